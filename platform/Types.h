@@ -1,0 +1,68 @@
+#pragma once
+// Geometry, input and shortcut types shared by every layer.
+
+#include "Classes.h"
+
+#include <cstdint>
+
+namespace vesk {
+
+/// A point in pixels.
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+  constexpr bool operator==(const TPoint&) const = default;
+};
+
+/// A size in pixels.
+struct TSize {
+  int cx = 0;
+  int cy = 0;
+  constexpr bool operator==(const TSize&) const = default;
+};
+
+/// A rectangle with exclusive right and bottom edges: it contains (x, y) when
+/// Left <= x < Right and Top <= y < Bottom.
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  constexpr int Width() const { return Right - Left; }
+  constexpr int Height() const { return Bottom - Top; }
+  constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  constexpr bool Contains(TPoint P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
+  constexpr TRect Offset(int DX, int DY) const { return {Left + DX, Top + DY, Right + DX, Bottom + DY}; }
+  constexpr TRect Inflate(int DX, int DY) const { return {Left - DX, Top - DY, Right + DX, Bottom + DY}; }
+  constexpr bool operator==(const TRect&) const = default;
+};
+
+constexpr TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+constexpr TRect Bounds(int Left, int Top, int Width, int Height) { return {Left, Top, Left + Width, Top + Height}; }
+/// The overlap of two rectangles; empty (all zero) when they do not meet.
+TRect IntersectRect(const TRect& A, const TRect& B);
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+VESK_ENUM_INFO(TMouseButton, "mbLeft", "mbRight", "mbMiddle")
+
+enum class TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateFlag>;
+VESK_ENUM_INFO(TShiftStateFlag, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble")
+
+// Recorded event arguments: "left", "right", "middle"; shift states as "[ssShift,ssCtrl]".
+std::string FormatEventArg(TMouseButton Button);
+std::string FormatEventArg(TShiftState Shift);
+std::string FormatEventArg(TPoint P);
+
+/// A key with modifiers: the low byte is the virtual key code, then scShift, scCtrl, scAlt bits.
+using TShortCut = uint16_t;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;
+inline constexpr TShortCut scNone = 0;
+
+using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TContextPopupEvent = TEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+
+}  // namespace vesk
