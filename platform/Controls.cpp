@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -614,6 +615,17 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
   const TPoint S = ClientToScreen(MousePos);
   FPopupMenu->SetPopupComponent(this);
   FPopupMenu->Popup(S.X, S.Y);
+}
+
+TPoint GetCursorPos() {
+  const QPoint P = QCursor::pos();
+  return {P.x(), P.y()};
+}
+
+TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly) {
+  for (QWidget* W = QApplication::widgetAt(ScreenPos.X, ScreenPos.Y); W; W = W->parentWidget())
+    if (auto* C = dynamic_cast<TControl*>(W); C && !C->IsDestroying() && (!EnabledOnly || C->isEnabled())) return C;
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------

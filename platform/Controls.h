@@ -298,6 +298,12 @@ private:
   QSize FAnchorParentSize{-1, -1};
 };
 
+/// The pointer's position on the screen.
+TPoint GetCursorPos();
+/// The innermost control at a screen point, or nullptr; with EnabledOnly, disabled controls
+/// are passed over in favour of their enabled parents.
+TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly = true);
+
 // ---------------------------------------------------------------------------
 // Published properties of controls
 // ---------------------------------------------------------------------------

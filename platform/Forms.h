@@ -134,4 +134,17 @@ private:
 /// The application object, created on first use.
 TApplication* Application();
 
+/// Runs Fn and passes anything it throws to the application's exception handler with Sender;
+/// for code that Qt calls back (slots, event filters), which must not throw.
+template <class F>
+void GuardEvent(TObject* Sender, F&& Fn) noexcept {
+  try {
+    Fn();
+  } catch (const std::exception& E) {
+    Application()->HandleException(E, Sender);
+  } catch (...) {
+    Application()->HandleException(Exception(u"Unknown exception"), Sender);
+  }
+}
+
 }  // namespace vesk

@@ -226,6 +226,11 @@ void TLabel::CaptionChanged() {
   TCustomControl::CaptionChanged();
 }
 
+void TLabel::ColorChanged() {
+  TCustomControl::ColorChanged();
+  setAutoFillBackground(!FTransparent);
+}
+
 void TLabel::FontChanged() {
   TCustomControl::FontChanged();
   AdjustBounds();

@@ -107,6 +107,7 @@ protected:
   void Paint() override;
   void CaptionChanged() override;
   void FontChanged() override;
+  void ColorChanged() override;
 
 private:
   int TextFlags() const;

@@ -144,6 +144,11 @@ class TestControls : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() { RegisterPlatformClasses(); }
+  // A failed check returns early: windows it left must not outlive the locals their handlers see.
+  void cleanup() {
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (auto* C = dynamic_cast<TControl*>(W)) delete C;
+  }
 
   void destroyingThroughEitherTreeLeavesBoth() {
     TComponent* Owner = TComponent::Create(nullptr);
@@ -280,6 +285,10 @@ private slots:
     Neighbour->SetBounds(120, 0, 100, 100);
     Neighbour->SetParent(Form);
     QVERIFY(QTest::qWaitForWindowExposed(Form));
+    QCOMPARE(FindControlAtPos(P->ClientToScreen({5, 5})), P);
+    Neighbour->SetEnabled(false);
+    QCOMPARE(FindControlAtPos(Neighbour->ClientToScreen({5, 5})), Form);  // disabled ones are passed over
+    Neighbour->SetEnabled(true);
 
     QTest::mousePress(P, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(Form, QPoint(150, 40));
@@ -293,6 +302,23 @@ private slots:
     // A press and release inside is a click.
     QTest::mouseClick(P, Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(P->Clicks, 1);
+    Form->Free();
+  }
+
+  void pointerEntersAndLeaves() {
+    TForm* Form = ShownForm(200, 100);
+    TProbe* P = TProbe::Create(Form);
+    P->SetBounds(0, 0, 100, 100);
+    P->SetParent(Form);
+    std::vector<std::string> Seen;
+    P->OnMouseEnter = [&](TObject*) { Seen.push_back("enter"); };
+    P->OnMouseLeave = [&](TObject*) { Seen.push_back("leave"); };
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    QTest::mouseMove(Form, QPoint(150, 50));
+    Seen.clear();  // the pointer may have been over P when the window came up
+    QTest::mouseMove(Form, QPoint(50, 50));
+    QTest::mouseMove(Form, QPoint(150, 50));
+    QCOMPARE(Seen, (std::vector<std::string>{"enter", "leave"}));
     Form->Free();
   }
 
@@ -492,13 +518,16 @@ private slots:
     Panel->SetName(u"Panel1");
     Panel->BeginLoading();
     Panel->SetParentComponent(Form);
+    Panel->SetAlign(TAlign::alLeft);
+    QCOMPARE(Panel->Height(), TPanel::DefaultHeight);  // nothing is aligned while loading
     TImageList* Images = TImageList::Create(Form);
     TButton* Button = TButton::Create(Form);
     Button->SetParentComponent(Panel);
     QCOMPARE(Panel->Caption(), WideString());  // no caption from the name while loading
     QVERIFY_THROWS_EXCEPTION(Exception, TButton::Create(Form)->SetParentComponent(Button));
-    Form->Loaded();  // the panel is still loading: not yet
+    Form->Loaded();  // the panel is still loading: no OnCreate yet
     QCOMPARE(Created, 0);
+    QCOMPARE(Panel->Height(), Form->ClientHeight());
     Panel->Loaded();
     Form->DoCreate();
     Form->DoCreate();
