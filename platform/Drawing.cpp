@@ -507,8 +507,7 @@ int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TA
       Rect.Bottom = Rect.Top + Bounds.height();
       return Bounds.height();
     }
-    if (!(Format & DT_NOCLIP)) Flags &= ~Qt::TextDontClip;
-    else Flags |= Qt::TextDontClip;
+    Flags |= Qt::TextDontClip;  // clipping, when wanted, is the rectangle clip below
     InCanvasCoordinates([&] {
       if (!(Format & DT_NOCLIP)) FPainter->setClipRect(Box, Qt::IntersectClip);
       FPainter->setPen(ToQColor(Color | 0xFF000000));
