@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace vesk {
@@ -575,15 +576,19 @@ public:
 
   // A watched component is going away (the read failed, or a component freed another).
   void Forget(TComponent* C) {
-    for (TComponent*& Each : Created)
-      if (Each == C) Each = nullptr;
-    std::erase_if(Fixups, [C](const TFixup& F) { return F.Holder == C; });
+    const auto It = Alive.find(C);
+    if (It == Alive.end()) return;
+    Created[It->second] = nullptr;
+    Alive.erase(It);
+    if (!Abandoning)
+      for (TFixup& F : Fixups)
+        if (F.Holder == C) F.Instance = nullptr;
   }
 
 private:
   // A component reference waiting for the whole description to be read.
   struct TFixup {
-    TObject* Instance;
+    TObject* Instance;  // nullptr once the object is gone
     TComponent* Holder;  // the component whose properties lead to Instance
     const TPropInfo* Prop;
     std::string Name;
@@ -626,6 +631,14 @@ private:
       AtLine(Node.Line, Node.Column, [&] { C->SetName(Name); });
     }
     AtLine(Node.Line, Node.Column, [&] { C->SetParentComponent(Parent); });
+    // A parent may also refuse by leaving the child unattached; the child would then vanish
+    // from the tree and from any description written of it.
+    if (C->HasParent() && C->GetParentComponent() != Parent) {
+      const std::string ParentName = Parent->Name().empty() ? "its parent " + std::string(Parent->ClassType()->Name)
+                                                            : WideToUtf8(Parent->Name());
+      Fail(Node.Line, Node.Column,
+           ParentName + " does not accept " + (Node.Name.empty() ? "a " + Node.ClassName : Node.Name) + " as a child");
+    }
     ReadProperties(C, C, Node.Props);
     for (const auto& Child : Node.Children) {
       if (!IsAlive(C)) Fail(Child->Line, Child->Column, "The parent of this object was destroyed while it was read");
@@ -643,12 +656,13 @@ private:
 
   void Track(TComponent* C, const TObjectNode& Node) {
     if (!C) Fail(Node.Line, Node.Column, "Class " + Node.ClassName + " created no component");
+    Alive[C] = Created.size();
     Created.push_back(C);
     C->FreeNotification(Watch);
     LoadOrder.push_back({C, Node.Line, Node.Column});
   }
 
-  bool IsAlive(TComponent* C) const { return std::find(Created.begin(), Created.end(), C) != Created.end(); }
+  bool IsAlive(TComponent* C) const { return Alive.count(C) != 0; }
 
   void ReadProperties(TObject* Instance, TComponent* Holder, const std::vector<TPropNode>& Props) {
     for (const TPropNode& Prop : Props) {
@@ -783,7 +797,8 @@ private:
   void ForgetFixupsIn(TCollection* Collection) {
     std::set<const TObject*> Objects;
     for (int I = 0; I < Collection->Count(); ++I) CollectObjects(Collection->Items(I), Objects, 0);
-    std::erase_if(Fixups, [&](const TFixup& F) { return Objects.count(F.Instance) != 0; });
+    for (TFixup& F : Fixups)
+      if (Objects.count(F.Instance)) F.Instance = nullptr;
   }
 
   static void CollectObjects(const TObject* O, std::set<const TObject*>& Into, int Depth) {
@@ -806,10 +821,10 @@ private:
   }
 
   void ResolveReferences() {
-    // Setters may free components and so drop fixups; take them one at a time.
-    while (!Fixups.empty()) {
-      const TFixup F = Fixups.front();
-      Fixups.erase(Fixups.begin());
+    // A setter may free components and so cancel later fixups: look at each one afresh.
+    for (size_t I = 0; I < Fixups.size(); ++I) {
+      const TFixup F = Fixups[I];
+      if (!F.Instance) continue;
       TComponent* Target = FindReferenced(F.Name);
       if (!Target)
         Fail(F.Line, F.Column, "Invalid property value for " + F.Prop->Name + ": no component named " + F.Name);
@@ -831,6 +846,8 @@ private:
 
   // Undoes a failed read: every component the reader made is freed, last made first.
   void Abandon(TComponent* GivenRoot) {
+    Abandoning = true;
+    Fixups.clear();
     for (size_t I = Created.size(); I-- > 0;)
       if (TComponent* C = Created[I]) {
         Forget(C);
@@ -861,6 +878,8 @@ private:
   bool MarkedRootLoading = false;
   TReadWatch* Watch = nullptr;
   std::vector<TComponent*> Created;  // creation order; nullptr once destroyed
+  std::unordered_map<TComponent*, size_t> Alive;  // index in Created
+  bool Abandoning = false;
   std::vector<TLoad> LoadOrder;
   std::vector<TFixup> Fixups;
 };
@@ -904,6 +923,7 @@ public:
   explicit TWriter(TComponent* ARoot) : Root(ARoot) {}
 
   std::string Write() {
+    CollectWritten(Root, 1);
     WriteObject(Root, 0, 1);
     return std::move(Out);
   }
@@ -918,6 +938,15 @@ private:
   void CheckDepth(int Depth) {
     if (Depth > MaxDescriptionDepth)
       throw Exception(u"Component tree deeper than " + IntToStr(MaxDescriptionDepth) + u" levels");
+  }
+
+  // References may only name components that this description creates.
+  void CollectWritten(TComponent* C, int Depth) {
+    CheckDepth(Depth);
+    Written.insert(C);
+    std::vector<TComponent*> Children;
+    C->GetChildren([&](TComponent* Child) { if (Child) Children.push_back(Child); }, Root);
+    for (TComponent* Child : Children) CollectWritten(Child, Depth + 1);
   }
 
   void WriteObject(TComponent* C, int Indent, int Depth) {
@@ -993,7 +1022,7 @@ private:
       }
       case TTypeKind::Component: {
         auto* Ref = As<TComponent>(P.GetObj(O));
-        if (!Ref || Ref->Name().empty() || (Ref != Root && Ref->Owner() != Root)) return {};
+        if (!Ref || Ref->Name().empty() || !Written.count(Ref)) return {};
         return WideToUtf8(Ref->Name());
       }
       case TTypeKind::Method: {
@@ -1008,6 +1037,7 @@ private:
   }
 
   TComponent* Root;
+  std::set<const TComponent*> Written;
   std::string Out;
 };
 

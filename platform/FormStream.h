@@ -60,7 +60,8 @@ inline constexpr int MaxDescriptionDepth = 256;
 ///
 /// Every child object is created owned by the root, marked loading, named, attached to its
 /// enclosing object with SetParentComponent, given its properties in order, and then its own
-/// children are read. Component references are resolved by name once the whole description
+/// children are read. A child that has a parent (HasParent) must report its enclosing object
+/// as GetParentComponent afterwards; one its parent left unattached is an error. Component references are resolved by name once the whole description
 /// is read (among the root's components, and the root by its own name); events are bound to
 /// the root's handlers as they are read. Finally Loaded runs on the root and then on every
 /// created component in creation order.
@@ -73,8 +74,8 @@ TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root = n
 /// Writes the description of Root and the children it reports through GetChildren, two spaces
 /// per level: published properties in table order without those at their defaults, sub-objects
 /// as Prop.Sub lines, non-empty collections as Prop = < ... >, read-only simple properties
-/// never. A reference is written only to the root or to a named component the root owns,
-/// since the reader resolves nothing else. Raises Exception for a value the reader could not
+/// never. A reference is written only to a named component that the description itself
+/// contains, since the reader resolves nothing else. Raises Exception for a value the reader could not
 /// read back (an enumeration ordinal without a name) or a tree deeper than MaxDescriptionDepth.
 std::string WriteComponentDescription(TComponent* Root);
 

@@ -338,6 +338,50 @@ inline void DefineWidget(TPropList& L) {
 }
 VESK_IMPLEMENT_COMPONENT(TTestWidget, TTestNode, DefineWidget)
 
+// Every property kind, references to later components and to the root, a refused-child
+// setting that this content respects, and an unnamed component.
+inline const char* const FullDescription =
+    "object Form1: TTestForm\n"
+    "  Caption = 'Form ''one'''\n"
+    "  Color = clWindow\n"
+    "  OnCreate = FormCreate\n"
+    "  object Panel1: TTestPanel\n"
+    "    Strict = True\n"
+    "    object Panel2: TTestPanel\n"
+    "    end\n"
+    "  end\n"
+    "  object W1: TTestWidget\n"
+    "    Left = -12\n"
+    "    Tag = 7\n"
+    "    Visible = False\n"
+    "    Row = trThird\n"
+    "    Options = [toImage, toArrow]\n"
+    "    Caption = 'Line'#13#10'two'\n"
+    "    Hint = ''\n"
+    "    Color = 12632193\n"
+    "    Buddy = W2\n"
+    "    Partner = W2\n"
+    "    Tip.Caption = 'Clipboard'\n"
+    "    Tip.Font.Height = -14\n"
+    "    Contexts = <\n"
+    "      item\n"
+    "        Caption = 'Header && Footer'\n"
+    "        Color = clRed\n"
+    "        Widget = W2\n"
+    "      end\n"
+    "      item\n"
+    "      end>\n"
+    "    OnClick = ButtonClick\n"
+    "    OnChange = ValueChanged\n"
+    "  end\n"
+    "  object W2: TTestWidget\n"
+    "    Options = []\n"
+    "    Buddy = Form1\n"
+    "  end\n"
+    "  object TTestWidget\n"
+    "  end\n"
+    "end\n";
+
 inline void RegisterTestClasses() {
   RegisterClass(TTestForm::StaticClass());
   RegisterClass(TTestPanel::StaticClass());

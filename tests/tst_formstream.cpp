@@ -23,50 +23,6 @@ T* Find(TComponent* Root, const char16_t* Name) {
   return As<T>(Root->FindComponent(Name));
 }
 
-// Every property kind, references to later components and to the root, a refused-child
-// setting that this content respects, and an unnamed component.
-const char* const FullDescription =
-    "object Form1: TTestForm\n"
-    "  Caption = 'Form ''one'''\n"
-    "  Color = clWindow\n"
-    "  OnCreate = FormCreate\n"
-    "  object Panel1: TTestPanel\n"
-    "    Strict = True\n"
-    "    object Panel2: TTestPanel\n"
-    "    end\n"
-    "  end\n"
-    "  object W1: TTestWidget\n"
-    "    Left = -12\n"
-    "    Tag = 7\n"
-    "    Visible = False\n"
-    "    Row = trThird\n"
-    "    Options = [toImage, toArrow]\n"
-    "    Caption = 'Line'#13#10'two'\n"
-    "    Hint = ''\n"
-    "    Color = 12632193\n"
-    "    Buddy = W2\n"
-    "    Partner = W2\n"
-    "    Tip.Caption = 'Clipboard'\n"
-    "    Tip.Font.Height = -14\n"
-    "    Contexts = <\n"
-    "      item\n"
-    "        Caption = 'Header && Footer'\n"
-    "        Color = clRed\n"
-    "        Widget = W2\n"
-    "      end\n"
-    "      item\n"
-    "      end>\n"
-    "    OnClick = ButtonClick\n"
-    "    OnChange = ValueChanged\n"
-    "  end\n"
-    "  object W2: TTestWidget\n"
-    "    Options = []\n"
-    "    Buddy = Form1\n"
-    "  end\n"
-    "  object TTestWidget\n"
-    "  end\n"
-    "end\n";
-
 }  // namespace
 
 class TestFormStream : public QObject {
@@ -153,6 +109,9 @@ private slots:
     Changed->SetLeft(0);  // set, but to its default
     Changed->Tip()->Font()->SetName(u"Arial");
     Changed->SetBuddy(TTestWidget::Create(nullptr));  // not in this description: not written
+    auto* Loose = TTestWidget::Create(Form);           // owned by the root, but in no child list
+    Loose->SetName(u"Loose");
+    Changed->SetPartner(Loose);
     Changed->OnClick = [](TObject*) {};                // no handler name: not written
     static_cast<TTestContext*>(Changed->Contexts()->Add())->SetCaption(u"Only");
     const std::string Expected =
@@ -441,6 +400,8 @@ private slots:
     Row("child refused",
         "object F: TTestForm\n  object P: TTestPanel\n    Strict = True\n    object W: TTestWidget\n    end\n  end\nend", 4,
         "This item only accepts TTestPanel descendents!");
+    Row("child left unattached", "object F: TTestForm\n  object W1: TTestWidget\n    object W2: TTestWidget\n    end\n  end\nend",
+        3, "W1 does not accept W2 as a child");
     Row("Loaded fails", "object F: TTestForm\n  object W: TTestWidget\n    FailOnLoad = True\n  end\nend", 2,
         "Widget W refused to load");
   }
