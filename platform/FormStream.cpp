@@ -633,7 +633,12 @@ private:
     AtLine(Node.Line, Node.Column, [&] { C->SetParentComponent(Parent); });
     // A parent may also refuse by leaving the child unattached; the child would then vanish
     // from the tree and from any description written of it.
-    if (C->HasParent() && C->GetParentComponent() != Parent) {
+    bool Attached = true;
+    AtLine(Node.Line, Node.Column, [&] {
+      if (!IsAlive(C)) Fail(Node.Line, Node.Column, "The object was destroyed while it was read");
+      Attached = !C->HasParent() || C->GetParentComponent() == Parent;
+    });
+    if (!Attached) {
       const std::string ParentName = Parent->Name().empty() ? "its parent " + std::string(Parent->ClassType()->Name)
                                                             : WideToUtf8(Parent->Name());
       Fail(Node.Line, Node.Column,
@@ -680,7 +685,7 @@ private:
       const TPropInfo* Sub = FindProperty(Target, Path.substr(0, Dot), Node);
       if (Sub->Kind != TTypeKind::Persistent)
         Fail(Node.Line, Node.Column, "Property " + Sub->Name + " has no sub-properties");
-      Target = Sub->GetObj(Target);
+      Target = Sub->GetObj ? Sub->GetObj(Target) : nullptr;
       if (!Target) Fail(Node.Line, Node.Column, "Property " + Sub->Name + " holds no object");
     }
     const TPropInfo* P = FindProperty(Target, Path, Node);
