@@ -1,0 +1,103 @@
+#pragma once
+// The colour scheme: process-wide colour slots that every painter, tip and the menu theme
+// read by name at paint time. One scheme serves the whole process, so a changed slot shows on
+// every ribbon and menu at its next repaint.
+//
+// A slot is a 32-bit ARGB value: alpha in bits 24-31, red 16-23, green 8-15, blue 0-7.
+// Slots hold zero until the colour manager's start-up derivation runs (InitializeColors).
+//
+// Sections: slot variables · slot table · default writers.
+
+#include "VeskRibbonColorSlots.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vesk {
+
+// ---------------------------------------------------------------------------
+// Slot variables: `clrRibbonBackground`, `clrTabText`, ... one per table line.
+// ---------------------------------------------------------------------------
+
+#define VESK_DECLARE_COLOR_SLOT(Name, Group, R, G, B, DefaultAlpha, Derived) extern uint32_t Name;
+VESK_RIBBON_COLOR_SLOTS(VESK_DECLARE_COLOR_SLOT)
+#undef VESK_DECLARE_COLOR_SLOT
+
+// ---------------------------------------------------------------------------
+// Slot table
+// ---------------------------------------------------------------------------
+
+/// Slot groups in the order their defaults and derivations are written. The menu-theme group
+/// is written last by the colour manager; its defaults belong to the menu theme.
+enum class TColorSlotGroup {
+  sgRibbonBackground,
+  sgChunkPanel,
+  sgChunks,
+  sgItems,
+  sgGroupedButtons,
+  sgCheckBoxes,
+  sgMenuItems,
+  sgTips,
+  sgMenuTheme,
+};
+
+/// What one slot is: its name, where it lives, its group, its default and its derivation.
+struct TColorSlotInfo {
+  /// Marks a slot whose default takes the alpha handed to its group's writer.
+  static constexpr int WriterAlpha = -1;
+  /// Marks a slot without a default (`clrCollapsedChunkTint`).
+  static constexpr int NoDefault = -2;
+  /// Marks a slot that the colour manager sets to its default colour, opaque.
+  static constexpr int Fixed = -1;
+
+  const char* Name;
+  uint32_t* Slot;
+  TColorSlotGroup Group;
+  /// Default red, green and blue as 0x00RRGGBB.
+  uint32_t DefaultRGB;
+  /// WriterAlpha, NoDefault, or the alpha the default always has (255 for opaque slots).
+  int DefaultAlpha;
+  /// Palette entry 0..27 the manager writes, or Fixed.
+  int Derived;
+
+  bool HasDefault() const { return DefaultAlpha != NoDefault; }
+};
+
+/// Every slot in table order (by group: ribbon background and tab strip, chunk panel, chunks,
+/// items, grouped buttons, check boxes, tips, menu items, menu theme).
+std::span<const TColorSlotInfo> ColorSlots();
+
+/// The slot of that name (exact, case-sensitive), or nullptr.
+const TColorSlotInfo* FindColorSlot(std::string_view Name);
+
+/// Builds an ARGB value.
+constexpr uint32_t MakeARGB(uint8_t A, uint8_t R, uint8_t G, uint8_t B) {
+  return (uint32_t(A) << 24) | (uint32_t(R) << 16) | (uint32_t(G) << 8) | uint32_t(B);
+}
+
+// ---------------------------------------------------------------------------
+// Default writers
+// ---------------------------------------------------------------------------
+
+// Each writer sets every slot of its group to the default colour with the given alpha, except
+// the opaque slots, which stay at 255. Only ResetDefaults calls them.
+void DefaultRibbonBackgroundColors(uint8_t Alpha);
+void DefaultChunkPanelColors(uint8_t Alpha);
+void DefaultChunkColors(uint8_t Alpha);
+void DefaultItemColors(uint8_t Alpha);
+void DefaultGroupButtonColors(uint8_t Alpha);
+void DefaultCheckBoxColors(uint8_t Alpha);
+void DefaultMenuItemColors(uint8_t Alpha);
+/// The four tip colours are opaque, so this writer takes no alpha.
+void DefaultTipColors();
+
+/// Runs the eight group writers in group order, each with alpha 255. Leaves the menu-theme
+/// group and `clrCollapsedChunkTint` as they are.
+void ResetDefaults();
+
+/// Writes the menu-theme group's defaults (`clrMenuHighlight` at alpha 160, the rest opaque).
+/// The menu theme calls it whenever it reloads its colours.
+void DefaultMenuThemeColors();
+
+}  // namespace vesk

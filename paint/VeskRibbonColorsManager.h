@@ -1,0 +1,123 @@
+#pragma once
+// The colour manager recolours the whole scheme from one base colour: a 28-step palette of
+// lighter and darker shades of the base colour's hue and saturation is copied into every
+// colour slot. TVeskRibbonCoolColors is the component that drives it from a form.
+//
+// Sections: HSL conversion · colour manager · start-up · cool colours component.
+
+#include "Classes.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace vesk {
+
+// ---------------------------------------------------------------------------
+// HSL conversion
+// ---------------------------------------------------------------------------
+
+/// Scales of the integer hue, saturation and lightness: hue 0..239, the others 0..240.
+inline constexpr int MaxHue = 239;
+inline constexpr int MaxSat = 240;
+inline constexpr int MaxLum = 240;
+
+/// Converts an RGB colour (0x00BBGGRR, system colours already resolved) to hue, saturation
+/// and lightness on the scales above, rounding to nearest with ties to even.
+void RGBToHSL(TColor RGB, int& H, int& S, int& L);
+/// Converts hue, saturation and lightness on the scales above to an RGB colour (0x00BBGGRR).
+TColor HSLToRGB(int H, int S, int L);
+
+// ---------------------------------------------------------------------------
+// Colour manager
+// ---------------------------------------------------------------------------
+
+/// Recolours the process-wide colour slots.
+class IVeskRibbonColorsManager {
+public:
+  virtual ~IVeskRibbonColorsManager() = default;
+  /// Derives the palette from BaseColor and writes every slot: palette-derived slots carry
+  /// Alpha, fixed accent slots are opaque. With Highlights false the item text, arrows and
+  /// button faces group keeps its colours. Repaints nothing.
+  virtual void ApplyBaseColor(uint8_t Alpha, TColor BaseColor, bool Highlights) = 0;
+  /// ApplyBaseColor with the base colour given as red, green and blue.
+  virtual void ApplyBaseRGB(uint8_t Alpha, uint8_t Red, uint8_t Green, uint8_t Blue, bool Highlights) = 0;
+  /// Puts back the default colours of the ribbon groups (not the menu theme's, not the
+  /// collapsed-chunk tint).
+  virtual void ResetDefaults() = 0;
+};
+
+class TVeskRibbonColorsManager : public IVeskRibbonColorsManager {
+public:
+  enum { PaletteSize = 28 };
+  /// The palette of the last ApplyBaseColor as ARGB, entry 0 the lightest, 27 the darkest.
+  std::array<uint32_t, PaletteSize> ColorPalette{};
+
+  void ApplyBaseColor(uint8_t Alpha, TColor BaseColor, bool Highlights) override;
+  void ApplyBaseRGB(uint8_t Alpha, uint8_t Red, uint8_t Green, uint8_t Blue, bool Highlights) override;
+  void ResetDefaults() override;
+};
+
+/// The one manager of the process, created on first use and released at exit. Holders share it.
+std::shared_ptr<IVeskRibbonColorsManager> GetColorsManager();
+
+// ---------------------------------------------------------------------------
+// Start-up
+// ---------------------------------------------------------------------------
+
+/// The base colour of the scheme shown when nothing else chose one: red 114, green 105, blue 152.
+inline constexpr TColor StartupBaseColor = 0x00986972;
+
+/// Derives every slot from StartupBaseColor (alpha 255, highlights included). The suite's
+/// start-up calls it once before any window paints; later calls do nothing.
+void InitializeColors();
+
+/// Registers the streamed classes of this layer (TVeskRibbonCoolColors) for descriptions.
+void RegisterPaintClasses();
+
+// ---------------------------------------------------------------------------
+// Cool colours component
+// ---------------------------------------------------------------------------
+
+/// Repaints a ribbon after its colours changed. The ribbon layer installs it; without one,
+/// nothing is repainted (the next paint shows the new colours anyway).
+using TRibbonInvalidator = std::function<void(TComponent* Ribbon)>;
+/// Installs the invalidator and returns the one it replaces.
+TRibbonInvalidator SetRibbonInvalidator(TRibbonInvalidator Invalidator);
+
+/// Drives the colour manager from a form: a base colour and an alpha, applied at once when
+/// either changes, and a linked ribbon that is repainted. Letting go of the ribbon puts the
+/// default colours back.
+class TVeskRibbonCoolColors : public TComponent {
+  VESK_COMPONENT(TVeskRibbonCoolColors, TComponent)
+public:
+  /// The base colour a new component applies: red 90, green 205, blue 50.
+  static constexpr TColor DefaultBaseColor = 0x0032CD5A;
+
+  ~TVeskRibbonCoolColors() override;
+
+  TColor BaseColor() const { return FBaseColor; }
+  void SetBaseColor(TColor Value);
+  uint8_t Alpha() const { return FAlpha; }
+  void SetAlpha(uint8_t Value);
+  /// The linked ribbon (a TVeskRibbon), not owned; cleared when the ribbon is destroyed.
+  TComponent* VeskRibbon() const { return FVeskRibbon; }
+  /// Links a ribbon; raises EInvalidCast for a component that is not a TVeskRibbon.
+  void SetVeskRibbon(TComponent* Value);
+
+  void Notification(TComponent* Component, TOperation Operation) override;
+
+protected:
+  explicit TVeskRibbonCoolColors(TComponent* AOwner);
+
+private:
+  void Apply();
+
+  // Zero before the constructor applies its own values through the setters.
+  TColor FBaseColor = 0;
+  uint8_t FAlpha = 0;
+  TComponent* FVeskRibbon = nullptr;
+};
+
+}  // namespace vesk

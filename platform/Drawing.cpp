@@ -1,0 +1,587 @@
+// Sections: colours · paths · brushes · pens · graphics object · text · images.
+
+#include "Drawing.h"
+
+#include <QBrush>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPixmap>
+#include <QRadialGradient>
+#include <QRegion>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+QColor ToQColor(TARGB C) { return QColor::fromRgba(C); }
+QPointF ToQPoint(TPointF P) { return {P.X, P.Y}; }
+QString ToQString(const WideString& S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
+
+// cos and sin of an angle in degrees; exact at multiples of 90 degrees, so that an arc that
+// ends on an axis meets the line that follows it exactly.
+void CosSinDeg(double Deg, double& C, double& S) {
+  const double Quarter = Deg / 90.0;
+  if (Quarter == std::round(Quarter)) {
+    static constexpr int Table[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    const int K = static_cast<int>(((std::llround(Quarter) % 4) + 4) % 4);
+    C = Table[K][0];
+    S = Table[K][1];
+    return;
+  }
+  C = std::cos(Deg * Pi / 180.0);
+  S = std::sin(Deg * Pi / 180.0);
+}
+
+// Arc angles are directions seen from the centre; Bézier pieces work on the ellipse's
+// parameter t with the point (cx + rx cos t, cy + ry sin t). Both agree on circles.
+bool Degenerate(double Rx, double Ry) { return Rx == Ry || Rx == 0 || Ry == 0; }
+
+void ParamCosSin(double Deg, double Rx, double Ry, double& C, double& S) {
+  CosSinDeg(Deg, C, S);
+  if (Degenerate(Rx, Ry)) return;
+  const double X = Ry * C, Y = Rx * S, N = std::hypot(X, Y);
+  C = X / N;
+  S = Y / N;
+}
+
+double ParamAngle(double Deg, double Rx, double Ry) {
+  const double A = Deg * Pi / 180.0;
+  if (Degenerate(Rx, Ry)) return A;
+  double T = std::atan2(Rx * std::sin(A), Ry * std::cos(A));
+  // t lies in the same quadrant as the direction, so the nearest turn is the right one
+  T += 2 * Pi * std::round((A - T) / (2 * Pi));
+  return T;
+}
+
+// The text as shown with mnemonic prefixes: "&x" shows x, "&&" one ampersand.
+QString WithoutPrefixes(const QString& Text) {
+  QString Shown;
+  Shown.reserve(Text.size());
+  for (qsizetype I = 0; I < Text.size(); ++I) {
+    if (Text[I] == u'&' && I + 1 < Text.size()) ++I;
+    Shown.append(Text[I]);
+  }
+  return Shown;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Colours
+// ---------------------------------------------------------------------------
+
+TARGB ColorToARGB(TColor Color, uint8_t Alpha) {
+  const uint32_t Rgb = static_cast<uint32_t>(ColorToRGB(Color));
+  return (static_cast<TARGB>(Alpha) << 24) | ((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | ((Rgb >> 16) & 0xFF);
+}
+
+// ---------------------------------------------------------------------------
+// Paths
+// ---------------------------------------------------------------------------
+
+void TGraphicsPath::AddPoint(TPointF P, TPointType Type) {
+  FPoints.push_back(P);
+  FTypes.push_back(Type);
+}
+
+void TGraphicsPath::AddJoinPoint(TPointF P) {
+  if (FNewFigure || FPoints.empty()) {
+    AddPoint(P, ptStart);
+    FNewFigure = false;
+    return;
+  }
+  const TPointF Last = FPoints.back();
+  if (std::abs(Last.X - P.X) < 1e-9 && std::abs(Last.Y - P.Y) < 1e-9) return;
+  AddPoint(P, ptLine);
+}
+
+void TGraphicsPath::AddLine(double X1, double Y1, double X2, double Y2) {
+  AddJoinPoint({X1, Y1});
+  AddPoint({X2, Y2}, ptLine);
+}
+
+void TGraphicsPath::AddLines(std::span<const TPointF> Points) {
+  if (Points.empty()) return;
+  AddJoinPoint(Points[0]);
+  for (size_t I = 1; I < Points.size(); ++I) AddPoint(Points[I], ptLine);
+}
+
+void TGraphicsPath::AddArc(double X, double Y, double W, double H, double StartAngle, double SweepAngle) {
+  const double Rx = W / 2, Ry = H / 2, Cx = X + Rx, Cy = Y + Ry;
+  const double Sweep = std::clamp(SweepAngle, -360.0, 360.0);
+  auto PointAt = [&](double Deg) {
+    double C, S;
+    ParamCosSin(Deg, Rx, Ry, C, S);
+    return TPointF{Cx + Rx * C, Cy + Ry * S};
+  };
+  AddJoinPoint(PointAt(StartAngle));
+  if (Sweep == 0) return;
+
+  // pieces of 90 degrees from the start, the remainder last
+  const int Pieces = std::max(1, static_cast<int>(std::ceil(std::abs(Sweep) / 90.0 - 1e-9)));
+  const double Step = Sweep > 0 ? 90.0 : -90.0;
+  for (int I = 0; I < Pieces; ++I) {
+    const double A0 = StartAngle + I * Step;
+    const double A1 = I == Pieces - 1 ? StartAngle + Sweep : A0 + Step;
+    const double T0 = ParamAngle(A0, Rx, Ry), T1 = ParamAngle(A1, Rx, Ry);
+    const double K = 4.0 / 3.0 * std::tan((T1 - T0) / 4);
+    double C0, S0, C1, S1;
+    ParamCosSin(A0, Rx, Ry, C0, S0);
+    ParamCosSin(A1, Rx, Ry, C1, S1);
+    const TPointF P0{Cx + Rx * C0, Cy + Ry * S0};
+    const TPointF P3{Cx + Rx * C1, Cy + Ry * S1};
+    AddPoint({P0.X - K * Rx * S0, P0.Y + K * Ry * C0}, ptBezier);
+    AddPoint({P3.X + K * Rx * S1, P3.Y - K * Ry * C1}, ptBezier);
+    AddPoint(P3, ptBezier);
+  }
+}
+
+void TGraphicsPath::AddEllipse(double X, double Y, double W, double H) {
+  StartFigure();
+  AddArc(X, Y, W, H, 0, 360);
+  CloseFigure();
+}
+
+void TGraphicsPath::AddRectangle(double X, double Y, double W, double H) {
+  StartFigure();
+  AddJoinPoint({X, Y});
+  AddPoint({X + W, Y}, ptLine);
+  AddPoint({X + W, Y + H}, ptLine);
+  AddPoint({X, Y + H}, ptLine);
+  CloseFigure();
+}
+
+void TGraphicsPath::StartFigure() { FNewFigure = true; }
+
+void TGraphicsPath::CloseFigure() {
+  if (!FNewFigure && !FTypes.empty()) FTypes.back() |= ptCloseFlag;
+  FNewFigure = true;
+}
+
+void TGraphicsPath::Reset() {
+  FPoints.clear();
+  FTypes.clear();
+  FNewFigure = true;
+  FFillMode = TFillMode::fmAlternate;
+}
+
+QPainterPath TGraphicsPath::ToPainterPath() const {
+  QPainterPath Path;
+  Path.setFillRule(FFillMode == TFillMode::fmAlternate ? Qt::OddEvenFill : Qt::WindingFill);
+  for (size_t I = 0; I < FPoints.size(); ++I) {
+    switch (FTypes[I] & ptTypeMask) {
+      case ptStart: Path.moveTo(ToQPoint(FPoints[I])); break;
+      case ptBezier:
+        if (I + 2 < FPoints.size()) {
+          Path.cubicTo(ToQPoint(FPoints[I]), ToQPoint(FPoints[I + 1]), ToQPoint(FPoints[I + 2]));
+          I += 2;
+        }
+        break;
+      default: Path.lineTo(ToQPoint(FPoints[I])); break;
+    }
+    if (FTypes[I] & ptCloseFlag) Path.closeSubpath();
+  }
+  return Path;
+}
+
+// ---------------------------------------------------------------------------
+// Brushes
+// ---------------------------------------------------------------------------
+
+QBrush TSolidBrush::ToQBrush() const { return QBrush(ToQColor(FColor)); }
+
+TLinearGradientBrush::TLinearGradientBrush(TPointF P1, TPointF P2, TARGB Color1, TARGB Color2) : FP1(P1), FP2(P2) {
+  SetLinearColors(Color1, Color2);
+}
+
+TLinearGradientBrush::TLinearGradientBrush(const TRectF& Rect, TARGB Color1, TARGB Color2, TLinearGradientMode Mode)
+    : TLinearGradientBrush({Rect.X, Rect.Y},
+                           Mode == lgmHorizontal ? TPointF{Rect.X + Rect.Width, Rect.Y} : TPointF{Rect.X, Rect.Y + Rect.Height},
+                           Color1, Color2) {}
+
+void TLinearGradientBrush::SetLinePoints(TPointF P1, TPointF P2) {
+  FP1 = P1;
+  FP2 = P2;
+}
+
+void TLinearGradientBrush::SetLinearColors(TARGB Color1, TARGB Color2) {
+  FColor1 = Color1;
+  FColor2 = Color2;
+  FStops = {{0.0, Color1}, {1.0, Color2}};
+}
+
+void TLinearGradientBrush::SetPresetBlend(std::span<const TARGB> Colors, std::span<const double> Positions) {
+  if (Colors.size() != Positions.size() || Colors.size() < 2)
+    throw Exception(u"Gradient blend: " + IntToStr(static_cast<int64_t>(Colors.size())) + u" colors and " +
+                    IntToStr(static_cast<int64_t>(Positions.size())) +
+                    u" positions given; both lists need the same length of at least 2");
+  for (size_t I = 0; I < Positions.size(); ++I)
+    if (!(Positions[I] >= 0.0 && Positions[I] <= 1.0) || (I > 0 && Positions[I] < Positions[I - 1]))
+      throw Exception(u"Gradient blend: position " + IntToStr(static_cast<int64_t>(I)) +
+                      u" is outside 0..1 or smaller than the one before it");
+  FStops.clear();
+  for (size_t I = 0; I < Colors.size(); ++I) FStops.emplace_back(Positions[I], Colors[I]);
+  FColor1 = Colors.front();
+  FColor2 = Colors.back();
+}
+
+QBrush TLinearGradientBrush::ToQBrush() const {
+  QLinearGradient G(ToQPoint(FP1), ToQPoint(FP2));
+  G.setSpread(QGradient::RepeatSpread);
+  QGradientStops Stops;
+  for (const auto& [Pos, Color] : FStops) Stops.append({Pos, ToQColor(Color)});
+  G.setStops(Stops);
+  return QBrush(G);
+}
+
+TPathGradientBrush::TPathGradientBrush(const TGraphicsPath& Path)
+    : FShape(std::make_unique<QPainterPath>(Path.ToPainterPath())) {}
+
+TPathGradientBrush::~TPathGradientBrush() = default;
+
+TPathGradientBrush::TPathGradientBrush(const TPathGradientBrush& Other)
+    : TBrush(Other), FShape(std::make_unique<QPainterPath>(*Other.FShape)), FCenter(Other.FCenter),
+      FSurround(Other.FSurround) {}
+
+QBrush TPathGradientBrush::ToQBrush() const {
+  // a unit circle of gradient space, stretched onto the ellipse in the path's bounds
+  const QRectF B = FShape->boundingRect();
+  QRadialGradient G(QPointF(0, 0), 1.0);
+  G.setColorAt(0, ToQColor(FCenter));
+  G.setColorAt(1, ToQColor(FSurround));
+  QBrush Brush(G);
+  Brush.setTransform(QTransform(B.width() / 2, 0, 0, B.height() / 2, B.center().x(), B.center().y()));
+  return Brush;
+}
+
+// ---------------------------------------------------------------------------
+// Pens
+// ---------------------------------------------------------------------------
+
+TPen::TPen(TARGB Color, double Width) : FBrush(std::make_unique<TSolidBrush>(Color)), FWidth(Width) {}
+TPen::TPen(const TBrush& Brush, double Width) : FBrush(Brush.Clone()), FWidth(Width) {}
+TPen::TPen(const TPen& Other) : FBrush(Other.FBrush->Clone()), FWidth(Other.FWidth) {}
+TPen::~TPen() = default;
+
+TPen& TPen::operator=(const TPen& Other) {
+  if (this != &Other) {
+    FBrush = Other.FBrush->Clone();
+    FWidth = Other.FWidth;
+  }
+  return *this;
+}
+
+void TPen::SetColor(TARGB Color) { FBrush = std::make_unique<TSolidBrush>(Color); }
+void TPen::SetBrush(const TBrush& Brush) { FBrush = Brush.Clone(); }
+
+// ---------------------------------------------------------------------------
+// Graphics object
+// ---------------------------------------------------------------------------
+
+struct TGraphics::TBaseState {
+  QTransform Transform;
+  bool Clipping;
+  QRegion Clip;
+};
+
+namespace {
+
+// Qt samples pixel (i, j) at (i + 0.5, j + 0.5). Anti-aliased shapes move by exactly half a
+// pixel, so pixel centres land on whole coordinates. Aliased shapes move by a hair less:
+// Qt's aliased rules then cover the pixels whose centres lie inside, left and top edges
+// included, and 1-pixel lines cover the pixels of their points.
+constexpr double AntiAliasedShift = 0.5;
+constexpr double AliasedShift = 31.0 / 64.0;
+
+QPen ToQPen(const TPen& Pen, bool AntiAliased) {
+  QPen P(Pen.Brush().ToQBrush(), Pen.Width());
+  // square ends on thin aliased lines cover the last point, which flat ends leave out
+  P.setCapStyle(!AntiAliased && Pen.Width() <= 1.0 ? Qt::SquareCap : Qt::FlatCap);
+  P.setJoinStyle(Qt::MiterJoin);
+  return P;
+}
+
+QPolygonF ToQPolygon(std::span<const TPointF> Points) {
+  QPolygonF Poly;
+  Poly.reserve(static_cast<qsizetype>(Points.size()));
+  for (const TPointF& P : Points) Poly.append(ToQPoint(P));
+  return Poly;
+}
+
+QPolygonF ToQPolygon(std::span<const TPoint> Points) {
+  QPolygonF Poly;
+  Poly.reserve(static_cast<qsizetype>(Points.size()));
+  for (const TPoint& P : Points) Poly.append(QPointF(P.X, P.Y));
+  return Poly;
+}
+
+}  // namespace
+
+TGraphics::TGraphics(QPainter* Painter) : FPainter(Painter) {
+  if (!Painter || !Painter->isActive()) throw Exception(u"TGraphics: the painter is missing or not painting");
+  FPainter->save();
+  FBase = std::make_unique<TBaseState>(TBaseState{Painter->transform(), Painter->hasClipping(), Painter->clipRegion()});
+  ApplyMode();
+}
+
+TGraphics::~TGraphics() {
+  for (size_t I = 0; I < FSavedModes.size(); ++I) FPainter->restore();
+  FPainter->restore();
+}
+
+void TGraphics::ApplyMode() {
+  const bool AntiAliased = FMode == smHighQuality;
+  const double Shift = AntiAliased ? AntiAliasedShift : AliasedShift;
+  FPainter->setRenderHint(QPainter::Antialiasing, AntiAliased);
+  FPainter->setTransform(QTransform::fromTranslate(Shift, Shift) * FBase->Transform);
+}
+
+void TGraphics::SetSmoothingMode(TSmoothingMode Mode) {
+  FMode = Mode == smHighQuality ? smHighQuality : smHighSpeed;
+  ApplyMode();
+}
+
+void TGraphics::SetClipRect(const TRect& Rect) {
+  FPainter->setTransform(FBase->Transform);
+  const QRect R(Rect.Left, Rect.Top, std::max(0, Rect.Width()), std::max(0, Rect.Height()));
+  if (FBase->Clipping) {
+    FPainter->setClipRegion(FBase->Clip);
+    FPainter->setClipRect(R, Qt::IntersectClip);
+  } else {
+    FPainter->setClipRect(R);
+  }
+  ApplyMode();
+}
+
+void TGraphics::ResetClip() {
+  FPainter->setTransform(FBase->Transform);
+  if (FBase->Clipping) FPainter->setClipRegion(FBase->Clip);
+  else FPainter->setClipping(false);
+  ApplyMode();
+}
+
+TGraphics::TContainer TGraphics::BeginContainer() {
+  FPainter->save();
+  FSavedModes.push_back(FMode);
+  return static_cast<TContainer>(FSavedModes.size()) - 1;
+}
+
+void TGraphics::EndContainer(TContainer Container) {
+  // a container that is not open (ended already, or never begun) leaves everything as it is
+  if (Container < 0) return;
+  while (static_cast<TContainer>(FSavedModes.size()) > Container) {
+    FPainter->restore();
+    FMode = FSavedModes.back();
+    FSavedModes.pop_back();
+  }
+}
+
+void TGraphics::StrokePath(const TPen& Pen, const QPainterPath& Shape) {
+  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+  FPainter->setBrush(Qt::NoBrush);
+  FPainter->drawPath(Shape);
+}
+
+void TGraphics::FillShape(const TBrush& Brush, const QPainterPath& Shape) {
+  if (const QPainterPath* Bounds = Brush.Bounds()) FPainter->fillPath(Shape.intersected(*Bounds), Brush.ToQBrush());
+  else FPainter->fillPath(Shape, Brush.ToQBrush());
+}
+
+void TGraphics::DrawLine(const TPen& Pen, double X1, double Y1, double X2, double Y2) {
+  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+  FPainter->drawLine(QPointF(X1, Y1), QPointF(X2, Y2));
+}
+
+void TGraphics::DrawLines(const TPen& Pen, std::span<const TPointF> Points) {
+  if (Points.size() < 2) return;
+  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+  FPainter->drawPolyline(ToQPolygon(Points));
+}
+
+void TGraphics::DrawLines(const TPen& Pen, std::span<const TPoint> Points) {
+  if (Points.size() < 2) return;
+  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+  FPainter->drawPolyline(ToQPolygon(Points));
+}
+
+void TGraphics::DrawPolygon(const TPen& Pen, std::span<const TPointF> Points) {
+  if (Points.size() < 2) return;
+  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+  FPainter->setBrush(Qt::NoBrush);
+  FPainter->drawPolygon(ToQPolygon(Points));
+}
+
+void TGraphics::DrawPolygon(const TPen& Pen, std::span<const TPoint> Points) {
+  if (Points.size() < 2) return;
+  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+  FPainter->setBrush(Qt::NoBrush);
+  FPainter->drawPolygon(ToQPolygon(Points));
+}
+
+void TGraphics::DrawRectangle(const TPen& Pen, double X, double Y, double W, double H) {
+  if (W < 0 || H < 0) return;
+  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+  FPainter->setBrush(Qt::NoBrush);
+  FPainter->drawRect(QRectF(X, Y, W, H));
+}
+
+void TGraphics::DrawEllipse(const TPen& Pen, double X, double Y, double W, double H) {
+  TGraphicsPath Path;
+  Path.AddEllipse(X, Y, W, H);
+  StrokePath(Pen, Path.ToPainterPath());
+}
+
+void TGraphics::DrawPath(const TPen& Pen, const TGraphicsPath& Path) { StrokePath(Pen, Path.ToPainterPath()); }
+
+void TGraphics::FillRectangle(const TBrush& Brush, double X, double Y, double W, double H) {
+  if (W <= 0 || H <= 0) return;
+  if (Brush.Bounds()) {
+    QPainterPath Shape;
+    Shape.addRect(QRectF(X, Y, W, H));
+    FillShape(Brush, Shape);
+  } else {
+    FPainter->fillRect(QRectF(X, Y, W, H), Brush.ToQBrush());
+  }
+}
+
+void TGraphics::FillPolygon(const TBrush& Brush, std::span<const TPointF> Points, TFillMode Mode) {
+  if (Points.size() < 3) return;
+  QPainterPath Shape;
+  Shape.setFillRule(Mode == TFillMode::fmAlternate ? Qt::OddEvenFill : Qt::WindingFill);
+  Shape.addPolygon(ToQPolygon(Points));
+  Shape.closeSubpath();
+  FillShape(Brush, Shape);
+}
+
+void TGraphics::FillPolygon(const TBrush& Brush, std::span<const TPoint> Points, TFillMode Mode) {
+  std::vector<TPointF> Real;
+  Real.reserve(Points.size());
+  for (const TPoint& P : Points) Real.push_back({static_cast<double>(P.X), static_cast<double>(P.Y)});
+  FillPolygon(Brush, std::span<const TPointF>(Real), Mode);
+}
+
+void TGraphics::FillEllipse(const TBrush& Brush, double X, double Y, double W, double H) {
+  if (W <= 0 || H <= 0) return;
+  TGraphicsPath Path;
+  Path.AddEllipse(X, Y, W, H);
+  FillShape(Brush, Path.ToPainterPath());
+}
+
+void TGraphics::FillPath(const TBrush& Brush, const TGraphicsPath& Path) { FillShape(Brush, Path.ToPainterPath()); }
+
+template <class F>
+void TGraphics::InCanvasCoordinates(F&& Draw) {
+  FPainter->save();
+  FPainter->setTransform(FBase->Transform);
+  Draw();
+  FPainter->restore();
+}
+
+// ---------------------------------------------------------------------------
+// Text
+// ---------------------------------------------------------------------------
+
+int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TARGB Color) {
+  const QFontMetrics Metrics(FPainter->font(), FPainter->device());
+  const QString Source = ToQString(Text);
+  const int Prefix = (Format & DT_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
+  const QRect Box(Rect.Left, Rect.Top, std::max(0, Rect.Width()), std::max(0, Rect.Height()));
+
+  if (!(Format & DT_SINGLELINE)) {
+    int Flags = Prefix | Qt::AlignTop;
+    Flags |= (Format & DT_CENTER) ? Qt::AlignHCenter : (Format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    if (Format & DT_WORDBREAK) Flags |= Qt::TextWordWrap;
+    const QRect Bounds = Metrics.boundingRect(Box, Flags, Source);
+    if (Format & DT_CALCRECT) {
+      Rect.Right = Rect.Left + Bounds.width();
+      Rect.Bottom = Rect.Top + Bounds.height();
+      return Bounds.height();
+    }
+    Flags |= Qt::TextDontClip;  // clipping, when wanted, is the rectangle clip below
+    InCanvasCoordinates([&] {
+      if (!(Format & DT_NOCLIP)) FPainter->setClipRect(Box, Qt::IntersectClip);
+      FPainter->setPen(ToQColor(Color | 0xFF000000));
+      FPainter->drawText(Box, Flags, Source);
+    });
+    return Bounds.height();
+  }
+
+  // widths by advance, as TextExtent measures, so that measured and drawn text agree
+  const int LineFlags = Prefix | Qt::TextSingleLine;
+  auto WidthOf = [&](const QString& S) { return Metrics.horizontalAdvance(Prefix ? WithoutPrefixes(S) : S); };
+  if (Format & DT_CALCRECT) {
+    Rect.Right = Rect.Left + WidthOf(Source);
+    Rect.Bottom = Rect.Top + Metrics.height();
+    return Metrics.height();
+  }
+  const QString Shown = (Format & DT_END_ELLIPSIS) ? Metrics.elidedText(Source, Qt::ElideRight, Box.width(), Prefix) : Source;
+  const int W = WidthOf(Shown), H = Metrics.height();
+  int X = Rect.Left, Y = Rect.Top;
+  if (Format & DT_CENTER) X = Rect.Left + (Rect.Width() - W) / 2;
+  else if (Format & DT_RIGHT) X = Rect.Right - W;
+  if (Format & DT_VCENTER) Y = Rect.Top + (Rect.Height() - H) / 2;
+  else if (Format & DT_BOTTOM) Y = Rect.Bottom - H;
+
+  InCanvasCoordinates([&] {
+    if (!(Format & DT_NOCLIP)) FPainter->setClipRect(Box, Qt::IntersectClip);
+    FPainter->setPen(ToQColor(Color | 0xFF000000));
+    FPainter->drawText(QRect(X, Y, W, H), LineFlags | Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Shown);
+  });
+  return H;
+}
+
+TSize TGraphics::TextExtent(const WideString& Text) const {
+  const QFontMetrics Metrics(FPainter->font(), FPainter->device());
+  return {Metrics.horizontalAdvance(ToQString(Text)), Metrics.height()};
+}
+
+// ---------------------------------------------------------------------------
+// Images
+// ---------------------------------------------------------------------------
+
+QImage DisabledImage(const QImage& Image) {
+  QImage Grey = Image.convertToFormat(QImage::Format_ARGB32);
+  for (int Y = 0; Y < Grey.height(); ++Y) {
+    auto* Line = reinterpret_cast<QRgb*>(Grey.scanLine(Y));
+    for (int X = 0; X < Grey.width(); ++X) {
+      const QRgb P = Line[X];
+      const int Luma = (qRed(P) * 77 + qGreen(P) * 150 + qBlue(P) * 29) >> 8;
+      const int V = 128 + Luma / 2;  // dark parts become mid grey, light parts stay light
+      Line[X] = qRgba(V, V, V, qAlpha(P));
+    }
+  }
+  return Grey;
+}
+
+void TGraphics::DrawImage(const QImage& Image, int X, int Y, bool Enabled) {
+  InCanvasCoordinates([&] { FPainter->drawImage(QPoint(X, Y), Enabled ? Image : DisabledImage(Image)); });
+}
+
+void TGraphics::DrawImage(const QPixmap& Image, int X, int Y, bool Enabled) {
+  if (Enabled) InCanvasCoordinates([&] { FPainter->drawPixmap(QPoint(X, Y), Image); });
+  else DrawImage(Image.toImage(), X, Y, false);
+}
+
+void TGraphics::DrawImageShape(const QImage& Image, int X, int Y, TARGB Color) {
+  QImage Shape(Image.size(), QImage::Format_ARGB32_Premultiplied);
+  Shape.fill(Qt::transparent);
+  {
+    QPainter P(&Shape);
+    P.drawImage(0, 0, Image);
+    P.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    P.fillRect(Shape.rect(), ToQColor(Color));
+  }
+  InCanvasCoordinates([&] { FPainter->drawImage(QPoint(X, Y), Shape); });
+}
+
+}  // namespace vesk

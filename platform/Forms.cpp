@@ -1,0 +1,175 @@
+#include "Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QToolTip>
+
+#include <cstdio>
+
+namespace vesk {
+
+// ---------------------------------------------------------------------------
+// Recorded handler calls
+// ---------------------------------------------------------------------------
+
+void TCallLog::RecordCall(const std::string& EventName, const WideString& MethodName,
+                          const std::vector<std::string>& Args) {
+  std::string Line = EventName + ": " + WideToUtf8(MethodName) + "(";
+  for (size_t I = 0; I < Args.size(); ++I) Line += (I ? ", " : "") + Args[I];
+  Line += ")";
+  FLines.push_back(Line);
+  if (OnRecord) OnRecord(Line);
+}
+
+// ---------------------------------------------------------------------------
+// TForm
+// ---------------------------------------------------------------------------
+
+std::string FormatEventArg(TCloseAction Action) {
+  return TEnumTraits<TCloseAction>::Info().Names[static_cast<size_t>(Action)];
+}
+
+static void DefineForm(TPropList& L) {
+  TPropBuilder<TForm>(L).Inherit(TComponent::StaticClass());
+  PublishControlProps(L, {"Left", "Top", "ClientWidth", "ClientHeight", "Caption", "Color", "DoubleBuffered",
+                          "Font", "Hint", "ShowHint", "PopupMenu"});
+  TPropBuilder<TForm>(L)
+      .Event("OnClose", &TForm::OnClose)
+      .Event("OnCreate", &TForm::OnCreate)
+      .Event("OnHide", &TForm::OnHide)
+      .Event("OnShow", &TForm::OnShow);
+  PublishControlProps(L, {"OnClick", "OnDblClick", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+                          "OnMouseMove", "OnMouseUp", "OnMouseWheel", "OnResize"});
+}
+VESK_IMPLEMENT_COMPONENT(TForm, TCustomControl, DefineForm)
+
+namespace {
+enum { DefaultClientWidth = 320, DefaultClientHeight = 240 };
+}
+
+TForm::TForm(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csAcceptsControls});
+  SetParentColor(false);
+  SetParentFont(false);
+  SetParentShowHint(false);
+  SetVisible(false);  // a form shows when asked
+  resize(DefaultClientWidth, DefaultClientHeight);
+}
+
+TForm::~TForm() = default;
+
+void TForm::AfterConstruction() {
+  TCustomControl::AfterConstruction();
+  // Only the generic form takes handler names no class publishes.
+  FRecordsHandlers = ClassType() == &TForm::StaticClass();
+}
+
+TMethodRecorder* TForm::MethodRecorder() const { return FRecordsHandlers ? &FCallLog : nullptr; }
+
+void TForm::DoCreate() {
+  if (FCreated) return;
+  FCreated = true;
+  OnCreate(this);
+}
+
+void TForm::Close() { close(); }
+
+void TForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  if (Root == this)
+    for (int I = 0; I < ComponentCount(); ++I)
+      if (TComponent* C = Components(I); !C->HasParent()) Proc(C);
+  TCustomControl::GetChildren(Proc, Root);
+}
+
+void TForm::Loaded() {
+  TCustomControl::Loaded();
+  for (int I = 0; I < ComponentCount(); ++I)
+    if (Components(I)->IsLoading()) return;
+  DoCreate();
+}
+
+void TForm::CaptionChanged() {
+  setWindowTitle(QString::fromStdU16String(Caption()));
+  TCustomControl::CaptionChanged();
+}
+
+bool TForm::event(QEvent* Event) {
+  const bool Result = TCustomControl::event(Event);
+  if (!IsDestroying() && !Event->spontaneous()) {
+    if (Event->type() == QEvent::Show) Guarded([this] { OnShow(this); });
+    else if (Event->type() == QEvent::Hide) Guarded([this] { OnHide(this); });
+  }
+  return Result;
+}
+
+void TForm::closeEvent(QCloseEvent* Event) {
+  TCloseAction Action = TCloseAction::caHide;
+  Guarded([&] { OnClose(this, Action); });
+  switch (Action) {
+    case TCloseAction::caNone: Event->ignore(); return;
+    case TCloseAction::caMinimize: Event->ignore(); showMinimized(); return;
+    case TCloseAction::caFree: Event->accept(); deleteLater(); return;
+    case TCloseAction::caHide: Event->accept(); return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TApplication
+// ---------------------------------------------------------------------------
+
+VESK_IMPLEMENT_COMPONENT(TApplication, TComponent, nullptr)
+
+TApplication* Application() {
+  // Lives as long as the process: controls report to it until the very end.
+  static TApplication* App = TApplication::Create(nullptr);
+  return App;
+}
+
+void TApplication::SetShowHint(bool Value) {
+  FShowHint = Value;
+  if (!Value) CancelHint();
+}
+
+void TApplication::CancelHint() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QToolTip::hideText();
+}
+
+void TApplication::SetMainForm(TForm* Value) {
+  if (Value == FMainForm) return;
+  if (FMainForm) FMainForm->RemoveFreeNotification(this);
+  FMainForm = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TApplication::Notification(TComponent* Component, TOperation Operation) {
+  TComponent::Notification(Component, Operation);
+  if (Operation == TOperation::opRemove && Component == FMainForm) FMainForm = nullptr;
+}
+
+void TApplication::HandleException(const std::exception& E, TObject* Sender) noexcept {
+  try {
+    if (OnException) {
+      OnException(Sender, E);
+      return;
+    }
+  } catch (const std::exception& Inner) {
+    std::fprintf(stderr, "Exception in the exception handler: %s\n", Inner.what());
+  } catch (...) {
+    std::fprintf(stderr, "Exception in the exception handler\n");
+  }
+  std::string Where;
+  if (auto* C = As<TComponent>(Sender)) Where = " in " + (C->Name().empty() ? WideToUtf8(C->ClassName()) : WideToUtf8(C->Name()));
+  else if (Sender) Where = " in a " + WideToUtf8(Sender->ClassName());
+  std::fprintf(stderr, "Exception%s: %s\n", Where.c_str(), E.what());
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+int TApplication::Run() {
+  if (!QCoreApplication::instance()) return 0;
+  return QCoreApplication::exec();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+}  // namespace vesk

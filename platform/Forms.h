@@ -1,0 +1,137 @@
+#pragma once
+// Forms (the roots of descriptions and top-level windows), the record of handler calls that a
+// generic form keeps, and the application object.
+
+#include "Controls.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+// ---------------------------------------------------------------------------
+// Recorded handler calls
+// ---------------------------------------------------------------------------
+
+/// Records calls of handlers that no class publishes, one line per call:
+/// "OnClick: ShowTabsClick(ShowTabs)" — the event, the handler and the formatted arguments
+/// (the sender's name first).
+class TCallLog : public TMethodRecorder {
+public:
+  void RecordCall(const std::string& EventName, const WideString& MethodName,
+                  const std::vector<std::string>& Args) override;
+  const std::vector<std::string>& Lines() const { return FLines; }
+  void Clear() { FLines.clear(); }
+  /// Called with every new line as it is recorded (a tool prints it at once).
+  std::function<void(const std::string& Line)> OnRecord;
+
+private:
+  std::vector<std::string> FLines;
+};
+
+// ---------------------------------------------------------------------------
+// TForm
+// ---------------------------------------------------------------------------
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+VESK_ENUM_INFO(TCloseAction, "caNone", "caHide", "caFree", "caMinimize")
+using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
+/// Recorded event argument: "caHide".
+std::string FormatEventArg(TCloseAction Action);
+
+/// A top-level window and the root of a description. Its children are laid out by their Align
+/// and Anchors whenever its size changes.
+///
+/// The registered class TForm is the generic form: it accepts any handler name in an event
+/// line and records each call in CallLog(). A derived form class publishes its real handlers
+/// (PublishMethod) and accepts no others, unless SetRecordsHandlers(true) is called.
+class TForm : public TCustomControl {
+  Q_OBJECT
+  VESK_COMPONENT(TForm, TCustomControl)
+public:
+  ~TForm() override;
+  void AfterConstruction() override;
+
+  bool RecordsHandlers() const { return FRecordsHandlers; }
+  void SetRecordsHandlers(bool Value) { FRecordsHandlers = Value; }
+  TCallLog& CallLog() { return FCallLog; }
+  TMethodRecorder* MethodRecorder() const override;
+
+  /// Fires OnCreate, once. Loaded calls it when nothing the form owns is still loading (a
+  /// reader that finishes the root first must call it after the last component's Loaded).
+  void DoCreate();
+  /// Asks the form to close: OnClose decides (hide, free, minimise or stay).
+  void Close();
+
+  /// The owned components without a parent (non-visual ones, in creation order), then the
+  /// child controls in order.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void Loaded() override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TCloseEvent OnClose;
+
+protected:
+  explicit TForm(TComponent* AOwner);
+  bool ShowsAsWindow() const override { return true; }
+  void CaptionChanged() override;
+  bool event(QEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+
+private:
+  mutable TCallLog FCallLog;
+  bool FRecordsHandlers = false;
+  bool FCreated = false;
+};
+
+// ---------------------------------------------------------------------------
+// TApplication
+// ---------------------------------------------------------------------------
+
+/// The application object: hint settings, the main form, the exception report and the
+/// message loop. There is one, Application().
+class TApplication : public TComponent {
+  VESK_COMPONENT(TApplication, TComponent)
+public:
+  /// Tooltips of controls show only while this is set.
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  /// Hints name the shortcut of what they describe.
+  bool HintShortCuts() const { return FHintShortCuts; }
+  void SetHintShortCuts(bool Value) { FHintShortCuts = Value; }
+  /// Hides the hint on screen; the next one shows after the usual pause.
+  void CancelHint();
+
+  /// The main window (weak; cleared when it is destroyed).
+  TForm* MainForm() const { return FMainForm; }
+  void SetMainForm(TForm* Value);
+
+  /// Reports an exception that reached an event handler: OnException when assigned, otherwise
+  /// a line on stderr. Never throws.
+  void HandleException(const std::exception& E, TObject* Sender = nullptr) noexcept;
+  std::function<void(TObject* Sender, const std::exception& E)> OnException;
+
+  /// Handles the events that are waiting, then returns.
+  void ProcessMessages();
+  /// Runs the message loop until the last window closes or Terminate; returns the exit code.
+  int Run();
+  void Terminate();
+
+  void Notification(TComponent* Component, TOperation Operation) override;
+
+protected:
+  explicit TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+private:
+  TForm* FMainForm = nullptr;
+  bool FShowHint = true;
+  bool FHintShortCuts = true;
+};
+
+/// The application object, created on first use.
+TApplication* Application();
+
+}  // namespace vesk

@@ -1,0 +1,226 @@
+#pragma once
+// Fonts, pens, brushes and the canvas that controls paint and measure on.
+//
+// Sections: colours · TFont · TPen · TBrush · TCanvas.
+
+#include "Types.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <memory>
+
+class QPainter;
+class QPixmap;
+class QImage;
+class QFontMetrics;
+
+namespace vesk {
+
+// ---------------------------------------------------------------------------
+// Colours
+// ---------------------------------------------------------------------------
+
+/// The colour as Qt sees it; system colours are resolved, clNone is transparent.
+QColor ColorToQColor(TColor Color);
+/// An RGB colour (0x00BBGGRR) from a Qt colour; alpha is dropped.
+TColor QColorToColor(const QColor& Color);
+
+/// Screen resolution the point sizes of fonts refer to.
+inline constexpr int PixelsPerInch = 96;
+
+// ---------------------------------------------------------------------------
+// TFont
+// ---------------------------------------------------------------------------
+
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+VESK_ENUM_INFO(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
+
+/// Character sets by their usual identifiers. Text is Unicode throughout, so the charset is
+/// kept for descriptions only.
+enum class TFontCharset {
+  ANSI_CHARSET, DEFAULT_CHARSET, SYMBOL_CHARSET, MAC_CHARSET, SHIFTJIS_CHARSET, HANGEUL_CHARSET,
+  JOHAB_CHARSET, GB2312_CHARSET, CHINESEBIG5_CHARSET, GREEK_CHARSET, TURKISH_CHARSET,
+  VIETNAMESE_CHARSET, HEBREW_CHARSET, ARABIC_CHARSET, BALTIC_CHARSET, RUSSIAN_CHARSET,
+  THAI_CHARSET, EASTEUROPE_CHARSET, OEM_CHARSET
+};
+VESK_ENUM_INFO(TFontCharset, "ANSI_CHARSET", "DEFAULT_CHARSET", "SYMBOL_CHARSET", "MAC_CHARSET",
+               "SHIFTJIS_CHARSET", "HANGEUL_CHARSET", "JOHAB_CHARSET", "GB2312_CHARSET",
+               "CHINESEBIG5_CHARSET", "GREEK_CHARSET", "TURKISH_CHARSET", "VIETNAMESE_CHARSET",
+               "HEBREW_CHARSET", "ARABIC_CHARSET", "BALTIC_CHARSET", "RUSSIAN_CHARSET", "THAI_CHARSET",
+               "EASTEUROPE_CHARSET", "OEM_CHARSET")
+
+/// A font description. `Height` is the primary size: negative values are the pixel height of
+/// the characters (-11 is 8 points at 96 pixels per inch), positive values the cell height.
+class TFont : public TPersistent {
+  VESK_CLASS(TFont, TPersistent)
+public:
+  enum { DefaultHeight = -11 };
+  static constexpr const char16_t* DefaultName = u"Tahoma";
+
+  /// Owner is the object that holds the font as a property (for name paths), or nullptr.
+  explicit TFont(TPersistent* Owner = nullptr);
+
+  TFontCharset Charset() const { return FCharset; }
+  void SetCharset(TFontCharset Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  int Height() const { return FHeight; }
+  void SetHeight(int Value);
+  const WideString& Name() const { return FName; }
+  void SetName(const WideString& Value);
+  /// Size in points, derived from Height.
+  int Size() const;
+  void SetSize(int Value);
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles Value);
+
+  void Assign(const TPersistent* Source) override;
+  TPersistent* GetOwner() const override { return FOwner; }
+  bool SameAs(const TFont& Other) const;
+
+  /// The Qt font for this description (cached until the next change).
+  const QFont& ToQFont() const;
+
+  /// Fires after every change.
+  TNotifyEvent OnChange;
+
+private:
+  void Changed();
+
+  TPersistent* FOwner;
+  TFontCharset FCharset = TFontCharset::DEFAULT_CHARSET;
+  TColor FColor = clWindowText;
+  int FHeight = DefaultHeight;
+  WideString FName = DefaultName;
+  TFontStyles FStyle;
+  mutable std::unique_ptr<QFont> FQFont;
+};
+
+// ---------------------------------------------------------------------------
+// TPen, TBrush
+// ---------------------------------------------------------------------------
+
+enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
+VESK_ENUM_INFO(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear")
+
+/// The pen for outlines and lines: colour, width in pixels, style.
+class TPen : public TPersistent {
+  VESK_CLASS(TPen, TPersistent)
+public:
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);
+  TPenStyle Style() const { return FStyle; }
+  void SetStyle(TPenStyle Value);
+  void Assign(const TPersistent* Source) override;
+  TNotifyEvent OnChange;
+
+private:
+  void Changed() { OnChange(this); }
+  TColor FColor = clBlack;
+  int FWidth = 1;
+  TPenStyle FStyle = TPenStyle::psSolid;
+};
+
+enum class TBrushStyle { bsSolid, bsClear };
+VESK_ENUM_INFO(TBrushStyle, "bsSolid", "bsClear")
+
+/// The brush for fills: colour and style (bsClear fills nothing).
+class TBrush : public TPersistent {
+  VESK_CLASS(TBrush, TPersistent)
+public:
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TBrushStyle Style() const { return FStyle; }
+  void SetStyle(TBrushStyle Value);
+  void Assign(const TPersistent* Source) override;
+  TNotifyEvent OnChange;
+
+private:
+  void Changed() { OnChange(this); }
+  TColor FColor = clWhite;
+  TBrushStyle FStyle = TBrushStyle::bsSolid;
+};
+
+// ---------------------------------------------------------------------------
+// TCanvas
+// ---------------------------------------------------------------------------
+
+/// A drawing surface with a font, pen and brush. While painting it is bound to a QPainter and
+/// draws through it; unbound it still measures text (with the font's metrics on the screen),
+/// and drawing calls do nothing.
+class TCanvas : public TPersistent {
+  VESK_CLASS(TCanvas, TPersistent)
+public:
+  TCanvas();
+  ~TCanvas() override;
+
+  TFont* Font() const { return FFont.get(); }
+  TPen* Pen() const { return FPen.get(); }
+  TBrush* Brush() const { return FBrush.get(); }
+  void SetFont(const TFont* Value) { FFont->Assign(Value); }
+
+  /// Binds the canvas to a painter (not owned) until EndPaint; Clip is the area being painted.
+  void BeginPaint(QPainter* Painter, const TRect& Clip);
+  void EndPaint();
+  /// The painter while painting, otherwise nullptr. The drawing layer draws through it.
+  QPainter* Painter() const { return FPainter; }
+  bool IsPainting() const { return FPainter != nullptr; }
+  /// The area being painted; empty when not painting.
+  TRect ClipRect() const { return FPainter ? FClip : TRect{}; }
+
+  /// Advance width and line height of Text in the current font, in pixels.
+  TSize TextExtent(const WideString& Text) const;
+  int TextWidth(const WideString& Text) const { return TextExtent(Text).cx; }
+  int TextHeight(const WideString& Text) const { return TextExtent(Text).cy; }
+
+  /// Fills R (right and bottom exclusive) with the brush.
+  void FillRect(const TRect& R);
+  /// Draws a one-pixel frame just inside R in the brush colour.
+  void FrameRect(const TRect& R);
+  /// Draws Text with its top-left corner at (X, Y) in the font colour; with a solid brush the
+  /// text cell is filled first.
+  void TextOut(int X, int Y, const WideString& Text);
+  /// TextOut clipped to R.
+  void TextRect(const TRect& R, int X, int Y, const WideString& Text);
+  void MoveTo(int X, int Y) { FPenPos = {X, Y}; }
+  /// Draws from the pen position to (X, Y) without setting the end point, which becomes the
+  /// new pen position.
+  void LineTo(int X, int Y);
+  TPoint PenPos() const { return FPenPos; }
+  /// Outlines the rectangle (right and bottom exclusive) with the pen and fills it with the brush.
+  void Rectangle(int Left, int Top, int Right, int Bottom);
+  void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
+  void Draw(int X, int Y, const QPixmap& Picture);
+  void Draw(int X, int Y, const QImage& Picture);
+
+private:
+  void ApplyPen() const;
+  QFontMetrics Metrics() const;
+
+  std::unique_ptr<TFont> FFont;
+  std::unique_ptr<TPen> FPen;
+  std::unique_ptr<TBrush> FBrush;
+  QPainter* FPainter = nullptr;
+  TRect FClip;
+  TPoint FPenPos;
+};
+
+/// Binds a canvas to a painter for one scope.
+class TCanvasPainting {
+public:
+  TCanvasPainting(TCanvas& Canvas, QPainter& Painter, const TRect& Clip) : FCanvas(Canvas) {
+    Canvas.BeginPaint(&Painter, Clip);
+  }
+  ~TCanvasPainting() { FCanvas.EndPaint(); }
+  TCanvasPainting(const TCanvasPainting&) = delete;
+  TCanvasPainting& operator=(const TCanvasPainting&) = delete;
+
+private:
+  TCanvas& FCanvas;
+};
+
+}  // namespace vesk

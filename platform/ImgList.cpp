@@ -1,0 +1,149 @@
+#include "ImgList.h"
+
+#include "Graphics.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vesk {
+
+// ---------------------------------------------------------------------------
+// TChangeLink
+// ---------------------------------------------------------------------------
+
+TChangeLink::~TChangeLink() {
+  if (FSender) FSender->UnRegisterChanges(this);
+}
+
+void TChangeLink::Change() {
+  if (FSender) OnChange(FSender);
+}
+
+// ---------------------------------------------------------------------------
+// TImageList
+// ---------------------------------------------------------------------------
+
+static void DefineImageList(TPropList& L) {
+  TPropBuilder<TImageList>(L)
+      .Inherit(TComponent::StaticClass())
+      .Ord("Height", &TImageList::Height, &TImageList::SetHeight, TImageList::DefaultSize)
+      .Ord("Width", &TImageList::Width, &TImageList::SetWidth, TImageList::DefaultSize);
+}
+VESK_IMPLEMENT_COMPONENT(TImageList, TComponent, DefineImageList)
+
+TImageList::~TImageList() {
+  // Links go first, so nobody can reach the list through a link once its end is announced;
+  // the announcement itself still finds the list whole.
+  for (TChangeLink* Link : FLinks) Link->FSender = nullptr;
+  FLinks.clear();
+  BeforeDestruction();
+}
+
+void TImageList::SetWidth(int Value) {
+  Value = std::max(Value, 1);
+  if (Value == FWidth) return;
+  FWidth = Value;
+  FImages.clear();
+  Change();
+}
+
+void TImageList::SetHeight(int Value) {
+  Value = std::max(Value, 1);
+  if (Value == FHeight) return;
+  FHeight = Value;
+  FImages.clear();
+  Change();
+}
+
+int TImageList::Add(const QPixmap& Picture) {
+  if (Picture.isNull())
+    throw Exception(u"Cannot add an empty picture to image list " + (Name().empty() ? ClassName() : Name()));
+  const int First = Count();
+  const int W = Picture.width(), H = Picture.height();
+  if (H == FHeight && W > FWidth && W % FWidth == 0) {
+    for (int X = 0; X < W; X += FWidth) FImages.push_back(Picture.copy(X, 0, FWidth, FHeight));
+  } else if (W == FWidth && H == FHeight) {
+    FImages.push_back(Picture);
+  } else {
+    FImages.push_back(Picture.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  }
+  Change();
+  return First;
+}
+
+int TImageList::Add(const QImage& Picture) { return Add(QPixmap::fromImage(Picture)); }
+
+void TImageList::Replace(int Index, const QPixmap& Picture) {
+  if (Index < 0 || Index >= Count()) throw EListError(u"List index out of bounds (" + IntToStr(Index) + u")");
+  if (Picture.isNull())
+    throw Exception(u"Cannot add an empty picture to image list " + (Name().empty() ? ClassName() : Name()));
+  FImages[static_cast<size_t>(Index)] =
+      Picture.size() == QSize(FWidth, FHeight)
+          ? Picture
+          : Picture.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  Change();
+}
+
+void TImageList::Delete(int Index) {
+  if (Index < 0 || Index >= Count()) throw EListError(u"List index out of bounds (" + IntToStr(Index) + u")");
+  FImages.erase(FImages.begin() + Index);
+  Change();
+}
+
+void TImageList::Clear() {
+  if (FImages.empty()) return;
+  FImages.clear();
+  Change();
+}
+
+QPixmap TImageList::Pixmap(int Index) const {
+  if (Index < 0 || Index >= Count()) return {};
+  return FImages[static_cast<size_t>(Index)];
+}
+
+void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) const {
+  if (!Canvas || !Canvas->Painter() || Index < 0 || Index >= Count()) return;
+  const QPixmap& P = FImages[static_cast<size_t>(Index)];
+  if (Enabled) {
+    Canvas->Painter()->drawPixmap(X, Y, P);
+    return;
+  }
+  // Disabled: grey, at half strength.
+  QImage Grey = P.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int Row = 0; Row < Grey.height(); ++Row) {
+    auto* Line = reinterpret_cast<QRgb*>(Grey.scanLine(Row));
+    for (int Col = 0; Col < Grey.width(); ++Col) {
+      const int G = qGray(Line[Col]);
+      Line[Col] = qRgba(G, G, G, qAlpha(Line[Col]) / 2);
+    }
+  }
+  Canvas->Painter()->drawImage(X, Y, Grey);
+}
+
+void TImageList::RegisterChanges(TChangeLink* Link) {
+  if (!Link || Link->FSender == this) return;
+  if (Link->FSender) Link->FSender->UnRegisterChanges(Link);
+  Link->FSender = this;
+  FLinks.push_back(Link);
+}
+
+void TImageList::UnRegisterChanges(TChangeLink* Link) {
+  if (!Link) return;
+  auto It = std::find(FLinks.begin(), FLinks.end(), Link);
+  if (It == FLinks.end()) return;
+  FLinks.erase(It);
+  Link->FSender = nullptr;
+}
+
+void TImageList::Change() {
+  if (IsLoading() || IsDestroying()) return;
+  // A handler may unregister links (its own or others'): walk a copy, skip those gone.
+  const std::vector<TChangeLink*> Links = FLinks;
+  for (TChangeLink* Link : Links)
+    if (std::find(FLinks.begin(), FLinks.end(), Link) != FLinks.end()) Link->Change();
+  OnChange(this);
+}
+
+}  // namespace vesk

@@ -1,0 +1,86 @@
+#pragma once
+// Image lists: numbered pictures of one size, with change links for those who show them.
+
+#include "Classes.h"
+
+#include <QPixmap>
+
+#include <vector>
+
+class QImage;
+
+namespace vesk {
+
+class TCanvas;
+class TImageList;
+
+/// A watcher's link to an image list: the list calls OnChange whenever its images change.
+/// The watcher owns the link; destroying the link unregisters it, and a list that goes away
+/// first leaves the link with a nil Sender.
+class TChangeLink {
+public:
+  TChangeLink() = default;
+  ~TChangeLink();
+  TChangeLink(const TChangeLink&) = delete;
+  TChangeLink& operator=(const TChangeLink&) = delete;
+
+  /// The list this link is registered with, or nullptr.
+  TImageList* Sender() const { return FSender; }
+  /// Fires OnChange with the list.
+  void Change();
+
+  TNotifyEvent OnChange;
+
+private:
+  friend class TImageList;
+  TImageList* FSender = nullptr;
+};
+
+/// A list of pictures of Width x Height pixels (16 x 16 unless set), added in code.
+class TImageList : public TComponent {
+  VESK_COMPONENT(TImageList, TComponent)
+public:
+  enum { DefaultSize = 16 };
+  ~TImageList() override;
+
+  int Width() const { return FWidth; }
+  /// Changing the size clears the list (its pictures no longer fit); values below 1 become 1.
+  void SetWidth(int Value);
+  int Height() const { return FHeight; }
+  void SetHeight(int Value);
+
+  int Count() const { return static_cast<int>(FImages.size()); }
+  /// Appends a picture and returns its index. A picture exactly Count times as wide as the
+  /// list adds Count pictures (a strip); any other size is scaled to fit. Raises Exception
+  /// for an empty picture.
+  int Add(const QPixmap& Picture);
+  int Add(const QImage& Picture);
+  /// Replaces the picture at Index; raises EListError outside the list.
+  void Replace(int Index, const QPixmap& Picture);
+  void Delete(int Index);
+  void Clear();
+  /// The picture at Index, or a null pixmap outside the list.
+  QPixmap Pixmap(int Index) const;
+
+  /// Draws picture Index with its top-left corner at (X, Y); disabled pictures are drawn grey
+  /// and faded. An index outside the list (negative too) draws nothing.
+  void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true) const;
+
+  void RegisterChanges(TChangeLink* Link);
+  void UnRegisterChanges(TChangeLink* Link);
+  /// Tells every registered link, then OnChange, that the pictures changed.
+  void Change();
+
+  TNotifyEvent OnChange;
+
+protected:
+  explicit TImageList(TComponent* AOwner) : TComponent(AOwner) {}
+
+private:
+  std::vector<QPixmap> FImages;
+  std::vector<TChangeLink*> FLinks;
+  int FWidth = DefaultSize;
+  int FHeight = DefaultSize;
+};
+
+}  // namespace vesk

@@ -1,0 +1,20 @@
+#pragma once
+// The platform layer in one include, and the registration of its classes for descriptions.
+
+#include "Classes.h"
+#include "Controls.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "ImgList.h"
+#include "Keys.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+#include "Types.h"
+
+namespace vesk {
+
+/// Registers the platform's component classes (controls, forms, image lists, menus) so that
+/// descriptions can name them. Safe to call more than once.
+void RegisterPlatformClasses();
+
+}  // namespace vesk
