@@ -1,0 +1,48 @@
+#pragma once
+// Pictures of the demo's two image lists: every image index the ribbon uses is mapped to a
+// freedesktop icon name that fits the caption of the item showing it. Icons come from the
+// system icon theme; where the theme lacks a name, a generated placeholder stands in.
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace vesk::demo {
+
+// One slot of an image list: the index the description refers to, the caption of (the first)
+// item that shows it, and the icon names to try, best first, separated by blanks.
+struct TDemoIcon {
+  int Index;
+  const char* Caption;
+  const char* Names;
+};
+
+enum { LargeIconSize = 32, SmallIconSize = 16 };
+
+// Where a picture came from.
+enum class TIconSource { Theme, Symbolic, Placeholder };
+
+const std::vector<TDemoIcon>& DemoLargeIcons();  // indices 0..46, 32 x 32
+const std::vector<TDemoIcon>& DemoSmallIcons();  // indices 0..111, 16 x 16
+
+// Points Qt's icon loader at the system icon directories and, when no desktop theme is
+// selected (as on the offscreen platform), at Adwaita, then hicolor. Safe to call repeatedly.
+void EnsureIconTheme();
+
+// The picture for one slot, Size x Size, premultiplied ARGB; never null.
+QImage DemoIconImage(const TDemoIcon& Icon, int Size, TIconSource* Source = nullptr);
+
+// A rounded square with the caption's initial, coloured from the index.
+QImage PlaceholderIcon(int Index, const QString& Caption, int Size);
+
+struct TDemoImagesReport {
+  int LargeFromTheme = 0;  // full-colour or symbolic theme icons among the large images
+  int SmallFromTheme = 0;
+};
+
+// Replaces the contents of both lists with the pictures of every slot, in index order.
+TDemoImagesReport FillDemoImages(QList<QImage>& Large, QList<QImage>& Small);
+
+}  // namespace vesk::demo
