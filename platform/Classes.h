@@ -378,8 +378,8 @@ public:
   explicit TPropBuilder(TPropList& List) : FList(List) {}
 
   /// An integer, Boolean, enumeration, set or colour property with getter and setter.
-  template <class G, class S>
-  TPropBuilder& Ord(const char* Name, G (C::*Get)() const, void (C::*Set)(S),
+  template <class G, class S, class CG, class CS>
+  TPropBuilder& Ord(const char* Name, G (CG::*Get)() const, void (CS::*Set)(S),
                     std::optional<int64_t> Default, TTypeKind Kind = TTypeKind::Integer) {
     using T = detail::Bare<G>;
     TPropInfo P;
@@ -401,14 +401,14 @@ public:
     return *this;
   }
 
-  template <class G, class S>
-  TPropBuilder& Color(const char* Name, G (C::*Get)() const, void (C::*Set)(S), std::optional<int64_t> Default) {
+  template <class G, class S, class CG, class CS>
+  TPropBuilder& Color(const char* Name, G (CG::*Get)() const, void (CS::*Set)(S), std::optional<int64_t> Default) {
     return Ord(Name, Get, Set, Default, TTypeKind::Color);
   }
 
   /// A string property; written when it differs from Default.
-  template <class G, class S>
-  TPropBuilder& Str(const char* Name, G (C::*Get)() const, void (C::*Set)(S), WideString Default = {}) {
+  template <class G, class S, class CG, class CS>
+  TPropBuilder& Str(const char* Name, G (CG::*Get)() const, void (CS::*Set)(S), WideString Default = {}) {
     TPropInfo P;
     P.Name = Name;
     P.Kind = TTypeKind::String;
@@ -421,8 +421,8 @@ public:
   }
 
   /// A reference to another component of class R (or a descendant); nil is the default.
-  template <class R, class S>
-  TPropBuilder& Ref(const char* Name, R* (C::*Get)() const, void (C::*Set)(S), const TClassInfo* Class = nullptr) {
+  template <class R, class S, class CG, class CS>
+  TPropBuilder& Ref(const char* Name, R* (CG::*Get)() const, void (CS::*Set)(S), const TClassInfo* Class = nullptr) {
     TPropInfo P;
     P.Name = Name;
     P.Kind = TTypeKind::Component;
@@ -434,8 +434,8 @@ public:
   }
 
   /// An owned sub-object; the setter (if any) copies from the given object.
-  template <class R>
-  TPropBuilder& Sub(const char* Name, R* (C::*Get)() const, TTypeKind Kind = TTypeKind::Persistent) {
+  template <class R, class CG>
+  TPropBuilder& Sub(const char* Name, R* (CG::*Get)() const, TTypeKind Kind = TTypeKind::Persistent) {
     TPropInfo P;
     P.Name = Name;
     P.Kind = Kind;
@@ -447,8 +447,8 @@ public:
   }
 
   /// An event stored in member E of type TEvent<...>.
-  template <class Ev>
-  TPropBuilder& Event(const char* Name, Ev C::*Field) {
+  template <class Ev, class CF>
+  TPropBuilder& Event(const char* Name, Ev CF::*Field) {
     TPropInfo P;
     P.Name = Name;
     P.Kind = TTypeKind::Method;
@@ -639,8 +639,9 @@ public:
   virtual TMethodRecorder* MethodRecorder() const { return nullptr; }
 
   /// Marks the component as destroying and tells every component that asked, and the owner's
-  /// components, that it goes away. Runs once; Free runs it while the object is whole.
-  void BeforeDestruction();
+  /// components, that it goes away. Free runs it while the object is whole; a class that must
+  /// tear down while whole overrides it (calling this one last). Runs once.
+  virtual void BeforeDestruction();
 
 protected:
   explicit TComponent(TComponent* AOwner);

@@ -1,0 +1,315 @@
+// Sections: ribbon control base · the placed ribbon · class registration.
+
+#include "VeskRibbon.h"
+
+#include "Forms.h"
+#include "Platform.h"
+#include "VeskRibbonColorsManager.h"
+#include "VeskRibbonItems.h"
+#include "VeskRibbonTabContexts.h"
+
+#include <algorithm>
+
+namespace vesk {
+
+// ---------------------------------------------------------------------------
+// Ribbon control base
+// ---------------------------------------------------------------------------
+
+static void DefineRibbonBase(TPropList& L) {
+  TPropBuilder<TVeskRibbonBase>(L).Inherit(TComponent::StaticClass());
+  PublishControlProps(L, {"Left", "Top", "Width", "Height"});
+  TPropBuilder<TVeskRibbonBase>(L)
+      .Ord("TabIndex", &TVeskRibbonBase::TabIndex, &TVeskRibbonBase::SetTabIndex, 0)
+      .Ord("ProcessShortCuts", &TVeskRibbonBase::ProcessShortCuts, &TVeskRibbonBase::SetProcessShortCuts, 0);
+}
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonBase, TCustomControl, DefineRibbonBase)
+
+TVeskRibbonBase::TVeskRibbonBase(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetDoubleBuffered(true);
+  SetControlStyle((ControlStyle() + TControlStyle{TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csOpaque}) -
+                  TControlStyle{TControlStyleFlag::csAcceptsControls, TControlStyleFlag::csSetCaption});
+  SetTabStop(true);
+}
+
+void TVeskRibbonBase::AfterConstruction() {
+  // The class-returning operations answer for the finished object only.
+  FRootItem = static_cast<TVeskRootItem*>(GetRootItemClass().CreateComponent(this));
+  FRootItem->SetOwnerRibbon(this);
+  FRibbonMetrics = GetRibbonMetricsClass()(this);
+  FRibbonEvents = GetRibbonEventsClass()(this);
+  TCustomControl::AfterConstruction();
+}
+
+TVeskRibbonBase::~TVeskRibbonBase() {
+  if (FDropMenu) FDropMenu->Free();
+  SetState(TComponentStateFlag::csDestroying, true);
+  FRibbonMetrics.reset();
+  FRibbonEvents.reset();
+  if (FRootItem) FRootItem->Free();
+}
+
+const TClassInfo& TVeskRibbonBase::GetRootItemClass() const { return TVeskRootItem::StaticClass(); }
+
+TVeskRibbonMetricsClass TVeskRibbonBase::GetRibbonMetricsClass() const {
+  return &CreateRibbonCompanion<TVeskRibbonMetrics, TVeskRibbonMetrics>;
+}
+
+TVeskRibbonEventsClass TVeskRibbonBase::GetRibbonEventsClass() const {
+  return &CreateRibbonCompanion<TVeskRibbonEvents, TVeskRibbonEvents>;
+}
+
+void TVeskRibbonBase::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) {
+  if (!IsLoading() && !IsDestroying()) Invalidate();
+}
+
+void TVeskRibbonBase::ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) {
+  if (!IsLoading() && !IsDestroying()) Invalidate();
+}
+
+void TVeskRibbonBase::ContextChanged(int Index) {
+  if (!IsLoading() && !IsDestroying()) Invalidate();
+}
+
+TVeskRibbonTabs* TVeskRibbonBase::Tabs() const {
+  if (FTabsItem) return FTabsItem;
+  if (FRootItem && FRootItem->ChildCount() >= 1) return As<TVeskRibbonTabs>(FRootItem->GetItem(0));
+  return nullptr;
+}
+
+TVeskRibbonToolbar* TVeskRibbonBase::Toolbar() const {
+  if (FToolbarItem) return FToolbarItem;
+  if (FRootItem && FRootItem->ChildCount() >= 2) return As<TVeskRibbonToolbar>(FRootItem->GetItem(1));
+  return nullptr;
+}
+
+bool TVeskRibbonBase::IsValidTabIndex(int Index) const {
+  TVeskRibbonTabs* T = Tabs();
+  return T && Index >= 0 && Index < T->ChildCount();
+}
+
+void TVeskRibbonBase::SetTabIndex(int V) {
+  if (V == FTabIndex || V < 0) return;
+  const int Old = FTabIndex;
+  FTabIndex = V;
+  // A streamed index survives while the tabs do not exist yet.
+  if (!IsValidTabIndex(V)) return;
+  auto* Tab = static_cast<TVeskCustomRibbonTab*>(Tabs()->GetItem(V));
+  if (IsTabVisible(Tab)) {
+    LayoutParts({TRibbonLayoutPart::lpChunkItems});
+    LayoutParts({TRibbonLayoutPart::lpChunks});
+    Tab->SetChecked(true);
+  } else {
+    FTabIndex = Old;
+  }
+}
+
+void TVeskRibbonBase::SetFirstTabIndent(int V) {
+  V = std::max(V, 0);
+  if (V == FFirstTabIndent) return;
+  FFirstTabIndent = V;
+  ItemChanged(true, TRibbonItemKind::ikTab, nullptr);
+}
+
+void TVeskRibbonBase::SetShowTabs(bool V) { SetStripFlag(FShowTabs, V); }
+
+void TVeskRibbonBase::SetShowToolbar(bool V) { SetStripFlag(FShowToolbar, V); }
+
+void TVeskRibbonBase::SetStripFlag(bool& Flag, bool V) {
+  if (V == Flag) return;
+  const bool Before = FShowTabs || FShowToolbar;
+  Flag = V;
+  const bool After = FShowTabs || FShowToolbar;
+  // The top strip appears or goes: the control grows or shrinks by it, which lays out again.
+  if (Before != After) SetHeight(Height() + (After ? TopStripHeight : -TopStripHeight));
+  else ItemChanged(false, TRibbonItemKind::ikTab, nullptr);
+}
+
+void TVeskRibbonBase::SetProcessShortCuts(bool V) {
+  // The message hook and the application hook come with keyboard handling; the switch is stored.
+  FProcessShortCuts = V;
+}
+
+void TVeskRibbonBase::LayoutParts(TRibbonLayoutParts Parts) {
+  FRibbonMetrics->Measure(Parts, Canvas());
+  FRibbonMetrics->Arrange(Parts);
+}
+
+void TVeskRibbonBase::Relayout() {
+  if (!Tabs() || !Toolbar()) return;
+  LayoutParts({TRibbonLayoutPart::lpTabs, TRibbonLayoutPart::lpToolbar});
+  LayoutParts({TRibbonLayoutPart::lpChunkItems});
+  LayoutParts({TRibbonLayoutPart::lpChunks});
+}
+
+WideString TVeskRibbonBase::UniqueComponentName(const WideString& ClassName) const {
+  const WideString Base = ClassName.empty() ? WideString() : ClassName.substr(1);
+  auto Taken = [this](const WideString& Candidate) {
+    if (FindComponent(Candidate)) return true;
+    for (TComponent* O = Owner(); O; O = O->Owner())
+      if (O->FindComponent(Candidate)) return true;
+    return false;
+  };
+  for (int N = 1;; ++N) {
+    WideString Candidate = Base + IntToStr(N);
+    if (!Taken(Candidate)) return Candidate;
+  }
+}
+
+int TVeskRibbonBase::MinimumHeight() const {
+  return FShowTabs || FShowToolbar ? MinHeightWithStrip : MinHeightWithoutStrip;
+}
+
+void TVeskRibbonBase::CreateDefaultRootItems() {
+  auto* TabsItem = TVeskRibbonTabs::Create(Owner());
+  TabsItem->SetName(UniqueComponentName(TabsItem->ClassName()));
+  auto* ToolbarItem = TVeskRibbonToolbar::Create(Owner());
+  ToolbarItem->SetName(UniqueComponentName(ToolbarItem->ClassName()));
+  FTabsItem = TabsItem;
+  FToolbarItem = ToolbarItem;
+  FRootItem->AddChild(TabsItem);
+  FRootItem->AddChild(ToolbarItem);
+}
+
+void TVeskRibbonBase::CreateWnd() {
+  TCustomControl::CreateWnd();
+  // The drop menu arrives with the menu framework; until then the ribbon has none.
+  if (!IsLoading() && FRootItem->ChildCount() == 0) CreateDefaultRootItems();
+}
+
+void TVeskRibbonBase::Loaded() {
+  TCustomControl::Loaded();
+  if (FRootItem->ChildCount() == 0) {
+    CreateDefaultRootItems();
+  } else {
+    FTabsItem = As<TVeskRibbonTabs>(FRootItem->GetItem(0));
+    FToolbarItem = As<TVeskRibbonToolbar>(FRootItem->GetItem(1));
+  }
+}
+
+void TVeskRibbonBase::Resize() {
+  TCustomControl::Resize();
+  // Setting the height resizes again, which lays out again.
+  if (Height() < MinimumHeight()) SetHeight(MinimumHeight());
+}
+
+void TVeskRibbonBase::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  FRootItem->GetChildren(Proc, Root);
+  TCustomControl::GetChildren(Proc, Root);
+}
+
+void TVeskRibbonBase::SetChildOrder(TComponent* Child, int Order) {
+  if (As<TVeskCustomRibbonItem>(Child)) FRootItem->SetChildOrder(Child, Order);
+}
+
+// ---------------------------------------------------------------------------
+// The placed ribbon
+// ---------------------------------------------------------------------------
+
+static void DefineRibbon(TPropList& L) {
+  TPropBuilder<TVeskRibbon>(L).Inherit(TVeskRibbonBase::StaticClass());
+  PublishControlProps(L, {"Align", "Anchors"});
+  TPropBuilder<TVeskRibbon>(L)
+      .Ord("FirstTabIndent", &TVeskRibbon::FirstTabIndent, &TVeskRibbon::SetFirstTabIndent, TVeskRibbon::DefaultFirstTabIndent)
+      .Ord("ShowTabs", &TVeskRibbon::ShowTabs, &TVeskRibbon::SetShowTabs, 1)
+      .Ord("ShowToolbar", &TVeskRibbon::ShowToolbar, &TVeskRibbon::SetShowToolbar, 1)
+      .Event("OnShortCut", &TVeskRibbon::OnShortCut);
+}
+VESK_IMPLEMENT_COMPONENT(TVeskRibbon, TVeskRibbonBase, DefineRibbon)
+
+TVeskRibbon::TVeskRibbon(TComponent* AOwner) : TVeskRibbonBase(AOwner) {}
+
+void TVeskRibbon::Loaded() {
+  TVeskRibbonBase::Loaded();
+  Relayout();
+}
+
+void TVeskRibbon::Resize() {
+  TVeskRibbonBase::Resize();
+  Relayout();
+}
+
+static bool ShownInPopup(const TVeskCustomRibbonItem* Chunk) {
+  auto* C = As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Chunk));
+  return C && C->Collapsed && (C->Events()->DroppedDown || C->PopupControl);
+}
+
+void TVeskRibbon::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) {
+  if (IsLoading() || IsDestroying()) return;
+  if (!Item) {
+    if (Relayout) this->Relayout();
+    Invalidate();
+    return;
+  }
+  if (Item->TreeLocked()) return;
+  TVeskCustomRibbonItem* Chunk = nullptr;
+  if (ItemKind == TRibbonItemKind::ikChunk && ShownInPopup(Item)) Chunk = Item;
+  else if (ItemKind == TRibbonItemKind::ikChunkItem && ShownInPopup(Item->ParentItem())) Chunk = Item->ParentItem();
+  TControl* Target = this;
+  if (Chunk && static_cast<TVeskCustomRibbonChunk*>(Chunk)->PopupControl)
+    Target = static_cast<TVeskCustomRibbonChunk*>(Chunk)->PopupControl;
+  if (Relayout) {
+    this->Relayout();
+    Target->Invalidate();
+  } else if (Chunk == Item) {
+    Target->Invalidate();
+  } else {
+    Target->InvalidateRect(Item->Events()->GetItemRect(), true);
+  }
+}
+
+void TVeskRibbon::ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) {
+  if (IsLoading() || IsDestroying() || !Child || Child->TreeLocked()) return;
+  if (Child->GetItemKind() != TRibbonItemKind::ikTab) return;
+  if (Operation == TChildListOperation::cloRemoving) {
+    const int A = Child->IndexInParent();
+    if (A <= TabIndex()) {
+      if (IsValidTabIndex(A - 1)) {
+        SetTabIndex(A - 1);
+      } else {
+        SetTabIndex(A + 1);
+        // The next tab moves down into the removed tab's place: the index follows it, or the
+        // notice after the removal would select the tab after it.
+        if (TabIndex() == A + 1) StoreTabIndex(A);
+      }
+    }
+  } else if (IsValidTabIndex(TabIndex())) {
+    TVeskCustomRibbonItem* Current = Tabs()->GetItem(TabIndex());
+    if (!Current->Checked()) Current->SetChecked(true);
+  }
+  if (Operation != TChildListOperation::cloRemoving && Operation != TChildListOperation::cloRemoved) {
+    Relayout();
+    Invalidate();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Class registration and start-up
+// ---------------------------------------------------------------------------
+
+void InitializeRibbonSuite() {
+  static bool Done = false;
+  if (Done) return;
+  Done = true;
+  RegisterPlatformClasses();
+  RegisterPaintClasses();
+  RegisterRibbonClasses();
+  InitializeColors();
+  // A recolouring repaints the ribbon that the cool-colours component links to.
+  SetRibbonInvalidator([](TComponent* Ribbon) {
+    if (auto* Control = As<TControl>(Ribbon)) Control->Invalidate();
+  });
+}
+
+void RegisterRibbonClasses() {
+  for (const TClassInfo* C :
+       {&TVeskRibbon::StaticClass(), &TVeskRibbonTabs::StaticClass(), &TVeskRibbonToolbar::StaticClass(),
+        &TVeskRibbonTab::StaticClass(), &TVeskRibbonChunk::StaticClass(), &TVeskRibbonItem::StaticClass(),
+        &TVeskRibbonToolItem::StaticClass(), &TVeskRibbonSeparatorItem::StaticClass(),
+        &TVeskRibbonToolSeparatorItem::StaticClass(), &TVeskRibbonCheckBoxItem::StaticClass(),
+        &TVeskRibbonToolCheckBoxItem::StaticClass(), &TVeskRibbonLabelItem::StaticClass(),
+        &TVeskRibbonToolLabelItem::StaticClass(), &TVeskRootItem::StaticClass()})
+    RegisterClass(*C);
+}
+
+}  // namespace vesk

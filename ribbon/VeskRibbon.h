@@ -1,0 +1,28 @@
+#pragma once
+// The ribbon control placed on forms.
+
+#include "VeskRibbonBase.h"
+
+namespace vesk {
+
+/// The ribbon placed on forms: appearance properties, layout after loading and on resize.
+class TVeskRibbon : public TVeskRibbonBase {
+  VESK_COMPONENT(TVeskRibbon, TVeskRibbonBase)
+public:
+  void ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) override;
+  void ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) override;
+  void Loaded() override;
+
+protected:
+  explicit TVeskRibbon(TComponent* AOwner);
+  void Resize() override;
+};
+
+/// Registers every ribbon class for descriptions.
+void RegisterRibbonClasses();
+/// The suite's start-up: registers every class for descriptions, derives the start-up colour
+/// scheme and connects recolouring to ribbon repaints. Call once before creating ribbons;
+/// further calls do nothing.
+void InitializeRibbonSuite();
+
+}  // namespace vesk

@@ -1,0 +1,835 @@
+// Sections: companions · item tree · item properties · item kinds · published properties ·
+// ribbon control base.
+
+#include "VeskRibbonBase.h"
+
+#include "Forms.h"
+#include "VeskRibbonItems.h"
+#include "VeskRibbonTabContexts.h"
+#include "VeskSuperTooltips.h"
+
+#include <algorithm>
+
+namespace vesk {
+
+using enum TRibbonItemState;
+
+// ---------------------------------------------------------------------------
+// Companions
+// ---------------------------------------------------------------------------
+
+VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemMetrics, TObject, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonItemMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonToolItemMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonTabMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonChunkMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemEvents, TObject, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonItemEvents, TVeskCustomRibbonItemEvents, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonChunkEvents, TVeskCustomRibbonItemEvents, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonTabEvents, TVeskCustomRibbonItemEvents, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemPainter, TObject, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonItemPainter, TVeskCustomRibbonItemPainter, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonChunkPainter, TVeskCustomRibbonItemPainter, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonTabPainter, TVeskCustomRibbonItemPainter, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonMetrics, TObject, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonEvents, TObject, nullptr)
+
+void TVeskCustomRibbonItemMetrics::SetAllStageWidths(int V) { StageWidth.fill(V > 0 ? V : 0); }
+
+void TVeskCustomRibbonItemMetrics::SetAllStageHeights(int V) { StageHeight.fill(V > 0 ? V : 0); }
+
+TRect TVeskCustomRibbonItemMetrics::GetStageRect(int S) const {
+  if (S < 0 || S >= StageCount) return {};
+  return Bounds(StageLeft[S], StageTop[S], StageWidth[S], StageHeight[S]);
+}
+
+static TRibbonItemStates AllStates(int Last) {
+  return TRibbonItemStates::FromBits((1u << (Last + 1)) - 1);
+}
+
+static bool IsChunk(const TVeskCustomRibbonItem* Item) {
+  return Item && Item->InheritsFrom(TVeskCustomRibbonChunk::StaticClass());
+}
+
+TRibbonItemStates TVeskCustomRibbonItemEvents::GetAllowedStates() const { return AllStates(9); }
+
+TRibbonItemState TVeskCustomRibbonItemEvents::PressedState() const {
+  const bool Checked = Item()->Checked();
+  if (Item()->ComboPart()) return Checked ? risCheckedComboPressed : risComboPressed;
+  return Checked ? risCheckedPressed : risPressed;
+}
+
+void TVeskCustomRibbonItemEvents::SetState(TRibbonItemState NewState) {
+  // An item keeps looking pressed while its drop-down is open.
+  if (DroppedDown && !IsChunk(Item()) && NewState != risPressed && NewState != risCheckedPressed &&
+      NewState != risComboPressed && NewState != risCheckedComboPressed)
+    NewState = PressedState();
+  if (NewState == State) return;
+  if (!GetAllowedStates().Contains(NewState)) return;
+  auto ComboHot = [](TRibbonItemState S) { return S == risComboHot || S == risCheckedComboHot; };
+  if (Item()->ComboTooltip() && ComboHot(State) != ComboHot(NewState)) Application()->CancelHint();
+  State = NewState;
+  Item()->Changed(false);
+}
+
+void TVeskCustomRibbonItemEvents::SetChecked(bool Value, bool UpdateState, bool Force) {
+  TVeskCustomRibbonItem* I = Item();
+  // A radio-grouped item cannot be unchecked by the user.
+  if (!Value && !Force && I->GroupIndex() != 0 && !I->AllowAllUp()) return;
+  I->StoreChecked(Value);
+  if (UpdateState) {
+    static constexpr TRibbonItemState ToChecked[] = {risChecked, risCheckedHot, risCheckedPressed,
+                                                     risChecked, risCheckedHot, risCheckedPressed,
+                                                     risCheckedComboHot, risCheckedComboPressed,
+                                                     risCheckedComboHot, risCheckedComboPressed};
+    static constexpr TRibbonItemState ToUnchecked[] = {risNormal, risHot, risPressed, risNormal, risHot,
+                                                       risPressed, risComboHot, risComboPressed,
+                                                       risComboHot, risComboPressed};
+    const auto Index = static_cast<size_t>(State);
+    SetState(Value ? ToChecked[Index] : ToUnchecked[Index]);
+  }
+  UncheckGroup();
+  DoCheckedChanged();
+  I->Changed(I->GetItemKind() == TRibbonItemKind::ikTab);
+}
+
+void TVeskCustomRibbonItemEvents::UncheckGroup() {
+  TVeskCustomRibbonItem* I = Item();
+  TVeskCustomRibbonItem* Parent = I->ParentItem();
+  if (I->GroupIndex() == 0 || !Parent) return;
+  for (int K = 0; K < Parent->ChildCount(); ++K) Parent->GetItem(K)->Events()->SiblingChecked(I);
+}
+
+void TVeskCustomRibbonItemEvents::SiblingChecked(TVeskCustomRibbonItem* Other) {
+  TVeskCustomRibbonItem* I = Item();
+  if (Other && Other != I && I->GroupIndex() == Other->GroupIndex() && I->Checked() && Other->Checked())
+    SetChecked(false, true, true);
+}
+
+void TVeskCustomRibbonItemEvents::DoCheckedChanged() { Item()->OnCheckedChanged(Item()); }
+
+void TVeskCustomRibbonItemEvents::DoMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
+  Item()->OnMouseDown(Item(), Button, Shift, P.X, P.Y);
+}
+
+void TVeskCustomRibbonItemEvents::DoMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
+  Item()->OnMouseUp(Item(), Button, Shift, P.X, P.Y);
+}
+
+void TVeskCustomRibbonItemEvents::MouseLeave() {
+  if (MouseInside) Application()->CancelHint();
+  MouseInside = false;
+  if (Item()->IsEffectivelyEnabled() || IsChunk(Item())) SetState(Item()->Checked() ? risChecked : risNormal);
+}
+
+void TVeskCustomRibbonItemEvents::DoClick() {
+  if (!Item()->OnClick) return;
+  // The item drops its hot state before the handler, which may open a modal window.
+  MouseLeave();
+  Item()->OnClick(Item());
+}
+
+void TVeskCustomRibbonItemEvents::DoOpenDialog() {
+  if (!Item()->OnOpenDialog) return;
+  MouseLeave();
+  Item()->OnOpenDialog(Item());
+}
+
+TRect TVeskCustomRibbonItemEvents::GetItemRect() const {
+  const TVeskCustomRibbonItemMetrics* M = Item()->Metrics();
+  if (IsChunk(Item()) && DroppedDown) return Bounds(0, 0, M->StageWidth[0], M->StageHeight[0]);
+  TRect R = M->GetBoundsRect();
+  if (Item()->GetItemKind() == TRibbonItemKind::ikChunkItem && IsChunk(Item()->ParentItem())) {
+    const TVeskCustomRibbonItem* Chunk = Item()->ParentItem();
+    // Chunk items hold Left relative to the chunk and Top in control coordinates.
+    if (Chunk->Events()->DroppedDown) return R.Offset(0, -Chunk->Metrics()->Top);
+    return R.Offset(Chunk->Metrics()->Left, 0);
+  }
+  return R;
+}
+
+TRibbonItemStates TVeskRibbonItemEvents::GetAllowedStates() const {
+  return AllStates(Item()->DropDown() && Item()->ComboPart() ? 9 : 5);
+}
+
+TRibbonItemStates TVeskRibbonChunkEvents::GetAllowedStates() const {
+  auto* Chunk = static_cast<TVeskCustomRibbonChunk*>(Item());
+  if (Chunk->Collapsed && !DroppedDown) return {risNormal, risHot, risPressed};
+  if (Chunk->HasDialog() && Chunk->DialogEnabled()) return {risNormal, risHot, risComboHot, risComboPressed};
+  return {risNormal, risHot};
+}
+
+void TVeskRibbonChunkEvents::MouseLeave() {
+  TVeskCustomRibbonItemEvents::MouseLeave();
+  LeaveItems();
+}
+
+void TVeskRibbonChunkEvents::LeaveItems() {
+  for (int K = 0; K < Item()->ChildCount(); ++K) Item()->GetItem(K)->Events()->MouseLeave();
+}
+
+TRibbonItemStates TVeskRibbonTabEvents::GetAllowedStates() const { return AllStates(5); }
+
+void TVeskRibbonTabEvents::DoCheckedChanged() {
+  TVeskCustomRibbonItem* Tab = Item();
+  if (Tab->Checked())
+    if (TVeskRibbonBase* Ribbon = Tab->GetRibbon())
+      if (Ribbon->Tabs()) Ribbon->SetTabIndex(Ribbon->Tabs()->IndexOfItem(Tab));
+  TVeskCustomRibbonItemEvents::DoCheckedChanged();
+}
+
+void TVeskRibbonTabEvents::DoMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
+  TVeskCustomRibbonItemEvents::DoMouseDown(Button, Shift, P);
+  Item()->SetChecked(Button == TMouseButton::mbLeft);
+}
+
+// ---------------------------------------------------------------------------
+// Item tree
+// ---------------------------------------------------------------------------
+
+TVeskCustomRibbonItem::TVeskCustomRibbonItem(TComponent* AOwner) : TComponent(AOwner) {
+  FImagesLink = std::make_unique<TChangeLink>();
+  FImagesLink->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
+  FSmallImagesLink = std::make_unique<TChangeLink>();
+  FSmallImagesLink->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
+  FSuperTooltip = std::make_unique<TVeskSuperTooltip>(this);
+  FComboSuperTooltip = std::make_unique<TVeskSuperTooltip>(this);
+}
+
+void TVeskCustomRibbonItem::AfterConstruction() {
+  // Only the finished object answers the class-returning operations with its own classes.
+  FMetrics = GetMetricsClass()->Create(this);
+  FEvents = GetEventsClass()->Create(this);
+  FPainter = GetPainterClass()->Create(this);
+  TComponent::AfterConstruction();
+}
+
+TVeskCustomRibbonItem::~TVeskCustomRibbonItem() {
+  TearDownTree();
+  SetImages(nullptr);
+  SetSmallImages(nullptr);
+}
+
+void TVeskCustomRibbonItem::BeforeDestruction() {
+  TearDownTree();
+  TComponent::BeforeDestruction();
+}
+
+void TVeskCustomRibbonItem::TearDownTree() {
+  // Children go last to first; each detaches itself, so the list empties.
+  while (!FChildren.empty()) {
+    TVeskCustomRibbonItem* Child = FChildren.back();
+    Child->Free();
+    if (!FChildren.empty() && FChildren.back() == Child) FChildren.pop_back();
+  }
+  if (FParentItem) FParentItem->RemoveItem(this);
+}
+
+TVeskRibbonItemMetricsClass TVeskCustomRibbonItem::GetMetricsClass() const { return TVeskRibbonItemMetrics::Class(); }
+TVeskRibbonItemEventsClass TVeskCustomRibbonItem::GetEventsClass() const { return TVeskRibbonItemEvents::Class(); }
+TVeskRibbonItemPainterClass TVeskCustomRibbonItem::GetPainterClass() const { return TVeskRibbonItemPainter::Class(); }
+const TClassInfo& TVeskCustomRibbonItem::GetChildClass() const { return TVeskCustomRibbonItem::StaticClass(); }
+
+void TVeskCustomRibbonItem::Changed(bool Relayout) {
+  if (FTreeLocked) return;
+  if (TVeskRibbonBase* Ribbon = GetRibbon()) Ribbon->ItemChanged(Relayout, GetItemKind(), this);
+}
+
+TVeskRibbonBase* TVeskCustomRibbonItem::GetRibbon() const {
+  const TVeskCustomRibbonItem* Top = this;
+  while (Top->FParentItem) Top = Top->FParentItem;
+  return Top->FOwnerRibbon;
+}
+
+void TVeskCustomRibbonItem::NotifyChildList(TChildListOperation Operation, int Index) {
+  if (FTreeLocked) return;
+  TVeskRibbonBase* Ribbon = GetRibbon();
+  if (Ribbon && Index >= 0 && Index < ChildCount()) Ribbon->ChildListChanged(Operation, FChildren[static_cast<size_t>(Index)]);
+}
+
+void TVeskCustomRibbonItem::IndexError(const WideString& Detail) const {
+  throw Exception(u"Item index out of range!" + Detail);
+}
+
+void TVeskCustomRibbonItem::CheckChildClass(const TVeskCustomRibbonItem* Item) const {
+  const TClassInfo& Required = GetChildClass();
+  if (!Item || !Item->InheritsFrom(Required))
+    throw Exception(u"This item only accepts " + Required.ClassName() + u" descendents!");
+}
+
+TVeskCustomRibbonItem* TVeskCustomRibbonItem::GetItem(int Index) const {
+  if (Index < 0 || Index >= ChildCount()) IndexError(u"Can't get item #" + IntToStr(Index) + u" from " + Name());
+  return FChildren[static_cast<size_t>(Index)];
+}
+
+int TVeskCustomRibbonItem::IndexOfItem(const TVeskCustomRibbonItem* Item) const {
+  auto It = std::find(FChildren.begin(), FChildren.end(), Item);
+  return It == FChildren.end() ? -1 : static_cast<int>(It - FChildren.begin());
+}
+
+int TVeskCustomRibbonItem::IndexInParent() const { return FParentItem ? FParentItem->IndexOfItem(this) : -1; }
+
+void TVeskCustomRibbonItem::InsertItem(int Index, TVeskCustomRibbonItem* Item) {
+  CheckChildClass(Item);
+  if (Item->FParentItem) throw Exception(u"Item reinserted!");
+  if (Index < 0 || Index > ChildCount())
+    IndexError(u"Can't inset item " + Item->Name() + u" at #" + IntToStr(Index));
+  FChildren.insert(FChildren.begin() + Index, Item);
+  Item->FParentItem = this;
+  NotifyChildList(TChildListOperation::cloInserted, Index);
+}
+
+void TVeskCustomRibbonItem::DeleteItem(int Index) {
+  if (Index < 0 || Index >= ChildCount()) IndexError(u"Can't delete item at #" + IntToStr(Index));
+  NotifyChildList(TChildListOperation::cloRemoving, Index);
+  FChildren[static_cast<size_t>(Index)]->FParentItem = nullptr;
+  FChildren.erase(FChildren.begin() + Index);
+  NotifyChildList(TChildListOperation::cloRemoved, Index);
+}
+
+void TVeskCustomRibbonItem::RemoveItem(TVeskCustomRibbonItem* Item) {
+  const int Index = IndexOfItem(Item);
+  if (Index >= 0) DeleteItem(Index);
+}
+
+void TVeskCustomRibbonItem::MoveItem(int FromIndex, int ToIndex) {
+  if (FromIndex == ToIndex) return;
+  if (ToIndex < 0 || ToIndex >= ChildCount())
+    IndexError(u"Can't move item from #" + IntToStr(FromIndex) + u" to #" + IntToStr(ToIndex));
+  TVeskCustomRibbonItem* Item = GetItem(FromIndex);
+  LockTree();
+  DeleteItem(FromIndex);
+  InsertItem(ToIndex, Item);
+  UnlockTree();
+  NotifyChildList(TChildListOperation::cloMoved, FromIndex);
+}
+
+void TVeskCustomRibbonItem::AddChild(TVeskCustomRibbonItem* Item) {
+  CheckChildClass(Item);
+  LockTree();
+  try {
+    Item->FreeNotification(this);
+    InsertItem(ChildCount(), Item);
+  } catch (...) {
+    UnlockTree();
+    throw;
+  }
+  UnlockTree();
+  NotifyChildList(TChildListOperation::cloAdded, ChildCount() - 1);
+}
+
+void TVeskCustomRibbonItem::SetTreeLocked(bool Locked) {
+  FTreeLocked = Locked;
+  for (TVeskCustomRibbonItem* Child : FChildren) Child->SetTreeLocked(Locked);
+}
+
+void TVeskCustomRibbonItem::LockTree() { SetTreeLocked(true); }
+void TVeskCustomRibbonItem::UnlockTree() { SetTreeLocked(false); }
+
+bool TVeskCustomRibbonItem::IsEffectivelyEnabled() const {
+  if (!FEnabled) return false;
+  if (!FParentItem) return true;
+  if (!FParentItem->FEnabled) return false;
+  return !FParentItem->FParentItem || FParentItem->FParentItem->FEnabled;
+}
+
+bool TVeskCustomRibbonItem::IsShownLarge() const {
+  if (!FLarge) return false;
+  switch (FMetrics->Stage) {
+    case 0: return true;
+    case 1: return FOnFirstCollapse == TItemCollapseAction::icaNone;
+    case 2: return FOnSecondCollapse == TItemCollapseAction::icaNone;
+    default: return false;
+  }
+}
+
+void TVeskCustomRibbonItem::Click() {
+  if (!IsEffectivelyEnabled()) return;
+  if (FAutoCheck) SetChecked(!FChecked);
+  FEvents->DoClick();
+}
+
+void TVeskCustomRibbonItem::ShowDropDown() {
+  // Drop-downs open through the interaction code; until an item can open one, nothing opens.
+  if (!IsEffectivelyEnabled() || !GetRibbon()) return;
+  TVeskRibbonBase* Ribbon = GetRibbon();
+  switch (GetItemKind()) {
+    case TRibbonItemKind::ikChunk: {
+      auto* Chunk = static_cast<TVeskCustomRibbonChunk*>(this);
+      if (!Chunk->Collapsed || !Ribbon->Tabs()) return;
+      Ribbon->SetTabIndex(Ribbon->Tabs()->IndexOfItem(FParentItem));
+      if (Ribbon->Tabs()->IndexOfItem(FParentItem) == Ribbon->TabIndex())
+        FEvents->DoMouseDown(TMouseButton::mbLeft, {}, {FMetrics->Left, FMetrics->Top});
+      return;
+    }
+    case TRibbonItemKind::ikChunkItem:
+      if (auto* Chunk = As<TVeskCustomRibbonChunk>(FParentItem)) {
+        if (Chunk->Collapsed) {
+          Chunk->ShowDropDown();
+          return;
+        }
+        if (Ribbon->Tabs()) Ribbon->SetTabIndex(Ribbon->Tabs()->IndexOfItem(Chunk->ParentItem()));
+      }
+      return;
+    case TRibbonItemKind::ikToolItem:
+    case TRibbonItemKind::ikTab:
+      return;
+  }
+}
+
+void TVeskCustomRibbonItem::ImageListChanged(TObject* Sender) {
+  if (Sender && Sender == FImages) Changed(true);
+  else if (Sender && Sender == FSmallImages && FLarge && !IsShownLarge()) Changed(true);
+}
+
+void TVeskCustomRibbonItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (TVeskCustomRibbonItem* Child : FChildren) Proc(Child);
+}
+
+void TVeskCustomRibbonItem::SetChildOrder(TComponent* Child, int Order) {
+  auto* Item = CheckedCast<TVeskCustomRibbonItem>(Child);
+  const int Index = IndexOfItem(Item);
+  if (Index >= 0) MoveItem(Index, Order);
+}
+
+void TVeskCustomRibbonItem::SetParentComponent(TComponent* Value) {
+  if (FParentItem) FParentItem->RemoveItem(this);
+  if (auto* Item = As<TVeskCustomRibbonItem>(Value)) Item->AddChild(this);
+  else if (auto* Host = dynamic_cast<IRibbonHost*>(Value)) Host->GetRootItem()->AddChild(this);
+}
+
+TComponent* TVeskCustomRibbonItem::GetParentComponent() const {
+  if (FParentItem && FParentItem->FOwnerRibbon) return FParentItem->FOwnerRibbon;
+  return FParentItem;
+}
+
+void TVeskCustomRibbonItem::Notification(TComponent* Component, TOperation Operation) {
+  TComponent::Notification(Component, Operation);
+  if (Operation != TOperation::opRemove || !Component) return;
+  if (Component->InheritsFrom(TImageList::StaticClass())) {
+    auto* List = static_cast<TImageList*>(Component);
+    if (FImages == List) SetImages(nullptr);
+    if (FSmallImages == List) SetSmallImages(nullptr);
+    if (FSuperTooltip->InfoImages() == List) FSuperTooltip->SetInfoImages(nullptr);
+    if (FComboSuperTooltip->InfoImages() == List) FComboSuperTooltip->SetInfoImages(nullptr);
+  } else if (Component == FPopupMenu) {
+    SetPopupMenu(nullptr);
+  } else if (Component == FDropDownMenu) {
+    SetDropDownMenu(nullptr);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Item properties
+// ---------------------------------------------------------------------------
+
+void TVeskCustomRibbonItem::SetCaption(const WideString& V) {
+  if (V == FCaption) return;
+  FCaption = V;
+  Changed(true);
+  CaptionChanged();
+}
+
+void TVeskCustomRibbonItem::SetChecked(bool V) {
+  if (V == FChecked) return;
+  FEvents->SetChecked(V, true, false);
+}
+
+void TVeskCustomRibbonItem::SetComboPart(bool V) {
+  if (V == FComboPart) return;
+  FComboPart = V;
+  Changed(true);
+}
+
+void TVeskCustomRibbonItem::SetComboPartLarge(bool V) {
+  if (V == FComboPartLarge) return;
+  FComboPartLarge = V;
+  Changed(false);
+}
+
+void TVeskCustomRibbonItem::SetDisplayOptions(TItemDisplayOptions V) {
+  if (V == FDisplayOptions) return;
+  FDisplayOptions = V;
+  Changed(true);
+}
+
+void TVeskCustomRibbonItem::SetDropDown(bool V) {
+  if (V == FDropDown) return;
+  FDropDown = V;
+  Changed(true);
+}
+
+void TVeskCustomRibbonItem::SetEnabled(bool V) {
+  if (V == FEnabled) return;
+  FEnabled = V;
+  Changed(false);
+  EnabledChanged();
+}
+
+void TVeskCustomRibbonItem::SetGroupWith(int V) {
+  if (V == FGroupWith) return;
+  FGroupWith = V;
+  Changed(true);
+}
+
+void TVeskCustomRibbonItem::SetImageIndex(int V) {
+  if (V == FImageIndex) return;
+  const bool SizeMayChange = FImageIndex == -1 || V == -1;
+  FImageIndex = V;
+  Changed(SizeMayChange);
+}
+
+void TVeskCustomRibbonItem::SetSmallImageIndex(int V) {
+  if (V == FSmallImageIndex) return;
+  const bool SizeMayChange = (FSmallImageIndex == -1 || V == -1) && FMetrics->Stage != 0;
+  FSmallImageIndex = V;
+  Changed(SizeMayChange);
+}
+
+void TVeskCustomRibbonItem::SetImages(TImageList* V) {
+  if (V == FImages) return;
+  if (FImages) FImages->UnRegisterChanges(FImagesLink.get());
+  FImages = V;
+  if (V) {
+    V->RegisterChanges(FImagesLink.get());
+    V->FreeNotification(this);
+  }
+  Changed(FImageIndex >= 0);
+}
+
+void TVeskCustomRibbonItem::SetSmallImages(TImageList* V) {
+  if (V == FSmallImages) return;
+  if (FSmallImages) FSmallImages->UnRegisterChanges(FSmallImagesLink.get());
+  FSmallImages = V;
+  if (V) {
+    V->RegisterChanges(FSmallImagesLink.get());
+    V->FreeNotification(this);
+  }
+  Changed(FSmallImageIndex >= 0 && FMetrics->Stage != 0);
+}
+
+void TVeskCustomRibbonItem::SetLarge(bool V) {
+  if (V == FLarge) return;
+  FLarge = V;
+  // While a description is read, the stored CollapseToRow and Row are the item's own values,
+  // and rewriting them here would lose whichever of them was read first.
+  if (!IsLoading()) {
+    FCollapseToRow = FRow;
+    FRow = TItemRow::irFirst;
+  }
+  Changed(true);
+}
+
+void TVeskCustomRibbonItem::SetRow(TItemRow V) {
+  if (V == FRow) return;
+  FRow = V;
+  Changed(true);
+}
+
+void TVeskCustomRibbonItem::SetPopupMenu(TPopupMenu* V) {
+  FPopupMenu = V;
+  if (V) V->FreeNotification(this);
+}
+
+void TVeskCustomRibbonItem::SetDropDownMenu(TComponent* V) {
+  FDropDownMenu = V;
+  if (V) V->FreeNotification(this);
+}
+
+void TVeskCustomRibbonItem::SetSuperTooltip(const TVeskSuperTooltip* V) { FSuperTooltip->Assign(V); }
+
+void TVeskCustomRibbonItem::SetComboSuperTooltip(const TVeskSuperTooltip* V) { FComboSuperTooltip->Assign(V); }
+
+// ---------------------------------------------------------------------------
+// Item kinds
+// ---------------------------------------------------------------------------
+
+TVeskCustomRibbonToolItem::TVeskCustomRibbonToolItem(TComponent* AOwner) : TVeskCustomRibbonItem(AOwner) {
+  SetDisplayOptions({TItemDisplayOption::idoShowImage});
+}
+
+TVeskRibbonItemMetricsClass TVeskCustomRibbonToolItem::GetMetricsClass() const {
+  return TVeskRibbonToolItemMetrics::Class();
+}
+
+TVeskCustomRibbonChunk::TVeskCustomRibbonChunk(TComponent* AOwner) : TVeskCustomRibbonItem(AOwner) {
+  // A chunk always has a drop-down: its collapsed button opens the chunk popup.
+  SetDropDown(true);
+}
+
+TVeskRibbonItemMetricsClass TVeskCustomRibbonChunk::GetMetricsClass() const { return TVeskRibbonChunkMetrics::Class(); }
+TVeskRibbonItemEventsClass TVeskCustomRibbonChunk::GetEventsClass() const { return TVeskRibbonChunkEvents::Class(); }
+TVeskRibbonItemPainterClass TVeskCustomRibbonChunk::GetPainterClass() const { return TVeskRibbonChunkPainter::Class(); }
+
+void TVeskCustomRibbonChunk::SetHasDialog(bool V) {
+  if (V == FHasDialog) return;
+  FHasDialog = V;
+  // The launcher is the chunk's split part.
+  SetComboPart(V);
+}
+
+void TVeskCustomRibbonChunk::SetDialogEnabled(bool V) {
+  if (V == FDialogEnabled) return;
+  FDialogEnabled = V;
+  Changed(false);
+}
+
+void TVeskCustomRibbonChunk::OpenDialog() {
+  if (FHasDialog && OnOpenDialog) OnOpenDialog(this);
+}
+
+TVeskCustomRibbonTab::TVeskCustomRibbonTab(TComponent* AOwner) : TVeskCustomRibbonItem(AOwner) {
+  // Tabs are an auto-checking radio group: checking one unchecks the others.
+  SetAutoCheck(true);
+  SetGroupIndex(1);
+}
+
+TVeskRibbonItemMetricsClass TVeskCustomRibbonTab::GetMetricsClass() const { return TVeskRibbonTabMetrics::Class(); }
+TVeskRibbonItemEventsClass TVeskCustomRibbonTab::GetEventsClass() const { return TVeskRibbonTabEvents::Class(); }
+TVeskRibbonItemPainterClass TVeskCustomRibbonTab::GetPainterClass() const { return TVeskRibbonTabPainter::Class(); }
+const TClassInfo& TVeskCustomRibbonTab::GetChildClass() const { return TVeskCustomRibbonChunk::StaticClass(); }
+
+void TVeskCustomRibbonTab::SetContextIndex(int V) {
+  V = std::max(V, -1);
+  if (V == FContextIndex) return;
+  FContextIndex = V;
+  Changed(false);
+}
+
+void TVeskCustomRibbonTab::SetVisible(bool V) {
+  if (V == FVisible) return;
+  FVisible = V;
+  Changed(true);
+}
+
+TVeskRibbonTabs::TVeskRibbonTabs(TComponent* AOwner)
+    : TVeskRootItem(AOwner), FContexts(std::make_unique<TVeskRibbonContexts>(this)) {}
+
+TVeskRibbonTabs::~TVeskRibbonTabs() = default;
+
+const TClassInfo& TVeskRibbonTabs::GetChildClass() const { return TVeskCustomRibbonTab::StaticClass(); }
+
+void TVeskRibbonTabs::SetContexts(const TVeskRibbonContexts* V) { FContexts->Assign(V); }
+
+const TClassInfo& TVeskRibbonToolbar::GetChildClass() const { return TVeskCustomRibbonToolItem::StaticClass(); }
+
+bool IsTabVisible(const TVeskCustomRibbonTab* Tab) { return Tab && (Tab->Visible() || Tab->IsDesigning()); }
+
+bool GetContextColor(const TVeskCustomRibbonTab* Tab, TColor& Color) {
+  if (!Tab) return false;
+  TVeskRibbonBase* Ribbon = Tab->GetRibbon();
+  if (!Ribbon || !Ribbon->Tabs()) return false;
+  TVeskRibbonContexts* Contexts = Ribbon->Tabs()->Contexts();
+  if (Tab->ContextIndex() < 0 || Tab->ContextIndex() >= Contexts->Count()) return false;
+  Color = ColorToRGB(Contexts->Items(Tab->ContextIndex())->Color());
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+// ---------------------------------------------------------------------------
+
+namespace {
+using Item = TVeskCustomRibbonItem;
+using B = TPropBuilder<Item>;
+constexpr int64_t DefaultDisplay =
+    TItemDisplayOptions{TItemDisplayOption::idoShowCaption, TItemDisplayOption::idoShowImage}.Bits();
+constexpr int64_t ToolDisplay = TItemDisplayOptions{TItemDisplayOption::idoShowImage}.Bits();
+constexpr int64_t First = static_cast<int64_t>(TItemRow::irFirst);
+
+B& Caption(B& b) { return b.Str("Caption", &Item::Caption, &Item::SetCaption); }
+B& Checked(B& b) { return b.Ord("Checked", &Item::Checked, &Item::SetChecked, 0); }
+B& Enabled(B& b) { return b.Ord("Enabled", &Item::Enabled, &Item::SetEnabled, 1); }
+B& KeyTag(B& b) { return b.Str("KeyTag", &Item::KeyTag, &Item::SetKeyTag); }
+B& Popup(B& b) { return b.Ref("PopupMenu", &Item::PopupMenu, &Item::SetPopupMenu); }
+B& Tooltip(B& b) { return b.Sub("SuperTooltip", &Item::SuperTooltip); }
+B& Row(B& b) { return b.Ord("Row", &Item::Row, &Item::SetRow, First); }
+B& CollapseToRow(B& b) { return b.Ord("CollapseToRow", &Item::CollapseToRow, &Item::SetCollapseToRow, First); }
+B& FirstCollapse(B& b) {
+  return b.Ord("OnFirstCollapse", &Item::OnFirstCollapse, &Item::SetOnFirstCollapse,
+               static_cast<int64_t>(TItemCollapseAction::icaShrink));
+}
+B& SecondCollapse(B& b) {
+  return b.Ord("OnSecondCollapse", &Item::OnSecondCollapse, &Item::SetOnSecondCollapse,
+               static_cast<int64_t>(TItemCollapseAction::icaShrinkAndHideCaption));
+}
+B& Large(B& b) { return b.Ord("Large", &Item::Large, &Item::SetLarge, 0); }
+B& Images(B& b) { return b.Ref("Images", &Item::Images, &Item::SetImages); }
+B& ImageIndex(B& b) { return b.Ord("ImageIndex", &Item::ImageIndex, &Item::SetImageIndex, -1); }
+B& MouseEvents(B& b) {
+  return b.Event("OnMouseMove", &Item::OnMouseMove).Event("OnMouseDown", &Item::OnMouseDown).Event("OnMouseUp", &Item::OnMouseUp);
+}
+
+void DefineRibbonItem(TPropList& L) {
+  B b(L);
+  b.Ord("AllowAllUp", &Item::AllowAllUp, &Item::SetAllowAllUp, 0).Ord("AutoCheck", &Item::AutoCheck, &Item::SetAutoCheck, 0);
+  Caption(b);
+  Checked(b);
+  CollapseToRow(b);
+  b.Ord("ComboPart", &Item::ComboPart, &Item::SetComboPart, 0)
+      .Ord("ComboPartLarge", &Item::ComboPartLarge, &Item::SetComboPartLarge, 0)
+      .Sub("ComboSuperTooltip", &Item::ComboSuperTooltip)
+      .Ord("ComboTooltip", &Item::ComboTooltip, &Item::SetComboTooltip, 0)
+      .Ord("DisplayOptions", &Item::DisplayOptions, &Item::SetDisplayOptions, DefaultDisplay)
+      .Ord("DropDown", &Item::DropDown, &Item::SetDropDown, 0)
+      .Ref("DropDownMenu", &Item::DropDownMenu, &Item::SetDropDownMenu);
+  Enabled(b);
+  b.Ord("GroupIndex", &Item::GroupIndex, &Item::SetGroupIndex, 0).Ord("GroupWith", &Item::GroupWith, &Item::SetGroupWith, 0);
+  ImageIndex(b);
+  Images(b);
+  b.Ord("SmallImageIndex", &Item::SmallImageIndex, &Item::SetSmallImageIndex, -1)
+      .Ref("SmallImages", &Item::SmallImages, &Item::SetSmallImages);
+  KeyTag(b);
+  Large(b);
+  FirstCollapse(b);
+  SecondCollapse(b);
+  Popup(b);
+  Row(b);
+  b.Ord("ShortCut", &Item::ShortCut, &Item::SetShortCut, 0);
+  Tooltip(b);
+  b.Event("OnCheckedChanged", &Item::OnCheckedChanged).Event("OnDropDown", &Item::OnDropDown);
+  MouseEvents(b).Event("OnClick", &Item::OnClick);
+}
+
+void DefineToolItem(TPropList& L) {
+  B b(L);
+  b.Inherit(TVeskRibbonItem::StaticClass())
+      .Hide({"CollapseToRow", "SmallImageIndex", "SmallImages", "Large", "OnFirstCollapse", "OnSecondCollapse", "Row"});
+  for (TPropInfo& P : L)
+    if (P.Name == "DisplayOptions") P.OrdDefault = ToolDisplay;
+}
+
+void DefineToolSeparator(TPropList& L) {
+  TPropBuilder<TVeskCustomRibbonSeparatorItem>(L)
+      .Ord("Blank", &TVeskCustomRibbonSeparatorItem::Blank, &TVeskCustomRibbonSeparatorItem::SetBlank, 0)
+      .Ord("CustomWidth", &TVeskCustomRibbonSeparatorItem::CustomWidth, &TVeskCustomRibbonSeparatorItem::SetCustomWidth, -1);
+}
+
+void DefineSeparator(TPropList& L) {
+  B b(L);
+  b.Inherit(TVeskRibbonToolSeparatorItem::StaticClass());
+  Large(b);
+  Row(b);
+  CollapseToRow(b);
+}
+
+// The chunk classes of check boxes and labels add their chunk-layout properties before the
+// events of the tool class.
+void AddBeforeEvents(TPropList& L, const TClassInfo& Base, void (*Extra)(B&)) {
+  TPropList Events;
+  for (const TPropInfo& P : Base.Properties()) (P.Kind == TTypeKind::Method ? Events : L).push_back(P);
+  B b(L);
+  Extra(b);
+  L.insert(L.end(), Events.begin(), Events.end());
+}
+
+void DefineToolCheckBox(TPropList& L) {
+  B b(L);
+  b.Ord("AllowAllUp", &Item::AllowAllUp, &Item::SetAllowAllUp, 1);
+  Caption(b);
+  Checked(b);
+  Enabled(b);
+  b.Ord("GroupIndex", &Item::GroupIndex, &Item::SetGroupIndex, 0);
+  KeyTag(b);
+  Popup(b);
+  b.Ord("ShortCut", &Item::ShortCut, &Item::SetShortCut, 0);
+  Tooltip(b);
+  b.Event("OnCheckedChanged", &Item::OnCheckedChanged);
+  MouseEvents(b).Event("OnClick", &Item::OnClick);
+}
+
+void DefineCheckBox(TPropList& L) {
+  AddBeforeEvents(L, TVeskRibbonToolCheckBoxItem::StaticClass(), [](B& b) {
+    CollapseToRow(b);
+    Row(b);
+  });
+}
+
+void DefineToolLabel(TPropList& L) {
+  B b(L);
+  Caption(b);
+  b.Ord("DisplayOptions", &Item::DisplayOptions, &Item::SetDisplayOptions, DefaultDisplay);
+  Enabled(b);
+  ImageIndex(b);
+  Images(b);
+  Popup(b);
+  Tooltip(b);
+  MouseEvents(b).Event("OnClick", &Item::OnClick);
+}
+
+void DefineLabel(TPropList& L) {
+  AddBeforeEvents(L, TVeskRibbonToolLabelItem::StaticClass(), [](B& b) {
+    CollapseToRow(b);
+    FirstCollapse(b);
+    SecondCollapse(b);
+    Row(b);
+  });
+}
+
+void DefineChunk(TPropList& L) {
+  using C = TVeskCustomRibbonChunk;
+  B b(L);
+  Caption(b);
+  TPropBuilder<C>(L)
+      .Ord("Collapsable", &C::Collapsable, &C::SetCollapsable, 1)
+      .Ord("CollapsePriority", &C::CollapsePriority, &C::SetCollapsePriority, 0)
+      .Ord("DialogEnabled", &C::DialogEnabled, &C::SetDialogEnabled, 1)
+      .Str("DialogKeyTag", &C::DialogKeyTag, &C::SetDialogKeyTag);
+  Enabled(b);
+  TPropBuilder<C>(L).Ord("HasDialog", &C::HasDialog, &C::SetHasDialog, 0);
+  Images(b);
+  ImageIndex(b);
+  KeyTag(b);
+  Popup(b);
+  Tooltip(b);
+  MouseEvents(b)
+      .Event("OnClick", &Item::OnClick)
+      .Event("OnContextPopup", &Item::OnContextPopup)
+      .Event("OnOpenDialog", &Item::OnOpenDialog)
+      .Event("OnDropDown", &Item::OnDropDown);
+}
+
+void DefineTab(TPropList& L) {
+  using T = TVeskCustomRibbonTab;
+  B b(L);
+  Caption(b);
+  Checked(b);
+  TPropBuilder<T>(L).Ord("ContextIndex", &T::ContextIndex, &T::SetContextIndex, -1);
+  Enabled(b);
+  KeyTag(b);
+  TPropBuilder<T>(L).Ord("Visible", &T::Visible, &T::SetVisible, 1);
+  MouseEvents(b)
+      .Event("OnClick", &Item::OnClick)
+      .Event("OnContextPopup", &Item::OnContextPopup)
+      .Event("OnCheckedChanged", &Item::OnCheckedChanged);
+}
+
+void DefineTabs(TPropList& L) {
+  TPropBuilder<TVeskRibbonTabs>(L).Sub("Contexts", &TVeskRibbonTabs::Contexts, TTypeKind::Collection);
+}
+
+void DefineNothing(TPropList&) {}
+}  // namespace
+
+VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonItem, TComponent, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonItem, TVeskCustomRibbonItem, DefineRibbonItem)
+VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonToolItem, TVeskCustomRibbonItem, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonToolItem, TVeskCustomRibbonToolItem, DefineToolItem)
+VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonChunk, TVeskCustomRibbonItem, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonChunk, TVeskCustomRibbonChunk, DefineChunk)
+VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonTab, TVeskCustomRibbonItem, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonTab, TVeskCustomRibbonTab, DefineTab)
+VESK_IMPLEMENT_COMPONENT(TVeskRootItem, TVeskCustomRibbonItem, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonTabs, TVeskRootItem, DefineTabs)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonToolbar, TVeskRootItem, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonSeparatorItem, TVeskCustomRibbonToolItem, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonToolSeparatorItem, TVeskCustomRibbonSeparatorItem, DefineToolSeparator)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonSeparatorItem, TVeskRibbonToolSeparatorItem, DefineSeparator)
+VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonCheckBoxItem, TVeskCustomRibbonToolItem, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonToolCheckBoxItem, TVeskCustomRibbonCheckBoxItem, DefineToolCheckBox)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonCheckBoxItem, TVeskRibbonToolCheckBoxItem, DefineCheckBox)
+VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonLabelItem, TVeskCustomRibbonToolItem, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonToolLabelItem, TVeskCustomRibbonLabelItem, DefineToolLabel)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonLabelItem, TVeskRibbonToolLabelItem, DefineLabel)
+
+}  // namespace vesk

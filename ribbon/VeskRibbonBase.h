@@ -1,0 +1,732 @@
+#pragma once
+// The ribbon's item tree and the control that holds it.
+//
+// Sections: shared types · companion base classes (metrics, events, painter) ·
+// TVeskCustomRibbonItem · command items, tool items, chunks, tabs, root items ·
+// TVeskRibbonMetrics and TVeskRibbonEvents (layout object and dispatcher) · TVeskRibbonBase.
+
+#include "Classes.h"
+#include "Controls.h"
+#include "ImgList.h"
+#include "Menus.h"
+#include "Types.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace vesk {
+
+class TVeskCustomRibbonItem;
+class TVeskRibbonBase;
+class TVeskSuperTooltip;
+class TVeskRibbonContexts;
+
+// ---------------------------------------------------------------------------
+// Shared types
+// ---------------------------------------------------------------------------
+
+/// Row of an item inside a chunk.
+enum class TItemRow : uint8_t { irFirst, irSecond, irThird, irSplitFirst, irSplitSecond };
+VESK_ENUM_INFO(TItemRow, "irFirst", "irSecond", "irThird", "irSplitFirst", "irSplitSecond")
+
+enum class TItemDisplayOption : uint8_t { idoShowCaption, idoShowImage, idoShowDropArrow };
+VESK_ENUM_INFO(TItemDisplayOption, "idoShowCaption", "idoShowImage", "idoShowDropArrow")
+using TItemDisplayOptions = TSet<TItemDisplayOption>;
+
+/// What an item does at a collapse stage.
+enum class TItemCollapseAction : uint8_t { icaNone, icaShrink, icaShrinkAndHideCaption };
+VESK_ENUM_INFO(TItemCollapseAction, "icaNone", "icaShrink", "icaShrinkAndHideCaption")
+
+/// What an item reports to the ribbon.
+enum class TRibbonItemKind : uint8_t { ikTab = 0, ikToolItem = 1, ikChunk = 2, ikChunkItem = 3 };
+
+/// Child-list notification codes (4 is not used).
+enum class TChildListOperation : uint8_t {
+  cloAdded = 0,
+  cloInserted = 1,
+  cloRemoving = 2,
+  cloMoved = 3,
+  cloRemoved = 5
+};
+
+enum class TRibbonLayoutPart : uint8_t { lpTabs, lpToolbar, lpChunks, lpChunkItems };
+using TRibbonLayoutParts = TSet<TRibbonLayoutPart>;
+
+/// The interaction state held by an item's events object and read by every painter.
+enum class TRibbonItemState : uint8_t {
+  risNormal = 0,
+  risHot = 1,
+  risPressed = 2,
+  risChecked = 3,
+  risCheckedHot = 4,
+  risCheckedPressed = 5,
+  risComboHot = 6,
+  risComboPressed = 7,
+  risCheckedComboHot = 8,
+  risCheckedComboPressed = 9
+};
+VESK_ENUM_INFO(TRibbonItemState, "risNormal", "risHot", "risPressed", "risChecked", "risCheckedHot",
+               "risCheckedPressed", "risComboHot", "risComboPressed", "risCheckedComboHot",
+               "risCheckedComboPressed")
+using TRibbonItemStates = TSet<TRibbonItemState>;
+
+/// Key-tip text of at most 2 characters (longer values are cut).
+using TRibbonItemKeyTag = WideString;
+inline constexpr size_t MaxKeyTagLength = 2;
+
+using TDropDownEvent = TEvent<void(TObject* Sender, bool& DropHandled)>;
+
+/// The ribbon control's interface towards the item tree.
+class IRibbonHost {
+public:
+  virtual ~IRibbonHost() = default;
+  virtual TVeskCustomRibbonItem* GetRootItem() const = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Companion base classes
+// ---------------------------------------------------------------------------
+
+/// A class reference for a companion: its class information and how to create one for an item.
+template <class Base>
+struct TCompanionClass {
+  const TClassInfo* Info;
+  std::unique_ptr<Base> (*Create)(TVeskCustomRibbonItem* Item);
+};
+
+/// Declares a companion class with its class reference `Cls::Class()`.
+#define VESK_COMPANION(Cls, Base, Root)                                          \
+  VESK_CLASS(Cls, Base)                                                          \
+  static const ::vesk::TCompanionClass<Root>* Class() {                          \
+    static const ::vesk::TCompanionClass<Root> C{                                \
+        &Cls::StaticClass(), [](::vesk::TVeskCustomRibbonItem* I) -> std::unique_ptr<Root> { \
+          auto P = std::unique_ptr<Cls>(new Cls(I));                             \
+          P->AfterConstruction();                                                \
+          return P;                                                              \
+        }};                                                                      \
+    return &C;                                                                   \
+  }
+
+class TVeskCustomRibbonItemMetrics;
+class TVeskCustomRibbonItemEvents;
+class TVeskCustomRibbonItemPainter;
+using TVeskRibbonItemMetricsClass = const TCompanionClass<TVeskCustomRibbonItemMetrics>*;
+using TVeskRibbonItemEventsClass = const TCompanionClass<TVeskCustomRibbonItemEvents>*;
+using TVeskRibbonItemPainterClass = const TCompanionClass<TVeskCustomRibbonItemPainter>*;
+
+class TCanvas;
+
+/// Layout sizes of one item: the current rectangle and the size and place in each stage.
+class TVeskCustomRibbonItemMetrics : public TObject {
+  VESK_COMPANION(TVeskCustomRibbonItemMetrics, TObject, TVeskCustomRibbonItemMetrics)
+public:
+  static constexpr int StageCount = 3;
+
+  TVeskCustomRibbonItem* Item() const { return FItem; }
+  /// Computes the sizes; MaxWidth is -1 except for tabs.
+  virtual void Calculate(TCanvas* Canvas, int MaxWidth) {}
+
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  std::array<int, StageCount> StageWidth{};
+  std::array<int, StageCount> StageHeight{};
+  std::array<int, StageCount> StageLeft{};
+  std::array<int, StageCount> StageTop{};
+  uint8_t Stage = 0;
+
+  void SetWidth(int V) { Width = V > 0 ? V : 0; }
+  void SetHeight(int V) { Height = V > 0 ? V : 0; }
+  void SetAllStageWidths(int V);
+  void SetAllStageHeights(int V);
+  TRect GetStageRect(int S) const;
+  TRect GetBoundsRect() const { return {Left, Top, Left + Width, Top + Height}; }
+  int Right() const { return Left + Width; }
+  int Bottom() const { return Top + Height; }
+
+protected:
+  explicit TVeskCustomRibbonItemMetrics(TVeskCustomRibbonItem* AItem) : FItem(AItem) {}
+
+private:
+  TVeskCustomRibbonItem* FItem;
+};
+
+/// The interaction state of one item and its reactions to the pointer.
+class TVeskCustomRibbonItemEvents : public TObject {
+  VESK_COMPANION(TVeskCustomRibbonItemEvents, TObject, TVeskCustomRibbonItemEvents)
+public:
+  TVeskCustomRibbonItem* Item() const { return FItem; }
+
+  TRibbonItemState State = TRibbonItemState::risNormal;
+  bool LeftDown = false;
+  bool RightDown = false;
+  bool DroppedDown = false;
+  bool InDropDown = false;
+  bool ComboPressed = false;
+  bool MouseInside = false;
+
+  virtual TRibbonItemStates GetAllowedStates() const;
+  virtual void SetState(TRibbonItemState NewState);
+  virtual void SetChecked(bool Value, bool UpdateState, bool Force);
+  virtual void SiblingChecked(TVeskCustomRibbonItem* Other);
+  virtual void UncheckGroup();
+  virtual void DoCheckedChanged();
+  virtual void DoMouseDown(TMouseButton Button, TShiftState Shift, TPoint P);
+  virtual void DoMouseUp(TMouseButton Button, TShiftState Shift, TPoint P);
+  /// The part of the item that opens its drop-down separately; empty by default.
+  virtual TRect GetComboRect() const { return {}; }
+  virtual void MouseEnter() { MouseInside = true; }
+  virtual void MouseLeave();
+  virtual void DoClick();
+  virtual void DoOpenDialog();
+
+  /// The item's rectangle in the coordinates of the window that shows it.
+  TRect GetItemRect() const;
+  /// The pressed state that fits the item: combo or plain, checked or not.
+  TRibbonItemState PressedState() const;
+
+protected:
+  explicit TVeskCustomRibbonItemEvents(TVeskCustomRibbonItem* AItem) : FItem(AItem) {}
+
+private:
+  TVeskCustomRibbonItem* FItem;
+};
+
+/// Paints one item from what it reads; never changes the model.
+class TVeskCustomRibbonItemPainter : public TObject {
+  VESK_COMPANION(TVeskCustomRibbonItemPainter, TObject, TVeskCustomRibbonItemPainter)
+public:
+  TVeskCustomRibbonItem* Item() const { return FItem; }
+  virtual void Paint(TCanvas* Canvas) {}
+
+protected:
+  explicit TVeskCustomRibbonItemPainter(TVeskCustomRibbonItem* AItem) : FItem(AItem) {}
+
+private:
+  TVeskCustomRibbonItem* FItem;
+};
+
+// Companion classes of the item kinds. Their behaviour grows with the layout, interaction
+// and painting code; here they are distinct classes so that each kind gets its own.
+#define VESK_DECLARE_COMPANION(Cls, Base, Root)                                  \
+  class Cls : public Base {                                                      \
+    VESK_COMPANION(Cls, Base, Root)                                              \
+  protected:                                                                     \
+    using Base::Base;                                                            \
+  };
+
+VESK_DECLARE_COMPANION(TVeskRibbonItemMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+VESK_DECLARE_COMPANION(TVeskRibbonToolItemMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+VESK_DECLARE_COMPANION(TVeskRibbonTabMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+
+/// Metrics of a chunk: also the width of its collapsed button.
+class TVeskRibbonChunkMetrics : public TVeskCustomRibbonItemMetrics {
+  VESK_COMPANION(TVeskRibbonChunkMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+public:
+  int CollapsedWidth = 0;
+
+protected:
+  using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
+};
+
+/// Command items, tool items and the root items: split buttons may use the combo states.
+class TVeskRibbonItemEvents : public TVeskCustomRibbonItemEvents {
+  VESK_COMPANION(TVeskRibbonItemEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
+public:
+  TRibbonItemStates GetAllowedStates() const override;
+
+protected:
+  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
+};
+
+class TVeskRibbonChunkEvents : public TVeskCustomRibbonItemEvents {
+  VESK_COMPANION(TVeskRibbonChunkEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
+public:
+  TRibbonItemStates GetAllowedStates() const override;
+  void MouseLeave() override;
+  /// Sends MouseLeave to every item of the chunk.
+  virtual void LeaveItems();
+
+protected:
+  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
+};
+
+class TVeskRibbonTabEvents : public TVeskCustomRibbonItemEvents {
+  VESK_COMPANION(TVeskRibbonTabEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
+public:
+  TRibbonItemStates GetAllowedStates() const override;
+  /// A checked tab becomes the ribbon's current tab.
+  void DoCheckedChanged() override;
+  /// A left press selects the tab; a right press leaves it as it is.
+  void DoMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) override;
+
+protected:
+  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
+};
+
+VESK_DECLARE_COMPANION(TVeskRibbonItemPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
+VESK_DECLARE_COMPANION(TVeskRibbonChunkPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
+VESK_DECLARE_COMPANION(TVeskRibbonTabPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
+
+// ---------------------------------------------------------------------------
+// TVeskCustomRibbonItem
+// ---------------------------------------------------------------------------
+
+/// A node of the ribbon's item tree: a component of its owner, and owned by its parent item.
+class TVeskCustomRibbonItem : public TComponent {
+  VESK_COMPONENT(TVeskCustomRibbonItem, TComponent)
+public:
+  ~TVeskCustomRibbonItem() override;
+  void AfterConstruction() override;
+  /// Destroys the children and leaves the parent while the item is still whole.
+  void BeforeDestruction() override;
+
+  // Companions. Created once the object is finished, through the class-returning operations.
+  TVeskCustomRibbonItemMetrics* Metrics() const { return FMetrics.get(); }
+  TVeskCustomRibbonItemEvents* Events() const { return FEvents.get(); }
+  TVeskCustomRibbonItemPainter* Painter() const { return FPainter.get(); }
+
+  // Virtual operations.
+  virtual void EnabledChanged() {}
+  virtual void CaptionChanged() {}
+  virtual TVeskRibbonItemMetricsClass GetMetricsClass() const;
+  virtual TVeskRibbonItemEventsClass GetEventsClass() const;
+  virtual TVeskRibbonItemPainterClass GetPainterClass() const;
+  virtual const TClassInfo& GetChildClass() const;
+  /// Asks the ribbon for a layout pass (Relayout) or a repaint.
+  virtual void Changed(bool Relayout);
+  /// The ribbon the tree belongs to, or nullptr when it is not attached.
+  virtual TVeskRibbonBase* GetRibbon() const;
+  virtual TRibbonItemKind GetItemKind() const { return TRibbonItemKind::ikChunkItem; }
+
+  // Child list.
+  TVeskCustomRibbonItem* GetItem(int Index) const;
+  int ChildCount() const { return static_cast<int>(FChildren.size()); }
+  int IndexOfItem(const TVeskCustomRibbonItem* Item) const;
+  int IndexInParent() const;
+  void InsertItem(int Index, TVeskCustomRibbonItem* Item);
+  void DeleteItem(int Index);
+  void RemoveItem(TVeskCustomRibbonItem* Item);
+  void MoveItem(int FromIndex, int ToIndex);
+  void AddChild(TVeskCustomRibbonItem* Item);
+  void LockTree();
+  void UnlockTree();
+  bool TreeLocked() const { return FTreeLocked; }
+  TVeskCustomRibbonItem* ParentItem() const { return FParentItem; }
+  TVeskRibbonBase* OwnerRibbon() const { return FOwnerRibbon; }
+  void SetOwnerRibbon(TVeskRibbonBase* Ribbon) { FOwnerRibbon = Ribbon; }
+
+  /// The item, its parent and its grandparent are enabled (missing ones count as enabled).
+  bool IsEffectivelyEnabled() const;
+  /// Large, and the applied stage keeps the large form.
+  bool IsShownLarge() const;
+  /// Toggles Checked when AutoCheck, then the events object's click (keys and shortcuts use it).
+  void Click();
+  /// Opens the item's drop-down as from the keyboard.
+  void ShowDropDown();
+  void ImageListChanged(TObject* Sender);
+
+  // Streaming hooks.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void SetChildOrder(TComponent* Child, int Order) override;
+  void SetParentComponent(TComponent* Value) override;
+  TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return true; }
+  void Notification(TComponent* Component, TOperation Operation) override;
+
+  // Properties (each class publishes those that apply to it).
+  bool AllowAllUp() const { return FAllowAllUp; }
+  void SetAllowAllUp(bool V) { FAllowAllUp = V; }
+  bool AutoCheck() const { return FAutoCheck; }
+  void SetAutoCheck(bool V) { FAutoCheck = V; }
+  const WideString& Caption() const { return FCaption; }
+  void SetCaption(const WideString& V);
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool V);
+  /// Stores the checked field without any rule; the events object's SetChecked uses it.
+  void StoreChecked(bool V) { FChecked = V; }
+  TItemRow CollapseToRow() const { return FCollapseToRow; }
+  void SetCollapseToRow(TItemRow V) { FCollapseToRow = V; }
+  bool ComboPart() const { return FComboPart; }
+  void SetComboPart(bool V);
+  bool ComboPartLarge() const { return FComboPartLarge; }
+  void SetComboPartLarge(bool V);
+  TVeskSuperTooltip* ComboSuperTooltip() const { return FComboSuperTooltip.get(); }
+  void SetComboSuperTooltip(const TVeskSuperTooltip* V);
+  bool ComboTooltip() const { return FComboTooltip; }
+  void SetComboTooltip(bool V) { FComboTooltip = V; }
+  int CustomWidth() const { return FCustomWidth; }
+  TItemDisplayOptions DisplayOptions() const { return FDisplayOptions; }
+  void SetDisplayOptions(TItemDisplayOptions V);
+  bool DropDown() const { return FDropDown; }
+  void SetDropDown(bool V);
+  /// The menu group opened by the drop-down.
+  TComponent* DropDownMenu() const { return FDropDownMenu; }
+  void SetDropDownMenu(TComponent* V);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool V);
+  int GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(int V) { FGroupIndex = V; }
+  int GroupWith() const { return FGroupWith; }
+  void SetGroupWith(int V);
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int V);
+  TImageList* Images() const { return FImages; }
+  void SetImages(TImageList* V);
+  int SmallImageIndex() const { return FSmallImageIndex; }
+  void SetSmallImageIndex(int V);
+  TImageList* SmallImages() const { return FSmallImages; }
+  void SetSmallImages(TImageList* V);
+  const TRibbonItemKeyTag& KeyTag() const { return FKeyTag; }
+  void SetKeyTag(const TRibbonItemKeyTag& V) { FKeyTag = V.substr(0, MaxKeyTagLength); }
+  bool Large() const { return FLarge; }
+  void SetLarge(bool V);
+  TItemCollapseAction OnFirstCollapse() const { return FOnFirstCollapse; }
+  void SetOnFirstCollapse(TItemCollapseAction V) { FOnFirstCollapse = V; }
+  TItemCollapseAction OnSecondCollapse() const { return FOnSecondCollapse; }
+  void SetOnSecondCollapse(TItemCollapseAction V) { FOnSecondCollapse = V; }
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* V);
+  TItemRow Row() const { return FRow; }
+  void SetRow(TItemRow V);
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut V) { FShortCut = V; }
+  TVeskSuperTooltip* SuperTooltip() const { return FSuperTooltip.get(); }
+  void SetSuperTooltip(const TVeskSuperTooltip* V);
+
+  TNotifyEvent OnCheckedChanged;
+  TDropDownEvent OnDropDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnClick;
+  TContextPopupEvent OnContextPopup;
+  TNotifyEvent OnOpenDialog;
+
+protected:
+  explicit TVeskCustomRibbonItem(TComponent* AOwner);
+  /// Sends the ribbon a child-list notice about the child at Index.
+  void NotifyChildList(TChildListOperation Operation, int Index);
+  void SetCustomWidthValue(int V) { FCustomWidth = V; }
+
+private:
+  [[noreturn]] void IndexError(const WideString& Detail) const;
+  void CheckChildClass(const TVeskCustomRibbonItem* Item) const;
+  void SetTreeLocked(bool Locked);
+  void TearDownTree();
+
+  std::vector<TVeskCustomRibbonItem*> FChildren;
+  TVeskCustomRibbonItem* FParentItem = nullptr;
+  TVeskRibbonBase* FOwnerRibbon = nullptr;
+  std::unique_ptr<TVeskCustomRibbonItemMetrics> FMetrics;
+  std::unique_ptr<TVeskCustomRibbonItemEvents> FEvents;
+  std::unique_ptr<TVeskCustomRibbonItemPainter> FPainter;
+  bool FAutoCheck = false;
+  WideString FCaption;
+  bool FChecked = false;
+  bool FComboPart = false;
+  bool FComboPartLarge = false;
+  TItemDisplayOptions FDisplayOptions{TItemDisplayOption::idoShowCaption, TItemDisplayOption::idoShowImage};
+  bool FDropDown = false;
+  bool FEnabled = true;
+  int FGroupIndex = 0;
+  int FImageIndex = -1;
+  int FSmallImageIndex = -1;
+  TImageList* FImages = nullptr;
+  TImageList* FSmallImages = nullptr;
+  std::unique_ptr<TChangeLink> FImagesLink;
+  std::unique_ptr<TChangeLink> FSmallImagesLink;
+  TItemRow FRow = TItemRow::irFirst;
+  bool FLarge = false;
+  TItemCollapseAction FOnFirstCollapse = TItemCollapseAction::icaShrink;
+  TItemCollapseAction FOnSecondCollapse = TItemCollapseAction::icaShrinkAndHideCaption;
+  int FGroupWith = 0;
+  TItemRow FCollapseToRow = TItemRow::irFirst;
+  bool FAllowAllUp = false;
+  TPopupMenu* FPopupMenu = nullptr;
+  int FCustomWidth = -1;
+  bool FTreeLocked = false;
+  std::unique_ptr<TVeskSuperTooltip> FSuperTooltip;
+  std::unique_ptr<TVeskSuperTooltip> FComboSuperTooltip;
+  bool FComboTooltip = false;
+  TShortCut FShortCut = 0;
+  TRibbonItemKeyTag FKeyTag;
+  TComponent* FDropDownMenu = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Item kinds
+// ---------------------------------------------------------------------------
+
+/// A command item inside a chunk.
+class TVeskRibbonItem : public TVeskCustomRibbonItem {
+  VESK_COMPONENT(TVeskRibbonItem, TVeskCustomRibbonItem)
+protected:
+  using TVeskCustomRibbonItem::TVeskCustomRibbonItem;
+};
+
+/// Base of everything placed in the quick-access toolbar.
+class TVeskCustomRibbonToolItem : public TVeskCustomRibbonItem {
+  VESK_COMPONENT(TVeskCustomRibbonToolItem, TVeskCustomRibbonItem)
+public:
+  TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikToolItem; }
+  TVeskRibbonItemMetricsClass GetMetricsClass() const override;
+
+protected:
+  explicit TVeskCustomRibbonToolItem(TComponent* AOwner);
+};
+
+/// A command item of the quick-access toolbar.
+class TVeskRibbonToolItem : public TVeskCustomRibbonToolItem {
+  VESK_COMPONENT(TVeskRibbonToolItem, TVeskCustomRibbonToolItem)
+protected:
+  using TVeskCustomRibbonToolItem::TVeskCustomRibbonToolItem;
+};
+
+class TVeskCustomRibbonChunk : public TVeskCustomRibbonItem {
+  VESK_COMPONENT(TVeskCustomRibbonChunk, TVeskCustomRibbonItem)
+public:
+  TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikChunk; }
+  TVeskRibbonItemMetricsClass GetMetricsClass() const override;
+  TVeskRibbonItemEventsClass GetEventsClass() const override;
+  TVeskRibbonItemPainterClass GetPainterClass() const override;
+
+  bool HasDialog() const { return FHasDialog; }
+  void SetHasDialog(bool V);
+  bool Collapsable() const { return FCollapsable; }
+  void SetCollapsable(bool V) { FCollapsable = V; }
+  int CollapsePriority() const { return FCollapsePriority; }
+  void SetCollapsePriority(int V) { FCollapsePriority = V; }
+  bool DialogEnabled() const { return FDialogEnabled; }
+  void SetDialogEnabled(bool V);
+  const TRibbonItemKeyTag& DialogKeyTag() const { return FDialogKeyTag; }
+  void SetDialogKeyTag(const TRibbonItemKeyTag& V) { FDialogKeyTag = V.substr(0, MaxKeyTagLength); }
+
+  /// Shown as one collapsed button (set by the layout).
+  bool Collapsed = false;
+  /// The popup window showing this chunk's content while it is open.
+  TControl* PopupControl = nullptr;
+
+  /// Fires OnOpenDialog when the chunk has a dialog launcher.
+  virtual void OpenDialog();
+
+protected:
+  explicit TVeskCustomRibbonChunk(TComponent* AOwner);
+
+private:
+  bool FHasDialog = false;
+  bool FCollapsable = true;
+  int FCollapsePriority = 0;
+  bool FDialogEnabled = true;
+  TRibbonItemKeyTag FDialogKeyTag;
+};
+
+class TVeskRibbonChunk : public TVeskCustomRibbonChunk {
+  VESK_COMPONENT(TVeskRibbonChunk, TVeskCustomRibbonChunk)
+protected:
+  using TVeskCustomRibbonChunk::TVeskCustomRibbonChunk;
+};
+
+class TVeskCustomRibbonTab : public TVeskCustomRibbonItem {
+  VESK_COMPONENT(TVeskCustomRibbonTab, TVeskCustomRibbonItem)
+public:
+  TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikTab; }
+  TVeskRibbonItemMetricsClass GetMetricsClass() const override;
+  TVeskRibbonItemEventsClass GetEventsClass() const override;
+  TVeskRibbonItemPainterClass GetPainterClass() const override;
+  const TClassInfo& GetChildClass() const override;
+
+  int ContextIndex() const { return FContextIndex; }
+  void SetContextIndex(int V);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool V);
+
+protected:
+  explicit TVeskCustomRibbonTab(TComponent* AOwner);
+
+private:
+  int FContextIndex = -1;
+  bool FVisible = true;
+};
+
+class TVeskRibbonTab : public TVeskCustomRibbonTab {
+  VESK_COMPONENT(TVeskRibbonTab, TVeskCustomRibbonTab)
+protected:
+  using TVeskCustomRibbonTab::TVeskCustomRibbonTab;
+};
+
+/// The invisible root of the tree, and the base of the two items under it.
+class TVeskRootItem : public TVeskCustomRibbonItem {
+  VESK_COMPONENT(TVeskRootItem, TVeskCustomRibbonItem)
+protected:
+  using TVeskCustomRibbonItem::TVeskCustomRibbonItem;
+};
+
+/// The tab collection: child 0 of the root item; holds tabs and the tab contexts.
+class TVeskRibbonTabs : public TVeskRootItem {
+  VESK_COMPONENT(TVeskRibbonTabs, TVeskRootItem)
+public:
+  ~TVeskRibbonTabs() override;
+  const TClassInfo& GetChildClass() const override;
+  TVeskRibbonContexts* Contexts() const { return FContexts.get(); }
+  void SetContexts(const TVeskRibbonContexts* V);
+
+protected:
+  explicit TVeskRibbonTabs(TComponent* AOwner);
+
+private:
+  std::unique_ptr<TVeskRibbonContexts> FContexts;
+};
+
+/// The quick-access toolbar: child 1 of the root item; holds tool items.
+class TVeskRibbonToolbar : public TVeskRootItem {
+  VESK_COMPONENT(TVeskRibbonToolbar, TVeskRootItem)
+public:
+  const TClassInfo& GetChildClass() const override;
+
+protected:
+  using TVeskRootItem::TVeskRootItem;
+};
+
+/// True when the tab is visible or is being designed.
+bool IsTabVisible(const TVeskCustomRibbonTab* Tab);
+/// The RGB colour of the tab's context; false for ordinary tabs.
+bool GetContextColor(const TVeskCustomRibbonTab* Tab, TColor& Color);
+
+// ---------------------------------------------------------------------------
+// Layout object and dispatcher
+// ---------------------------------------------------------------------------
+
+/// Lays the whole ribbon out; the ribbon creates it through GetRibbonMetricsClass.
+class TVeskRibbonMetrics : public TObject {
+  VESK_CLASS(TVeskRibbonMetrics, TObject)
+public:
+  explicit TVeskRibbonMetrics(TVeskRibbonBase* ARibbon) : FRibbon(ARibbon) {}
+  TVeskRibbonBase* Ribbon() const { return FRibbon; }
+  virtual void Measure(TRibbonLayoutParts Parts, TCanvas* Canvas) {}
+  virtual void Arrange(TRibbonLayoutParts Parts) {}
+
+private:
+  TVeskRibbonBase* FRibbon;
+};
+
+/// Routes the ribbon's pointer input to its items.
+class TVeskRibbonEvents : public TObject {
+  VESK_CLASS(TVeskRibbonEvents, TObject)
+public:
+  explicit TVeskRibbonEvents(TVeskRibbonBase* ARibbon) : FRibbon(ARibbon) {}
+  TVeskRibbonBase* Ribbon() const { return FRibbon; }
+
+private:
+  TVeskRibbonBase* FRibbon;
+};
+
+/// Class references of the layout object and the dispatcher: how to create one for a ribbon.
+using TVeskRibbonMetricsClass = std::unique_ptr<TVeskRibbonMetrics> (*)(TVeskRibbonBase* Ribbon);
+using TVeskRibbonEventsClass = std::unique_ptr<TVeskRibbonEvents> (*)(TVeskRibbonBase* Ribbon);
+
+/// The class reference of a layout or dispatcher class T.
+template <class T, class Base>
+std::unique_ptr<Base> CreateRibbonCompanion(TVeskRibbonBase* Ribbon) {
+  auto P = std::make_unique<T>(Ribbon);
+  P->AfterConstruction();
+  return P;
+}
+
+// ---------------------------------------------------------------------------
+// TVeskRibbonBase
+// ---------------------------------------------------------------------------
+
+/// A key message offered to the ribbon.
+struct TWMKey {
+  uint16_t CharCode = 0;
+  int32_t KeyData = 0;
+  intptr_t Result = 0;
+};
+/// Recorded event argument: the key code.
+inline std::string FormatEventArg(const TWMKey& Msg) { return std::to_string(Msg.CharCode); }
+using TShortCutEvent = TEvent<void(TWMKey& Msg, bool& Handled)>;
+
+/// The windowed control that owns an item tree, a layout object and a dispatcher.
+class TVeskRibbonBase : public TCustomControl, public IRibbonHost {
+  VESK_COMPONENT(TVeskRibbonBase, TCustomControl)
+public:
+  ~TVeskRibbonBase() override;
+  void AfterConstruction() override;
+
+  static constexpr int MinHeightWithStrip = 115;
+  static constexpr int MinHeightWithoutStrip = 93;
+  static constexpr int TopStripHeight = 22;
+  static constexpr int DefaultFirstTabIndent = 46;
+
+  TVeskCustomRibbonItem* GetRootItem() const override { return FRootItem; }
+  TVeskRootItem* RootItem() const { return FRootItem; }
+  TVeskRibbonMetrics* RibbonMetrics() const { return FRibbonMetrics.get(); }
+  TVeskRibbonEvents* RibbonEvents() const { return FRibbonEvents.get(); }
+
+  virtual const TClassInfo& GetRootItemClass() const;
+  virtual TVeskRibbonMetricsClass GetRibbonMetricsClass() const;
+  virtual TVeskRibbonEventsClass GetRibbonEventsClass() const;
+  virtual void ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item);
+  virtual void ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child);
+  virtual void ContextChanged(int Index);
+
+  TVeskRibbonTabs* Tabs() const;
+  TVeskRibbonToolbar* Toolbar() const;
+  int TabIndex() const { return FTabIndex; }
+  void SetTabIndex(int V);
+  int FirstTabIndent() const { return FFirstTabIndent; }
+  void SetFirstTabIndent(int V);
+  bool ShowTabs() const { return FShowTabs; }
+  void SetShowTabs(bool V);
+  bool ShowToolbar() const { return FShowToolbar; }
+  void SetShowToolbar(bool V);
+  bool ProcessShortCuts() const { return FProcessShortCuts; }
+  void SetProcessShortCuts(bool V);
+  /// The menu through which item drop-downs are shown; created with the window.
+  TComponent* DropMenu() const { return FDropMenu; }
+
+  /// Measures and arranges tabs and toolbar, then chunk items, then chunks.
+  void Relayout();
+  bool IsValidTabIndex(int Index) const;
+  /// The class name without its first letter followed by the first free number.
+  WideString UniqueComponentName(const WideString& ClassName) const;
+  /// The current minimum height: larger while the tab strip or toolbar shows.
+  int MinimumHeight() const;
+
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void SetChildOrder(TComponent* Child, int Order) override;
+  void Loaded() override;
+
+  TShortCutEvent OnShortCut;
+
+protected:
+  explicit TVeskRibbonBase(TComponent* AOwner);
+  void CreateWnd() override;
+  void Resize() override;
+  /// Creates the tab collection and the toolbar when none were streamed.
+  void CreateDefaultRootItems();
+  void LayoutParts(TRibbonLayoutParts Parts);
+  /// Stores the current tab's index without selecting anything.
+  void StoreTabIndex(int V) { FTabIndex = V; }
+
+private:
+  void SetStripFlag(bool& Flag, bool V);
+  TVeskRootItem* FRootItem = nullptr;
+  TVeskRibbonTabs* FTabsItem = nullptr;
+  TVeskRibbonToolbar* FToolbarItem = nullptr;
+  std::unique_ptr<TVeskRibbonMetrics> FRibbonMetrics;
+  std::unique_ptr<TVeskRibbonEvents> FRibbonEvents;
+  int FTabIndex = 0;
+  int FFirstTabIndent = DefaultFirstTabIndent;
+  bool FShowTabs = true;
+  bool FShowToolbar = true;
+  bool FProcessShortCuts = false;
+  uint8_t FKeyTipLevel = 0;
+  WideString FKeyTipPrefix;
+  TComponent* FDropMenu = nullptr;
+};
+
+}  // namespace vesk

@@ -1,0 +1,76 @@
+#include "VeskRibbonItems.h"
+
+namespace vesk {
+
+VESK_IMPLEMENT_CLASS(TVeskRibbonSeparatorMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonCheckBoxMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonLabelMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonSeparatorPainter, TVeskCustomRibbonItemPainter, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonCheckBoxPainter, TVeskCustomRibbonItemPainter, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonLabelPainter, TVeskCustomRibbonItemPainter, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonSeparatorEvents, TVeskCustomRibbonItemEvents, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonCheckBoxEvents, TVeskCustomRibbonItemEvents, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonLabelEvents, TVeskCustomRibbonItemEvents, nullptr)
+
+TRibbonItemStates TVeskRibbonCheckBoxEvents::GetAllowedStates() const {
+  return TRibbonItemStates::FromBits((1u << 6) - 1);  // normal to checked-pressed
+}
+
+TVeskCustomRibbonSeparatorItem::TVeskCustomRibbonSeparatorItem(TComponent* AOwner)
+    : TVeskCustomRibbonToolItem(AOwner) {
+  SetOnFirstCollapse(TItemCollapseAction::icaNone);
+  SetOnSecondCollapse(TItemCollapseAction::icaNone);
+}
+
+TVeskRibbonItemMetricsClass TVeskCustomRibbonSeparatorItem::GetMetricsClass() const {
+  return TVeskRibbonSeparatorMetrics::Class();
+}
+TVeskRibbonItemEventsClass TVeskCustomRibbonSeparatorItem::GetEventsClass() const {
+  return TVeskRibbonSeparatorEvents::Class();
+}
+TVeskRibbonItemPainterClass TVeskCustomRibbonSeparatorItem::GetPainterClass() const {
+  return TVeskRibbonSeparatorPainter::Class();
+}
+
+void TVeskCustomRibbonSeparatorItem::SetBlank(bool V) {
+  if (V == FBlank) return;
+  FBlank = V;
+  Changed(false);
+}
+
+void TVeskCustomRibbonSeparatorItem::SetCustomWidth(int V) {
+  if (V < -1 || V == CustomWidth()) return;
+  SetCustomWidthValue(V);
+  Changed(true);
+}
+
+TVeskCustomRibbonCheckBoxItem::TVeskCustomRibbonCheckBoxItem(TComponent* AOwner) : TVeskCustomRibbonToolItem(AOwner) {
+  SetAutoCheck(true);
+  SetAllowAllUp(true);
+  SetOnFirstCollapse(TItemCollapseAction::icaNone);
+  SetOnSecondCollapse(TItemCollapseAction::icaNone);
+}
+
+TVeskRibbonItemMetricsClass TVeskCustomRibbonCheckBoxItem::GetMetricsClass() const {
+  return TVeskRibbonCheckBoxMetrics::Class();
+}
+TVeskRibbonItemEventsClass TVeskCustomRibbonCheckBoxItem::GetEventsClass() const {
+  return TVeskRibbonCheckBoxEvents::Class();
+}
+TVeskRibbonItemPainterClass TVeskCustomRibbonCheckBoxItem::GetPainterClass() const {
+  return TVeskRibbonCheckBoxPainter::Class();
+}
+
+TVeskCustomRibbonLabelItem::TVeskCustomRibbonLabelItem(TComponent* AOwner) : TVeskCustomRibbonToolItem(AOwner) {
+  SetDisplayOptions({TItemDisplayOption::idoShowCaption, TItemDisplayOption::idoShowImage});
+}
+
+TVeskRibbonItemMetricsClass TVeskCustomRibbonLabelItem::GetMetricsClass() const {
+  return TVeskRibbonLabelMetrics::Class();
+}
+TVeskRibbonItemEventsClass TVeskCustomRibbonLabelItem::GetEventsClass() const { return TVeskRibbonLabelEvents::Class(); }
+TVeskRibbonItemPainterClass TVeskCustomRibbonLabelItem::GetPainterClass() const {
+  return TVeskRibbonLabelPainter::Class();
+}
+
+}  // namespace vesk

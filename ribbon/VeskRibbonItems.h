@@ -1,0 +1,131 @@
+#pragma once
+// Separators, check boxes and labels: a custom class with the behaviour, a tool class for the
+// quick-access toolbar, and a chunk class that adds the chunk-layout properties.
+
+#include "VeskRibbonBase.h"
+
+namespace vesk {
+
+VESK_DECLARE_COMPANION(TVeskRibbonSeparatorMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+VESK_DECLARE_COMPANION(TVeskRibbonCheckBoxMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+VESK_DECLARE_COMPANION(TVeskRibbonLabelMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+VESK_DECLARE_COMPANION(TVeskRibbonSeparatorPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
+VESK_DECLARE_COMPANION(TVeskRibbonCheckBoxPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
+VESK_DECLARE_COMPANION(TVeskRibbonLabelPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
+
+/// Separators never change state.
+class TVeskRibbonSeparatorEvents : public TVeskCustomRibbonItemEvents {
+  VESK_COMPANION(TVeskRibbonSeparatorEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
+public:
+  TRibbonItemStates GetAllowedStates() const override { return {TRibbonItemState::risNormal}; }
+
+protected:
+  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
+};
+
+class TVeskRibbonCheckBoxEvents : public TVeskCustomRibbonItemEvents {
+  VESK_COMPANION(TVeskRibbonCheckBoxEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
+public:
+  TRibbonItemStates GetAllowedStates() const override;
+
+protected:
+  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
+};
+
+/// Labels never change state (but still click).
+class TVeskRibbonLabelEvents : public TVeskCustomRibbonItemEvents {
+  VESK_COMPANION(TVeskRibbonLabelEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
+public:
+  TRibbonItemStates GetAllowedStates() const override { return {TRibbonItemState::risNormal}; }
+
+protected:
+  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
+};
+
+class TVeskCustomRibbonSeparatorItem : public TVeskCustomRibbonToolItem {
+  VESK_COMPONENT(TVeskCustomRibbonSeparatorItem, TVeskCustomRibbonToolItem)
+public:
+  TVeskRibbonItemMetricsClass GetMetricsClass() const override;
+  TVeskRibbonItemEventsClass GetEventsClass() const override;
+  TVeskRibbonItemPainterClass GetPainterClass() const override;
+
+  bool Blank() const { return FBlank; }
+  void SetBlank(bool V);
+  /// Fixed width in pixels, -1 to measure; values below -1 are ignored.
+  void SetCustomWidth(int V);
+
+protected:
+  explicit TVeskCustomRibbonSeparatorItem(TComponent* AOwner);
+
+private:
+  bool FBlank = false;
+};
+
+class TVeskRibbonToolSeparatorItem : public TVeskCustomRibbonSeparatorItem {
+  VESK_COMPONENT(TVeskRibbonToolSeparatorItem, TVeskCustomRibbonSeparatorItem)
+protected:
+  using TVeskCustomRibbonSeparatorItem::TVeskCustomRibbonSeparatorItem;
+};
+
+class TVeskRibbonSeparatorItem : public TVeskRibbonToolSeparatorItem {
+  VESK_COMPONENT(TVeskRibbonSeparatorItem, TVeskRibbonToolSeparatorItem)
+public:
+  TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikChunkItem; }
+
+protected:
+  using TVeskRibbonToolSeparatorItem::TVeskRibbonToolSeparatorItem;
+};
+
+class TVeskCustomRibbonCheckBoxItem : public TVeskCustomRibbonToolItem {
+  VESK_COMPONENT(TVeskCustomRibbonCheckBoxItem, TVeskCustomRibbonToolItem)
+public:
+  TVeskRibbonItemMetricsClass GetMetricsClass() const override;
+  TVeskRibbonItemEventsClass GetEventsClass() const override;
+  TVeskRibbonItemPainterClass GetPainterClass() const override;
+
+protected:
+  explicit TVeskCustomRibbonCheckBoxItem(TComponent* AOwner);
+};
+
+class TVeskRibbonToolCheckBoxItem : public TVeskCustomRibbonCheckBoxItem {
+  VESK_COMPONENT(TVeskRibbonToolCheckBoxItem, TVeskCustomRibbonCheckBoxItem)
+protected:
+  using TVeskCustomRibbonCheckBoxItem::TVeskCustomRibbonCheckBoxItem;
+};
+
+class TVeskRibbonCheckBoxItem : public TVeskRibbonToolCheckBoxItem {
+  VESK_COMPONENT(TVeskRibbonCheckBoxItem, TVeskRibbonToolCheckBoxItem)
+public:
+  TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikChunkItem; }
+
+protected:
+  using TVeskRibbonToolCheckBoxItem::TVeskRibbonToolCheckBoxItem;
+};
+
+class TVeskCustomRibbonLabelItem : public TVeskCustomRibbonToolItem {
+  VESK_COMPONENT(TVeskCustomRibbonLabelItem, TVeskCustomRibbonToolItem)
+public:
+  TVeskRibbonItemMetricsClass GetMetricsClass() const override;
+  TVeskRibbonItemEventsClass GetEventsClass() const override;
+  TVeskRibbonItemPainterClass GetPainterClass() const override;
+
+protected:
+  explicit TVeskCustomRibbonLabelItem(TComponent* AOwner);
+};
+
+class TVeskRibbonToolLabelItem : public TVeskCustomRibbonLabelItem {
+  VESK_COMPONENT(TVeskRibbonToolLabelItem, TVeskCustomRibbonLabelItem)
+protected:
+  using TVeskCustomRibbonLabelItem::TVeskCustomRibbonLabelItem;
+};
+
+class TVeskRibbonLabelItem : public TVeskRibbonToolLabelItem {
+  VESK_COMPONENT(TVeskRibbonLabelItem, TVeskRibbonToolLabelItem)
+public:
+  TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikChunkItem; }
+
+protected:
+  using TVeskRibbonToolLabelItem::TVeskRibbonToolLabelItem;
+};
+
+}  // namespace vesk

@@ -1,0 +1,218 @@
+// The ribbon control: default root items and their names, minimum height, the top strip,
+// the current tab, and which notices lead to a layout pass.
+
+#include "VeskRibbon.h"
+#include "VeskRibbonItems.h"
+
+#include <QtTest>
+
+using namespace vesk;
+
+namespace {
+
+QString Q(const WideString& S) { return QString::fromStdU16String(S); }
+
+// A layout object that counts the passes it is asked for.
+class TCountingMetrics : public TVeskRibbonMetrics {
+  VESK_CLASS(TCountingMetrics, TVeskRibbonMetrics)
+public:
+  using TVeskRibbonMetrics::TVeskRibbonMetrics;
+  void Measure(TRibbonLayoutParts Parts, TCanvas*) override { Measured.push_back(Parts.Bits()); }
+  std::vector<uint32_t> Measured;
+};
+VESK_IMPLEMENT_CLASS(TCountingMetrics, TVeskRibbonMetrics, nullptr)
+
+class TCountingRibbon : public TVeskRibbon {
+  VESK_COMPONENT(TCountingRibbon, TVeskRibbon)
+public:
+  TVeskRibbonMetricsClass GetRibbonMetricsClass() const override {
+    return &CreateRibbonCompanion<TCountingMetrics, TVeskRibbonMetrics>;
+  }
+  TCountingMetrics* Counter() const { return static_cast<TCountingMetrics*>(RibbonMetrics()); }
+  /// Number of full layout passes (tabs and toolbar first) since the last reset.
+  int FullPasses() const {
+    int N = 0;
+    const uint32_t Strip = TRibbonLayoutParts{TRibbonLayoutPart::lpTabs, TRibbonLayoutPart::lpToolbar}.Bits();
+    for (uint32_t P : Counter()->Measured) N += P == Strip;
+    return N;
+  }
+
+protected:
+  using TVeskRibbon::TVeskRibbon;
+};
+VESK_IMPLEMENT_COMPONENT(TCountingRibbon, TVeskRibbon, nullptr)
+
+struct Fixture {
+  TComponent* Form = TComponent::Create(nullptr);
+  TCountingRibbon* Ribbon = TCountingRibbon::Create(Form);
+  std::vector<TVeskRibbonTab*> Tabs;
+
+  explicit Fixture(int TabCount = 0) {
+    Ribbon->HandleNeeded();
+    for (int I = 0; I < TabCount; ++I) {
+      auto* Tab = TVeskRibbonTab::Create(Form);
+      Tab->SetName(u"Tab" + IntToStr(I));
+      Ribbon->Tabs()->AddChild(Tab);
+      Tabs.push_back(Tab);
+    }
+    Ribbon->Counter()->Measured.clear();
+  }
+  ~Fixture() { Form->Free(); }
+  int CheckedTab() const {
+    int Found = -1;
+    for (size_t I = 0; I < Tabs.size(); ++I)
+      if (Tabs[I]->Checked()) {
+        if (Found >= 0) return -2;  // more than one
+        Found = int(I);
+      }
+    return Found;
+  }
+};
+
+}  // namespace
+
+class TestRibbonShell : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { RegisterRibbonClasses(); }
+
+  void theRibbonUsesItsOwnLayoutClass() {
+    Fixture F;
+    QCOMPARE(F.Ribbon->RibbonMetrics()->ClassType(), &TCountingMetrics::StaticClass());
+    QCOMPARE(F.Ribbon->RibbonMetrics()->Ribbon(), static_cast<TVeskRibbonBase*>(F.Ribbon));
+    QCOMPARE(F.Ribbon->RootItem()->OwnerRibbon(), static_cast<TVeskRibbonBase*>(F.Ribbon));
+  }
+
+  void defaultRootItemsAreNamedFreely() {
+    TComponent* Outer = TComponent::Create(nullptr);
+    TComponent* Form = TComponent::Create(Outer);
+    auto* Taken = TComponent::Create(Outer);
+    Taken->SetName(u"VeskRibbonTabs1");  // a name up the owner chain counts too
+    auto* Ribbon = TVeskRibbon::Create(Form);
+    QCOMPARE(Ribbon->Tabs(), nullptr);  // nothing before the window exists
+    Ribbon->HandleNeeded();
+    QCOMPARE(Q(Ribbon->Tabs()->Name()), QString("VeskRibbonTabs2"));
+    QCOMPARE(Q(Ribbon->Toolbar()->Name()), QString("VeskRibbonToolbar1"));
+    QCOMPARE(Ribbon->Tabs()->Owner(), Form);
+    QCOMPARE(Ribbon->RootItem()->GetItem(0), Ribbon->Tabs());
+    QCOMPARE(Ribbon->RootItem()->GetItem(1), Ribbon->Toolbar());
+    QCOMPARE(Ribbon->Tabs()->GetParentComponent(), Ribbon);
+    Outer->Free();
+  }
+
+  void minimumHeight_data() {
+    QTest::addColumn<bool>("showTabs");
+    QTest::addColumn<bool>("showToolbar");
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<int>("height");
+    QTest::newRow("strip shown, too low") << true << false << 80 << 115;
+    QTest::newRow("strip shown, tall enough") << true << true << 140 << 140;
+    QTest::newRow("no strip, too low") << false << false << 80 << 93;
+    QTest::newRow("no strip, 100") << false << false << 100 << 100;
+  }
+
+  void minimumHeight() {
+    QFETCH(bool, showTabs);
+    QFETCH(bool, showToolbar);
+    QFETCH(int, requested);
+    QFETCH(int, height);
+    Fixture F;
+    F.Ribbon->SetHeight(200);
+    F.Ribbon->SetShowTabs(showTabs);
+    F.Ribbon->SetShowToolbar(showToolbar);
+    F.Ribbon->SetHeight(requested);
+    QCOMPARE(F.Ribbon->Height(), height);
+  }
+
+  void topStripChangesTheHeightOnlyWhenItGoes() {
+    Fixture F;
+    F.Ribbon->SetHeight(115);
+    F.Ribbon->SetShowTabs(false);  // the toolbar keeps the strip
+    QCOMPARE(F.Ribbon->Height(), 115);
+    const int Passes = F.Ribbon->FullPasses();
+    F.Ribbon->SetShowToolbar(false);
+    QCOMPARE(F.Ribbon->Height(), 93);
+    QVERIFY(F.Ribbon->FullPasses() > Passes);  // the resize laid out again
+    F.Ribbon->SetShowTabs(true);
+    QCOMPARE(F.Ribbon->Height(), 115);
+  }
+
+  void tabIndexSelectsVisibleTabsOnly() {
+    Fixture F(4);
+    F.Ribbon->SetTabIndex(0);
+    F.Tabs[0]->SetChecked(true);
+    F.Tabs[2]->SetVisible(false);
+    F.Ribbon->SetTabIndex(2);
+    QCOMPARE(F.Ribbon->TabIndex(), 0);
+    F.Ribbon->SetTabIndex(3);
+    QCOMPARE(F.Ribbon->TabIndex(), 3);
+    QCOMPARE(F.CheckedTab(), 3);
+    F.Ribbon->SetTabIndex(-1);  // ignored
+    QCOMPARE(F.Ribbon->TabIndex(), 3);
+    F.Tabs[1]->SetChecked(true);  // checking a tab makes it current
+    QCOMPARE(F.Ribbon->TabIndex(), 1);
+    QCOMPARE(F.CheckedTab(), 1);
+    F.Ribbon->SetTabIndex(9);  // no such tab: stored for later
+    QCOMPARE(F.Ribbon->TabIndex(), 9);
+  }
+
+  void removingTabs_data() {
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("tabIndex");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("current at 2 of 5") << 2 << 2 << 1 << "Tab1";
+    QTest::newRow("after the current one") << 2 << 4 << 2 << "Tab2";
+    QTest::newRow("current first") << 0 << 0 << 0 << "Tab1";
+  }
+
+  void removingTabs() {
+    QFETCH(int, current);
+    QFETCH(int, removed);
+    QFETCH(int, tabIndex);
+    QFETCH(QString, checked);
+    Fixture F(5);
+    F.Tabs[size_t(current)]->SetChecked(true);
+    QCOMPARE(F.Ribbon->TabIndex(), current);
+    F.Ribbon->Tabs()->DeleteItem(removed);
+    QCOMPARE(F.Ribbon->TabIndex(), tabIndex);
+    QString Checked;
+    for (int I = 0; I < F.Ribbon->Tabs()->ChildCount(); ++I)
+      if (F.Ribbon->Tabs()->GetItem(I)->Checked()) Checked += Q(F.Ribbon->Tabs()->GetItem(I)->Name());
+    QCOMPARE(Checked, checked);
+  }
+
+  void firstTabIndentIsClampedAndLaysOut() {
+    Fixture F;
+    F.Ribbon->SetFirstTabIndent(-10);
+    QCOMPARE(F.Ribbon->FirstTabIndent(), 0);
+    QCOMPARE(F.Ribbon->FullPasses(), 1);
+  }
+
+  void onlyTabChildrenLayOutAtOnce() {
+    Fixture F(1);
+    auto* Chunk = TVeskRibbonChunk::Create(F.Form);
+    F.Tabs[0]->AddChild(Chunk);
+    QCOMPARE(F.Ribbon->FullPasses(), 0);
+    auto* Tab = TVeskRibbonTab::Create(F.Form);
+    F.Ribbon->Tabs()->InsertItem(0, Tab);
+    QVERIFY(F.Ribbon->FullPasses() > 0);
+    QVERIFY(Tab->Checked());  // the new tab sits at the current index and is checked
+  }
+
+  void destroyingTheRibbonDestroysTheTree() {
+    TComponent* Form = TComponent::Create(nullptr);
+    auto* Ribbon = TVeskRibbon::Create(Form);
+    Ribbon->HandleNeeded();
+    auto* Tab = TVeskRibbonTab::Create(Form);
+    Ribbon->Tabs()->AddChild(Tab);
+    Tab->AddChild(TVeskRibbonChunk::Create(Form));
+    QCOMPARE(Form->ComponentCount(), 5);
+    Ribbon->Free();
+    QCOMPARE(Form->ComponentCount(), 0);
+    Form->Free();
+  }
+};
+
+QTEST_MAIN(TestRibbonShell)
+#include "tst_ribbonshell.moc"

@@ -1,0 +1,22 @@
+#pragma once
+// Loading description files for the veskribbon subcommands.
+
+#include "Classes.h"
+
+#include <memory>
+#include <string>
+
+namespace vesk::tool {
+
+/// A loaded description: its root, owned, and freed with this object.
+struct TLoaded {
+  TComponent* Root = nullptr;
+  ~TLoaded();
+};
+
+/// Reads FILE and builds its component tree. A root class the tool does not know (a
+/// program's own form class) is read as a generic form, which records every handler call.
+/// On failure prints "FILE:LINE: message" (or "FILE: message") on stderr and returns null.
+std::unique_ptr<TLoaded> LoadDescription(const std::string& Path);
+
+}  // namespace vesk::tool
