@@ -1,0 +1,19 @@
+#pragma once
+// Caption text rules shared by measuring and painting.
+
+#include "Classes.h"
+
+namespace vesk {
+
+/// The two lines of a large item's caption.
+struct TCaptionLines {
+  WideString First;
+  WideString Second;
+};
+
+/// Splits a caption that contains a space into two lines at the first space from the middle
+/// onwards (or, failing that, the last space before the middle); the space itself is dropped.
+/// A caption without a space comes back whole in First.
+TCaptionLines SplitCaption(const WideString& S);
+
+}  // namespace vesk
