@@ -5,6 +5,7 @@
 // Without a display the window is rendered to a PNG in the temporary directory, whose path
 // is printed. Bad options exit with status 2.
 
+#include "Platform.h"
 #include "QuorvelMainWin.h"
 #include "VeskRibbon.h"
 
@@ -16,7 +17,6 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -109,9 +109,9 @@ struct TWindowGuard {
 int main(int argc, char** argv) {
   // The suite's start-up comes first; it needs no application object.
   vesk::InitializeRibbonSuite();
+  // Without a display, Qt's offscreen platform.
 
-  const bool NoDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  if (NoDisplay && !std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  vesk::PrepareQtEnvironment();
   QApplication App(argc, argv);
 
   TOptions Options;
