@@ -109,8 +109,7 @@ struct TWindowGuard {
 int main(int argc, char** argv) {
   // The suite's start-up comes first; it needs no application object.
   vesk::InitializeRibbonSuite();
-  // Without a display, Qt's offscreen platform.
-
+  // Without a display Qt renders offscreen, and the window becomes a picture below.
   vesk::PrepareQtEnvironment();
   QApplication App(argc, argv);
 
