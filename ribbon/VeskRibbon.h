@@ -17,6 +17,8 @@ public:
 protected:
   explicit TVeskRibbon(TComponent* AOwner);
   void Resize() override;
+  /// Every caption measures anew in another font.
+  void FontChanged() override;
 };
 
 /// Registers every ribbon class for descriptions.
