@@ -235,6 +235,13 @@ void TVeskRibbon::Resize() {
   Relayout();
 }
 
+void TVeskRibbon::FontChanged() {
+  TVeskRibbonBase::FontChanged();
+  if (IsLoading() || IsDestroying()) return;
+  Relayout();
+  Invalidate();
+}
+
 static bool ShownInPopup(const TVeskCustomRibbonItem* Chunk) {
   auto* C = As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Chunk));
   return C && C->Collapsed && (C->Events()->DroppedDown || C->PopupControl);
