@@ -2,6 +2,7 @@
 // The ribbon control placed on forms.
 
 #include "VeskRibbonBase.h"
+#include "VeskRibbonEvents.h"
 
 namespace vesk {
 
