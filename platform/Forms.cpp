@@ -19,6 +19,7 @@ void TCallLog::RecordCall(const std::string& EventName, const WideString& Method
   Line += ")";
   FLines.push_back(Line);
   if (OnRecord) OnRecord(Line);
+  if (OnCall) OnCall(EventName, MethodName, Args);
 }
 
 // ---------------------------------------------------------------------------

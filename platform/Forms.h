@@ -25,6 +25,11 @@ public:
   void Clear() { FLines.clear(); }
   /// Called with every new line as it is recorded (a tool prints it at once).
   std::function<void(const std::string& Line)> OnRecord;
+  /// Called with every call as it is recorded, in parts: the event, the handler and the
+  /// formatted arguments (for tools that print calls in a format of their own).
+  std::function<void(const std::string& EventName, const WideString& MethodName,
+                     const std::vector<std::string>& Args)>
+      OnCall;
 
 private:
   std::vector<std::string> FLines;

@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "Platform.h"
 #include "VeskRibbonColorsManager.h"
+#include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
 #include "VeskRibbonTabContexts.h"
 
@@ -197,6 +198,33 @@ void TVeskRibbonBase::Resize() {
   TCustomControl::Resize();
   // Setting the height resizes again, which lays out again.
   if (Height() < MinimumHeight()) SetHeight(MinimumHeight());
+}
+
+void TVeskRibbonBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FRibbonEvents->MouseDown(Button, Shift, {X, Y});
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TVeskRibbonBase::MouseMove(TShiftState Shift, int X, int Y) {
+  FRibbonEvents->MouseMove(Shift, {X, Y});
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TVeskRibbonBase::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FRibbonEvents->MouseUp(Button, Shift, {X, Y});
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TVeskRibbonBase::MouseEnter() {
+  TCustomControl::MouseEnter();
+  FRibbonEvents->MouseEnter();
+}
+
+void TVeskRibbonBase::MouseLeave() {
+  // A key-tip or hint window over the ribbon takes the pointer without it leaving the ribbon.
+  if (ClientRect().Contains(ScreenToClient(GetCursorPos()))) return;
+  TCustomControl::MouseLeave();
+  FRibbonEvents->MouseLeave();
 }
 
 void TVeskRibbonBase::GetChildren(const TGetChildProc& Proc, TComponent* Root) {

@@ -3,6 +3,7 @@
 
 #include "VeskRibbonBase.h"
 #include "VeskRibbonMetrics.h"
+#include "VeskRibbonEvents.h"
 
 namespace vesk {
 

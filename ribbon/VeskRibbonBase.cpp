@@ -4,6 +4,7 @@
 #include "VeskRibbonBase.h"
 
 #include "Forms.h"
+#include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
 #include "VeskRibbonMetrics.h"
 #include "VeskRibbonTabContexts.h"
@@ -13,22 +14,15 @@
 
 namespace vesk {
 
-using enum TRibbonItemState;
-
 // ---------------------------------------------------------------------------
 // Companions
 // ---------------------------------------------------------------------------
 
 VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemMetrics, TObject, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemEvents, TObject, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonItemEvents, TVeskCustomRibbonItemEvents, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonChunkEvents, TVeskCustomRibbonItemEvents, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonTabEvents, TVeskCustomRibbonItemEvents, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemPainter, TObject, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonItemPainter, TVeskCustomRibbonItemPainter, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonChunkPainter, TVeskCustomRibbonItemPainter, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonTabPainter, TVeskCustomRibbonItemPainter, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonEvents, TObject, nullptr)
 
 void TVeskCustomRibbonItemMetrics::SetAllStageWidths(int V) { StageWidth.fill(V > 0 ? V : 0); }
 
@@ -37,146 +31,6 @@ void TVeskCustomRibbonItemMetrics::SetAllStageHeights(int V) { StageHeight.fill(
 TRect TVeskCustomRibbonItemMetrics::GetStageRect(int S) const {
   if (S < 0 || S >= StageCount) return {};
   return Bounds(StageLeft[S], StageTop[S], StageWidth[S], StageHeight[S]);
-}
-
-static TRibbonItemStates AllStates(int Last) {
-  return TRibbonItemStates::FromBits((1u << (Last + 1)) - 1);
-}
-
-static bool IsChunk(const TVeskCustomRibbonItem* Item) {
-  return Item && Item->InheritsFrom(TVeskCustomRibbonChunk::StaticClass());
-}
-
-TRibbonItemStates TVeskCustomRibbonItemEvents::GetAllowedStates() const { return AllStates(9); }
-
-TRibbonItemState TVeskCustomRibbonItemEvents::PressedState() const {
-  const bool Checked = Item()->Checked();
-  if (Item()->ComboPart()) return Checked ? risCheckedComboPressed : risComboPressed;
-  return Checked ? risCheckedPressed : risPressed;
-}
-
-void TVeskCustomRibbonItemEvents::SetState(TRibbonItemState NewState) {
-  // An item keeps looking pressed while its drop-down is open.
-  if (DroppedDown && !IsChunk(Item()) && NewState != risPressed && NewState != risCheckedPressed &&
-      NewState != risComboPressed && NewState != risCheckedComboPressed)
-    NewState = PressedState();
-  if (NewState == State) return;
-  if (!GetAllowedStates().Contains(NewState)) return;
-  auto ComboHot = [](TRibbonItemState S) { return S == risComboHot || S == risCheckedComboHot; };
-  if (Item()->ComboTooltip() && ComboHot(State) != ComboHot(NewState)) Application()->CancelHint();
-  State = NewState;
-  Item()->Changed(false);
-}
-
-void TVeskCustomRibbonItemEvents::SetChecked(bool Value, bool UpdateState, bool Force) {
-  TVeskCustomRibbonItem* I = Item();
-  // A radio-grouped item cannot be unchecked by the user.
-  if (!Value && !Force && I->GroupIndex() != 0 && !I->AllowAllUp()) return;
-  I->StoreChecked(Value);
-  if (UpdateState) {
-    static constexpr TRibbonItemState ToChecked[] = {risChecked, risCheckedHot, risCheckedPressed,
-                                                     risChecked, risCheckedHot, risCheckedPressed,
-                                                     risCheckedComboHot, risCheckedComboPressed,
-                                                     risCheckedComboHot, risCheckedComboPressed};
-    static constexpr TRibbonItemState ToUnchecked[] = {risNormal, risHot, risPressed, risNormal, risHot,
-                                                       risPressed, risComboHot, risComboPressed,
-                                                       risComboHot, risComboPressed};
-    const auto Index = static_cast<size_t>(State);
-    SetState(Value ? ToChecked[Index] : ToUnchecked[Index]);
-  }
-  UncheckGroup();
-  DoCheckedChanged();
-  I->Changed(I->GetItemKind() == TRibbonItemKind::ikTab);
-}
-
-void TVeskCustomRibbonItemEvents::UncheckGroup() {
-  TVeskCustomRibbonItem* I = Item();
-  TVeskCustomRibbonItem* Parent = I->ParentItem();
-  if (I->GroupIndex() == 0 || !Parent) return;
-  for (int K = 0; K < Parent->ChildCount(); ++K) Parent->GetItem(K)->Events()->SiblingChecked(I);
-}
-
-void TVeskCustomRibbonItemEvents::SiblingChecked(TVeskCustomRibbonItem* Other) {
-  TVeskCustomRibbonItem* I = Item();
-  if (Other && Other != I && I->GroupIndex() == Other->GroupIndex() && I->Checked() && Other->Checked())
-    SetChecked(false, true, true);
-}
-
-void TVeskCustomRibbonItemEvents::DoCheckedChanged() { Item()->OnCheckedChanged(Item()); }
-
-void TVeskCustomRibbonItemEvents::DoMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
-  Item()->OnMouseDown(Item(), Button, Shift, P.X, P.Y);
-}
-
-void TVeskCustomRibbonItemEvents::DoMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
-  Item()->OnMouseUp(Item(), Button, Shift, P.X, P.Y);
-}
-
-void TVeskCustomRibbonItemEvents::MouseLeave() {
-  if (MouseInside) Application()->CancelHint();
-  MouseInside = false;
-  if (Item()->IsEffectivelyEnabled() || IsChunk(Item())) SetState(Item()->Checked() ? risChecked : risNormal);
-}
-
-void TVeskCustomRibbonItemEvents::DoClick() {
-  if (!Item()->OnClick) return;
-  // The item drops its hot state before the handler, which may open a modal window.
-  MouseLeave();
-  Item()->OnClick(Item());
-}
-
-void TVeskCustomRibbonItemEvents::DoOpenDialog() {
-  if (!Item()->OnOpenDialog) return;
-  MouseLeave();
-  Item()->OnOpenDialog(Item());
-}
-
-TRect TVeskCustomRibbonItemEvents::GetItemRect() const {
-  const TVeskCustomRibbonItemMetrics* M = Item()->Metrics();
-  if (IsChunk(Item()) && DroppedDown) return Bounds(0, 0, M->StageWidth[0], M->StageHeight[0]);
-  TRect R = M->GetBoundsRect();
-  if (Item()->GetItemKind() == TRibbonItemKind::ikChunkItem && IsChunk(Item()->ParentItem())) {
-    const TVeskCustomRibbonItem* Chunk = Item()->ParentItem();
-    // Chunk items hold Left relative to the chunk and Top in control coordinates.
-    if (Chunk->Events()->DroppedDown) return R.Offset(0, -Chunk->Metrics()->Top);
-    return R.Offset(Chunk->Metrics()->Left, 0);
-  }
-  return R;
-}
-
-TRibbonItemStates TVeskRibbonItemEvents::GetAllowedStates() const {
-  return AllStates(Item()->DropDown() && Item()->ComboPart() ? 9 : 5);
-}
-
-TRibbonItemStates TVeskRibbonChunkEvents::GetAllowedStates() const {
-  auto* Chunk = static_cast<TVeskCustomRibbonChunk*>(Item());
-  if (Chunk->Collapsed && !DroppedDown) return {risNormal, risHot, risPressed};
-  if (Chunk->HasDialog() && Chunk->DialogEnabled()) return {risNormal, risHot, risComboHot, risComboPressed};
-  return {risNormal, risHot};
-}
-
-void TVeskRibbonChunkEvents::MouseLeave() {
-  TVeskCustomRibbonItemEvents::MouseLeave();
-  LeaveItems();
-}
-
-void TVeskRibbonChunkEvents::LeaveItems() {
-  for (int K = 0; K < Item()->ChildCount(); ++K) Item()->GetItem(K)->Events()->MouseLeave();
-}
-
-TRibbonItemStates TVeskRibbonTabEvents::GetAllowedStates() const { return AllStates(5); }
-
-void TVeskRibbonTabEvents::DoCheckedChanged() {
-  TVeskCustomRibbonItem* Tab = Item();
-  if (Tab->Checked())
-    if (TVeskRibbonBase* Ribbon = Tab->GetRibbon())
-      if (Ribbon->Tabs()) Ribbon->SetTabIndex(Ribbon->Tabs()->IndexOfItem(Tab));
-  TVeskCustomRibbonItemEvents::DoCheckedChanged();
-}
-
-void TVeskRibbonTabEvents::DoMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
-  TVeskCustomRibbonItemEvents::DoMouseDown(Button, Shift, P);
-  Item()->SetChecked(Button == TMouseButton::mbLeft);
 }
 
 // ---------------------------------------------------------------------------
@@ -346,28 +200,34 @@ void TVeskCustomRibbonItem::Click() {
 }
 
 void TVeskCustomRibbonItem::ShowDropDown() {
-  // Drop-downs open through the interaction code; until an item can open one, nothing opens.
   if (!IsEffectivelyEnabled() || !GetRibbon()) return;
   TVeskRibbonBase* Ribbon = GetRibbon();
   switch (GetItemKind()) {
+    case TRibbonItemKind::ikToolItem:
+      if (Ribbon->ShowToolbar()) FEvents->OpenDropDown();
+      return;
     case TRibbonItemKind::ikChunk: {
       auto* Chunk = static_cast<TVeskCustomRibbonChunk*>(this);
       if (!Chunk->Collapsed || !Ribbon->Tabs()) return;
       Ribbon->SetTabIndex(Ribbon->Tabs()->IndexOfItem(FParentItem));
+      // A left press on the collapsed chunk opens its popup.
       if (Ribbon->Tabs()->IndexOfItem(FParentItem) == Ribbon->TabIndex())
-        FEvents->DoMouseDown(TMouseButton::mbLeft, {}, {FMetrics->Left, FMetrics->Top});
+        FEvents->MouseDown(TMouseButton::mbLeft, {}, {FMetrics->Left, FMetrics->Top});
       return;
     }
     case TRibbonItemKind::ikChunkItem:
       if (auto* Chunk = As<TVeskCustomRibbonChunk>(FParentItem)) {
+        // Inside a collapsed chunk the chunk's popup opens, not the item.
         if (Chunk->Collapsed) {
           Chunk->ShowDropDown();
           return;
         }
-        if (Ribbon->Tabs()) Ribbon->SetTabIndex(Ribbon->Tabs()->IndexOfItem(Chunk->ParentItem()));
+        if (!Ribbon->Tabs()) return;
+        const int TabPos = Ribbon->Tabs()->IndexOfItem(Chunk->ParentItem());
+        Ribbon->SetTabIndex(TabPos);
+        if (TabPos >= 0 && TabPos == Ribbon->TabIndex()) FEvents->OpenDropDown();
       }
       return;
-    case TRibbonItemKind::ikToolItem:
     case TRibbonItemKind::ikTab:
       return;
   }

@@ -1,9 +1,10 @@
 #pragma once
 // The ribbon's item tree and the control that holds it.
 //
-// Sections: shared types · companion base classes (metrics, events, painter) ·
-// TVeskCustomRibbonItem · command items, tool items, chunks, tabs, root items ·
-// TVeskRibbonMetrics and TVeskRibbonEvents (layout object and dispatcher) · TVeskRibbonBase.
+// Sections: shared types · companion base classes (metrics, painter; the events companions
+// and the dispatcher TVeskRibbonEvents are in VeskRibbonEvents.h) · TVeskCustomRibbonItem ·
+// command items, tool items, chunks, tabs, root items · TVeskRibbonMetrics (layout object) ·
+// TVeskRibbonBase.
 
 #include "Classes.h"
 #include "Controls.h"
@@ -19,6 +20,7 @@ namespace vesk {
 
 class TVeskCustomRibbonItem;
 class TVeskRibbonBase;
+class TVeskRibbonEvents;
 class TVeskSuperTooltip;
 class TVeskRibbonContexts;
 
@@ -153,47 +155,6 @@ private:
   TVeskCustomRibbonItem* FItem;
 };
 
-/// The interaction state of one item and its reactions to the pointer.
-class TVeskCustomRibbonItemEvents : public TObject {
-  VESK_COMPANION(TVeskCustomRibbonItemEvents, TObject, TVeskCustomRibbonItemEvents)
-public:
-  TVeskCustomRibbonItem* Item() const { return FItem; }
-
-  TRibbonItemState State = TRibbonItemState::risNormal;
-  bool LeftDown = false;
-  bool RightDown = false;
-  bool DroppedDown = false;
-  bool InDropDown = false;
-  bool ComboPressed = false;
-  bool MouseInside = false;
-
-  virtual TRibbonItemStates GetAllowedStates() const;
-  virtual void SetState(TRibbonItemState NewState);
-  virtual void SetChecked(bool Value, bool UpdateState, bool Force);
-  virtual void SiblingChecked(TVeskCustomRibbonItem* Other);
-  virtual void UncheckGroup();
-  virtual void DoCheckedChanged();
-  virtual void DoMouseDown(TMouseButton Button, TShiftState Shift, TPoint P);
-  virtual void DoMouseUp(TMouseButton Button, TShiftState Shift, TPoint P);
-  /// The part of the item that opens its drop-down separately; empty by default.
-  virtual TRect GetComboRect() const { return {}; }
-  virtual void MouseEnter() { MouseInside = true; }
-  virtual void MouseLeave();
-  virtual void DoClick();
-  virtual void DoOpenDialog();
-
-  /// The item's rectangle in the coordinates of the window that shows it.
-  TRect GetItemRect() const;
-  /// The pressed state that fits the item: combo or plain, checked or not.
-  TRibbonItemState PressedState() const;
-
-protected:
-  explicit TVeskCustomRibbonItemEvents(TVeskCustomRibbonItem* AItem) : FItem(AItem) {}
-
-private:
-  TVeskCustomRibbonItem* FItem;
-};
-
 /// Paints one item from what it reads; never changes the model.
 class TVeskCustomRibbonItemPainter : public TObject {
   VESK_COMPANION(TVeskCustomRibbonItemPainter, TObject, TVeskCustomRibbonItemPainter)
@@ -218,41 +179,6 @@ private:
   };
 
 // The metrics classes of the item kinds are in VeskRibbonMetrics.h.
-
-/// Command items, tool items and the root items: split buttons may use the combo states.
-class TVeskRibbonItemEvents : public TVeskCustomRibbonItemEvents {
-  VESK_COMPANION(TVeskRibbonItemEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
-public:
-  TRibbonItemStates GetAllowedStates() const override;
-
-protected:
-  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
-};
-
-class TVeskRibbonChunkEvents : public TVeskCustomRibbonItemEvents {
-  VESK_COMPANION(TVeskRibbonChunkEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
-public:
-  TRibbonItemStates GetAllowedStates() const override;
-  void MouseLeave() override;
-  /// Sends MouseLeave to every item of the chunk.
-  virtual void LeaveItems();
-
-protected:
-  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
-};
-
-class TVeskRibbonTabEvents : public TVeskCustomRibbonItemEvents {
-  VESK_COMPANION(TVeskRibbonTabEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
-public:
-  TRibbonItemStates GetAllowedStates() const override;
-  /// A checked tab becomes the ribbon's current tab.
-  void DoCheckedChanged() override;
-  /// A left press selects the tab; a right press leaves it as it is.
-  void DoMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) override;
-
-protected:
-  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
-};
 
 VESK_DECLARE_COMPANION(TVeskRibbonItemPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 VESK_DECLARE_COMPANION(TVeskRibbonChunkPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
@@ -584,23 +510,12 @@ bool IsTabVisible(const TVeskCustomRibbonTab* Tab);
 bool GetContextColor(const TVeskCustomRibbonTab* Tab, TColor& Color);
 
 // ---------------------------------------------------------------------------
-// Layout object and dispatcher
+// Layout object
 // ---------------------------------------------------------------------------
 
 /// Lays the whole ribbon out (VeskRibbonMetrics.h); the ribbon creates it through
 /// GetRibbonMetricsClass.
 class TVeskRibbonMetrics;
-
-/// Routes the ribbon's pointer input to its items.
-class TVeskRibbonEvents : public TObject {
-  VESK_CLASS(TVeskRibbonEvents, TObject)
-public:
-  explicit TVeskRibbonEvents(TVeskRibbonBase* ARibbon) : FRibbon(ARibbon) {}
-  TVeskRibbonBase* Ribbon() const { return FRibbon; }
-
-private:
-  TVeskRibbonBase* FRibbon;
-};
 
 /// Class references of the layout object and the dispatcher: how to create one for a ribbon.
 using TVeskRibbonMetricsClass = std::unique_ptr<TVeskRibbonMetrics> (*)(TVeskRibbonBase* Ribbon);
@@ -685,6 +600,13 @@ protected:
   explicit TVeskRibbonBase(TComponent* AOwner);
   void CreateWnd() override;
   void Resize() override;
+  // Pointer input goes to the dispatcher; the leave is ignored while the cursor is still over
+  // the client area (a key-tip or hint window covering the ribbon).
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
   /// Creates the tab collection and the toolbar when none were streamed.
   void CreateDefaultRootItems();
   void LayoutParts(TRibbonLayoutParts Parts);

@@ -1,19 +1,13 @@
 #include "VeskRibbonItems.h"
 
 #include "VeskRibbonMetrics.h"
+#include "VeskRibbonEvents.h"
 
 namespace vesk {
 
 VESK_IMPLEMENT_CLASS(TVeskRibbonSeparatorPainter, TVeskCustomRibbonItemPainter, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonCheckBoxPainter, TVeskCustomRibbonItemPainter, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonLabelPainter, TVeskCustomRibbonItemPainter, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonSeparatorEvents, TVeskCustomRibbonItemEvents, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonCheckBoxEvents, TVeskCustomRibbonItemEvents, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonLabelEvents, TVeskCustomRibbonItemEvents, nullptr)
-
-TRibbonItemStates TVeskRibbonCheckBoxEvents::GetAllowedStates() const {
-  return TRibbonItemStates::FromBits((1u << 6) - 1);  // normal to checked-pressed
-}
 
 TVeskCustomRibbonSeparatorItem::TVeskCustomRibbonSeparatorItem(TComponent* AOwner)
     : TVeskCustomRibbonToolItem(AOwner) {

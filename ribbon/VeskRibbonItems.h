@@ -10,35 +10,6 @@ VESK_DECLARE_COMPANION(TVeskRibbonSeparatorPainter, TVeskCustomRibbonItemPainter
 VESK_DECLARE_COMPANION(TVeskRibbonCheckBoxPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 VESK_DECLARE_COMPANION(TVeskRibbonLabelPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 
-/// Separators never change state.
-class TVeskRibbonSeparatorEvents : public TVeskCustomRibbonItemEvents {
-  VESK_COMPANION(TVeskRibbonSeparatorEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
-public:
-  TRibbonItemStates GetAllowedStates() const override { return {TRibbonItemState::risNormal}; }
-
-protected:
-  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
-};
-
-class TVeskRibbonCheckBoxEvents : public TVeskCustomRibbonItemEvents {
-  VESK_COMPANION(TVeskRibbonCheckBoxEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
-public:
-  TRibbonItemStates GetAllowedStates() const override;
-
-protected:
-  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
-};
-
-/// Labels never change state (but still click).
-class TVeskRibbonLabelEvents : public TVeskCustomRibbonItemEvents {
-  VESK_COMPANION(TVeskRibbonLabelEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
-public:
-  TRibbonItemStates GetAllowedStates() const override { return {TRibbonItemState::risNormal}; }
-
-protected:
-  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
-};
-
 class TVeskCustomRibbonSeparatorItem : public TVeskCustomRibbonToolItem {
   VESK_COMPONENT(TVeskCustomRibbonSeparatorItem, TVeskCustomRibbonToolItem)
 public:

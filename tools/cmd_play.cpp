@@ -1,0 +1,262 @@
+// veskribbon play FILE --width W [--tab I] < SCRIPT: drives the ribbon of a description with
+// pointer events read from standard input and prints, in the order they happen, every recorded
+// handler call ("OnClick VeskRibbonItem4", "OnMouseDown VeskRibbonItem52 left 10 40") and every
+// item state or check change ("state VeskRibbonItem4 risHot", "checked VeskRibbonItem54 true").
+// A context menu that opens is printed ("popup CommonPopup") and closed at once.
+//
+// Script lines, in ribbon client pixels: "move X Y", "press left|right|middle X Y",
+// "release left|right|middle X Y", "leave" (the pointer leaves the window); empty lines and
+// lines starting with '#' are skipped.
+
+#include "Command.h"
+#include "Forms.h"
+#include "Load.h"
+#include "Menus.h"
+#include "VeskRibbon.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+namespace vesk::tool {
+namespace {
+
+constexpr int MaxWidth = 10000;
+/// Where the pointer rests outside the window, past its bottom-right corner.
+constexpr int ParkingDistance = 100;
+
+struct TStep {
+  enum TKind { Move, Press, Release, Leave } Kind;
+  Qt::MouseButton Button = Qt::NoButton;
+  QPoint P;
+};
+
+void PrintLine(const std::string& Line) {
+  std::fwrite(Line.data(), 1, Line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+std::string NameOf(const TComponent* C) {
+  return WideToUtf8(C->Name().empty() ? C->ClassName() : C->Name());
+}
+
+/// Parses the script; on a malformed line prints the line's number and text and returns false.
+bool ParseScript(std::istream& In, std::vector<TStep>& Steps) {
+  std::string Text;
+  for (int LineNo = 1; std::getline(In, Text); ++LineNo) {
+    if (!Text.empty() && Text.back() == '\r') Text.pop_back();
+    std::istringstream Words(Text);
+    std::vector<std::string> W;
+    for (std::string Word; Words >> Word;) W.push_back(Word);
+    if (W.empty() || W[0][0] == '#') continue;
+    auto Fail = [&](const char* Expected) {
+      UsageError("script line " + std::to_string(LineNo) + ": expected '" + Expected + "': " + Text);
+      return false;
+    };
+    TStep Step{TStep::Leave, Qt::NoButton, {}};
+    int X = 0, Y = 0;
+    if (W[0] == "leave") {
+      if (W.size() != 1) return Fail("leave");
+    } else if (W[0] == "move") {
+      if (W.size() != 3 || !ParseInt(W[1], X) || !ParseInt(W[2], Y)) return Fail("move X Y");
+      Step.Kind = TStep::Move;
+    } else if (W[0] == "press" || W[0] == "release") {
+      const char* Form = W[0] == "press" ? "press left|right|middle X Y" : "release left|right|middle X Y";
+      if (W.size() != 4 || !ParseInt(W[2], X) || !ParseInt(W[3], Y)) return Fail(Form);
+      if (W[1] == "left") Step.Button = Qt::LeftButton;
+      else if (W[1] == "right") Step.Button = Qt::RightButton;
+      else if (W[1] == "middle") Step.Button = Qt::MiddleButton;
+      else return Fail(Form);
+      Step.Kind = W[0] == "press" ? TStep::Press : TStep::Release;
+    } else {
+      return Fail("move X Y', 'press B X Y', 'release B X Y' or 'leave");
+    }
+    Step.P = {X, Y};
+    Steps.push_back(Step);
+  }
+  return true;
+}
+
+/// Prints item state and check changes.
+class TStatePrinter : public IRibbonItemObserver {
+public:
+  void ItemStateChanged(TVeskCustomRibbonItem* Item, TRibbonItemState State) override {
+    PrintLine("state " + NameOf(Item) + " " + TEnumTraits<TRibbonItemState>::Info().Names[size_t(State)]);
+  }
+  void ItemCheckedChanged(TVeskCustomRibbonItem* Item, bool Checked) override {
+    PrintLine("checked " + NameOf(Item) + (Checked ? " true" : " false"));
+  }
+};
+
+/// Prints each context menu as it opens and closes it, so that the script goes on.
+class TMenuCloser : public QObject {
+public:
+  explicit TMenuCloser(TComponent* Root) : FRoot(Root) {}
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    auto* Menu = qobject_cast<QMenu*>(Watched);
+    if (Menu && Event->type() == QEvent::Show) {
+      std::string Name = "menu";
+      for (int K = 0; K < FRoot->ComponentCount(); ++K)
+        if (auto* Popup = As<TPopupMenu>(FRoot->Components(K)); Popup && Popup->ActiveMenu() == Menu)
+          Name = NameOf(Popup);
+      PrintLine("popup " + Name);
+      QTimer::singleShot(0, Menu, &QMenu::close);
+    }
+    return false;
+  }
+
+private:
+  TComponent* FRoot;
+};
+
+/// Arguments a trace leaves out: shift states, and the results a handler hands back.
+std::string FormatCall(const std::string& EventName, const std::vector<std::string>& Args) {
+  static const std::set<std::string> WithResult{"OnDropDown", "OnContextPopup", "OnMouseWheel", "OnShortCut", "OnClose"};
+  size_t Count = Args.size();
+  if (WithResult.count(EventName) && Count > 0) --Count;
+  std::string Line = EventName;
+  for (size_t I = 0; I < Count; ++I)
+    if (Args[I].empty() || Args[I][0] != '[') Line += " " + Args[I];
+  return Line;
+}
+
+// Drops the offscreen platform's notes about features it lacks and about events placed
+// outside the window: both are expected here.
+void QuietHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  if (Message.startsWith("This plugin does not support") || Message.startsWith("Mouse event at")) return;
+  if (Type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(Message));
+}
+
+class TPlayer {
+public:
+  TPlayer(TForm* Form, TVeskRibbon* Ribbon) : FForm(Form), FRibbon(Ribbon) {}
+
+  void Park() { SetCursor(ParkingPoint()); }
+
+  void Run(const TStep& Step) {
+    const QPoint Global = FRibbon->mapToGlobal(Step.P);
+    QWindow* Window = FForm->windowHandle();
+    const QPoint Local = Window->mapFromGlobal(Global);
+    switch (Step.Kind) {
+      case TStep::Move:
+        SetCursor(Global);
+        // Outside its windows the offscreen platform reports no moves; a held button keeps
+        // the pointer with the ribbon, so the move is delivered to the window.
+        if (FHeld != Qt::NoButton && !Window->geometry().contains(Global)) QTest::mouseMove(Window, Local);
+        break;
+      case TStep::Press:
+      case TStep::Release:
+        if (QCursor::pos() != Global) SetCursor(Global);  // the pointer goes there first
+        if (Step.Kind == TStep::Press) {
+          FHeld |= Step.Button;
+          QTest::mousePress(Window, Step.Button, {}, Local);
+        } else {
+          FHeld &= ~Step.Button;
+          QTest::mouseRelease(Window, Step.Button, {}, Local);
+        }
+        break;
+      case TStep::Leave:
+        SetCursor(ParkingPoint());
+        break;
+    }
+    QCoreApplication::processEvents();
+  }
+
+private:
+  QPoint ParkingPoint() const {
+    return FForm->frameGeometry().bottomRight() + QPoint(ParkingDistance, ParkingDistance);
+  }
+  static void SetCursor(QPoint Global) {
+    QCursor::setPos(Global);
+    QCoreApplication::processEvents();
+  }
+
+  TForm* FForm;
+  TVeskRibbon* FRibbon;
+  Qt::MouseButtons FHeld = Qt::NoButton;
+};
+
+int RunPlay(const TArgs& Args) {
+  std::string File, WidthText, TabText;
+  for (size_t I = 0; I < Args.size(); ++I) {
+    if (Args[I] == "--width" || Args[I] == "--tab") {
+      if (I + 1 >= Args.size()) return UsageError(Args[I] + " needs a value");
+      std::string& Value = Args[I] == "--width" ? WidthText : TabText;
+      Value = Args[++I];
+    } else if (Args[I].rfind("--", 0) == 0) {
+      return UsageError("play: unknown option " + Args[I]);
+    } else if (File.empty()) {
+      File = Args[I];
+    } else {
+      return UsageError("play takes one FILE");
+    }
+  }
+  if (File.empty()) return UsageError("play needs a FILE");
+  int Width = 0, Tab = 0;
+  if (WidthText.empty()) return UsageError("play needs --width W");
+  if (!ParseInt(WidthText, Width) || Width < 1 || Width > MaxWidth)
+    return UsageError("--width must be a whole number from 1 to " + std::to_string(MaxWidth) + ": " + WidthText);
+  if (!TabText.empty() && (!ParseInt(TabText, Tab) || Tab < 0))
+    return UsageError("--tab must be a tab index (0 or more): " + TabText);
+
+  std::vector<TStep> Steps;
+  if (!ParseScript(std::cin, Steps)) return 2;
+
+  auto Loaded = LoadDescription(File);
+  if (!Loaded) return 1;
+  auto* Form = As<TForm>(Loaded->Root);
+  TVeskRibbon* Ribbon = nullptr;
+  if (Form)
+    for (int K = 0; K < Form->ComponentCount() && !Ribbon; ++K) Ribbon = As<TVeskRibbon>(Form->Components(K));
+  if (!Ribbon) {
+    std::fprintf(stderr, "%s: no ribbon on a form\n", File.c_str());
+    return 1;
+  }
+
+  qInstallMessageHandler(QuietHandler);
+  Form->SetBounds(0, 0, Form->Width(), Form->Height());
+  Form->SetClientWidth(Width);
+  if (Ribbon->Width() != Width) Ribbon->SetWidth(Width);
+  if (!TabText.empty()) {
+    // An index that names no tab would be stored as it is; refuse it here.
+    if (Ribbon->IsValidTabIndex(Tab)) Ribbon->SetTabIndex(Tab);
+    if (!Ribbon->IsValidTabIndex(Tab) || Ribbon->TabIndex() != Tab)
+      return UsageError("--tab " + TabText + ": the ribbon has no visible tab with that index");
+  }
+  Form->Show();
+  if (!QTest::qWaitForWindowExposed(Form)) {
+    std::fprintf(stderr, "%s: the window did not show\n", File.c_str());
+    return 1;
+  }
+
+  TPlayer Player(Form, Ribbon);
+  Player.Park();
+  TStatePrinter Printer;
+  TMenuCloser Closer(Form);
+  qApp->installEventFilter(&Closer);
+  SetRibbonItemObserver(&Printer);
+  Form->CallLog().OnCall = [](const std::string& EventName, const WideString&, const std::vector<std::string>& Args) {
+    PrintLine(FormatCall(EventName, Args));
+  };
+  for (const TStep& Step : Steps) Player.Run(Step);
+  SetRibbonItemObserver(nullptr);
+  Form->CallLog().OnCall = nullptr;
+  qApp->removeEventFilter(&Closer);
+  return 0;
+}
+
+const TCommandRegistration Registration(
+    "play", "FILE --width W [--tab I] < SCRIPT   drive the ribbon with pointer events; print handler calls and "
+            "state changes",
+    RunPlay);
+
+}  // namespace
+}  // namespace vesk::tool
