@@ -4,6 +4,8 @@
 
 #include "Forms.h"
 #include "Platform.h"
+#include "TBXVeskRibbonTheme.h"
+#include "VeskGraphUtils.h"
 #include "VeskRibbonColorsManager.h"
 #include "VeskRibbonItems.h"
 #include "VeskRibbonTabContexts.h"
@@ -294,6 +296,8 @@ void InitializeRibbonSuite() {
   RegisterPlatformClasses();
   RegisterPaintClasses();
   RegisterRibbonClasses();
+  InitializeGraphUtils();
+  RegisterVeskRibbonTheme();
   InitializeColors();
   // A recolouring repaints the ribbon that the cool-colours component links to.
   SetRibbonInvalidator([](TComponent* Ribbon) {
