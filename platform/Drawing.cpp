@@ -313,6 +313,10 @@ QPen ToQPen(const TGPPen& Pen, bool AntiAliased) {
   return P;
 }
 
+// Qt's thin aliased lines may leave out an end point depending on their direction; glyphs need
+// every point of a 1-pixel outline, so such outlines plot their points as well.
+bool PlotsPoints(const TGPPen& Pen, bool AntiAliased) { return !AntiAliased && Pen.Width() <= 1.0; }
+
 QPolygonF ToQPolygon(std::span<const TPointF> Points) {
   QPolygonF Poly;
   Poly.reserve(static_cast<qsizetype>(Points.size()));
@@ -439,6 +443,10 @@ void TGraphics::DrawLine(const TGPPen& Pen, double X1, double Y1, double X2, dou
   InShapeSpace([&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
     FPainter->drawLine(QPointF(X1, Y1), QPointF(X2, Y2));
+    if (PlotsPoints(Pen, FMode == smHighQuality)) {
+      FPainter->drawPoint(QPointF(X1, Y1));
+      FPainter->drawPoint(QPointF(X2, Y2));
+    }
   });
 }
 
@@ -446,7 +454,9 @@ void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPointF> Points) {
   if (Points.size() < 2) return;
   InShapeSpace([&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-    FPainter->drawPolyline(ToQPolygon(Points));
+    const QPolygonF Poly = ToQPolygon(Points);
+    FPainter->drawPolyline(Poly);
+    if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
   });
 }
 
@@ -454,7 +464,9 @@ void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPoint> Points) {
   if (Points.size() < 2) return;
   InShapeSpace([&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-    FPainter->drawPolyline(ToQPolygon(Points));
+    const QPolygonF Poly = ToQPolygon(Points);
+    FPainter->drawPolyline(Poly);
+    if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
   });
 }
 
@@ -463,7 +475,9 @@ void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPointF> Points) 
   InShapeSpace([&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
     FPainter->setBrush(Qt::NoBrush);
-    FPainter->drawPolygon(ToQPolygon(Points));
+    const QPolygonF Poly = ToQPolygon(Points);
+    FPainter->drawPolygon(Poly);
+    if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
   });
 }
 
@@ -472,7 +486,9 @@ void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPoint> Points) {
   InShapeSpace([&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
     FPainter->setBrush(Qt::NoBrush);
-    FPainter->drawPolygon(ToQPolygon(Points));
+    const QPolygonF Poly = ToQPolygon(Points);
+    FPainter->drawPolygon(Poly);
+    if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
   });
 }
 

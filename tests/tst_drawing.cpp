@@ -68,6 +68,8 @@ private slots:
   void textAlignment();
   void disabledImageIsGrey();
   void canvasFontAndMixedDrawing();
+  void aliasedLinesCoverBothEnds_data();
+  void aliasedLinesCoverBothEnds();
   void rotatedTextRunsDownwards();
 };
 
@@ -417,6 +419,31 @@ void TstDrawing::canvasFontAndMixedDrawing() {
   for (int X : {10, 13, 20, 23}) QCOMPARE(Image.pixel(X, 2), qRgb(0, 0, 0));
   for (int X : {9, 14, 19, 24}) QCOMPARE(Image.pixel(X, 3), qRgb(255, 255, 255));
   QVERIFY(std::abs(Ink(Image, 2, 3) - 128) <= 40);  // the anti-aliased edge half-covers
+}
+
+// Pixel glyphs are drawn as 1-pixel polylines with smoothing off: every segment, whatever its
+// direction, covers the pixels of both of its points.
+void TstDrawing::aliasedLinesCoverBothEnds_data() {
+  QTest::addColumn<QPoint>("from");
+  QTest::addColumn<QPoint>("to");
+  for (const QPoint& D : {QPoint(4, 0), QPoint(-4, 0), QPoint(0, 4), QPoint(0, -4), QPoint(3, 3), QPoint(-3, -3),
+                          QPoint(3, -3), QPoint(-3, 3), QPoint(3, 1), QPoint(-3, -1), QPoint(1, -3), QPoint(-1, 3)})
+    QTest::addRow("(10, 10) by (%d, %d)", D.x(), D.y()) << QPoint(10, 10) << QPoint(10, 10) + D;
+}
+
+void TstDrawing::aliasedLinesCoverBothEnds() {
+  QFETCH(QPoint, from);
+  QFETCH(QPoint, to);
+  const TPointF A{double(from.x()), double(from.y())}, B{double(to.x()), double(to.y())};
+  const QImage Line = Paint([&](TGraphics& G) { G.DrawLine(TGPPen(Black), A.X, A.Y, B.X, B.Y); }, {20, 20});
+  const QImage Polyline = Paint([&](TGraphics& G) { G.DrawLines(TGPPen(Black), {TPointF{5, 5}, A, B}); }, {20, 20});
+  const QRect Span(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                   QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+  for (const QImage* Image : {&Line, &Polyline}) {
+    QCOMPARE(Image->pixel(from), qRgb(0, 0, 0));
+    QCOMPARE(Image->pixel(to), qRgb(0, 0, 0));
+  }
+  QCOMPARE(InkBox(Line), Span);  // and nothing beyond them
 }
 
 void TstDrawing::rotatedTextRunsDownwards() {
