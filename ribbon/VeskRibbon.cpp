@@ -9,6 +9,7 @@
 #include "VeskRibbonColorsManager.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
+#include "VeskRibbonPainters.h"
 #include "VeskRibbonTabContexts.h"
 
 #include <algorithm>
@@ -271,6 +272,8 @@ void TVeskRibbon::FontChanged() {
   Relayout();
   Invalidate();
 }
+
+void TVeskRibbon::Paint() { PaintRibbon(this, Canvas()); }
 
 static bool ShownInPopup(const TVeskCustomRibbonItem* Chunk) {
   auto* C = As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Chunk));

@@ -20,6 +20,9 @@ protected:
   void Resize() override;
   /// Every caption measures anew in another font.
   void FontChanged() override;
+  /// The whole client area: background, panel, toolbar items, tabs, and the current tab's
+  /// chunks with their items.
+  void Paint() override;
 };
 
 /// Registers every ribbon class for descriptions.

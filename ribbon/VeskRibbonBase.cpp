@@ -7,6 +7,7 @@
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
 #include "VeskRibbonMetrics.h"
+#include "VeskRibbonPainters.h"
 #include "VeskRibbonTabContexts.h"
 #include "VeskSuperTooltips.h"
 
@@ -20,9 +21,6 @@ namespace vesk {
 
 VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemMetrics, TObject, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemPainter, TObject, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonItemPainter, TVeskCustomRibbonItemPainter, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonChunkPainter, TVeskCustomRibbonItemPainter, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonTabPainter, TVeskCustomRibbonItemPainter, nullptr)
 
 void TVeskCustomRibbonItemMetrics::SetAllStageWidths(int V) { StageWidth.fill(V > 0 ? V : 0); }
 

@@ -2,7 +2,8 @@
 // The ribbon's item tree and the control that holds it.
 //
 // Sections: shared types · companion base classes (metrics, painter; the events companions
-// and the dispatcher TVeskRibbonEvents are in VeskRibbonEvents.h) · TVeskCustomRibbonItem ·
+// and the dispatcher TVeskRibbonEvents are in VeskRibbonEvents.h, the painters of the item
+// kinds in VeskRibbonPainters.h) · TVeskCustomRibbonItem ·
 // command items, tool items, chunks, tabs, root items · TVeskRibbonMetrics (layout object) ·
 // TVeskRibbonBase.
 
@@ -155,12 +156,14 @@ private:
   TVeskCustomRibbonItem* FItem;
 };
 
-/// Paints one item from what it reads; never changes the model.
+/// Paints one item from what it reads; never changes the model and keeps nothing between
+/// calls. The painters of the item kinds are in VeskRibbonPainters.h.
 class TVeskCustomRibbonItemPainter : public TObject {
   VESK_COMPANION(TVeskCustomRibbonItemPainter, TObject, TVeskCustomRibbonItemPainter)
 public:
   TVeskCustomRibbonItem* Item() const { return FItem; }
-  virtual void Paint(TCanvas* Canvas) {}
+  /// Draws the item into Canvas (bound to a painter) within Rect; the base draws nothing.
+  virtual void Paint(TCanvas* Canvas, const TRect& Rect) {}
 
 protected:
   explicit TVeskCustomRibbonItemPainter(TVeskCustomRibbonItem* AItem) : FItem(AItem) {}
@@ -169,20 +172,8 @@ private:
   TVeskCustomRibbonItem* FItem;
 };
 
-// Companion classes of the item kinds. Their behaviour grows with the layout, interaction
-// and painting code; here they are distinct classes so that each kind gets its own.
-#define VESK_DECLARE_COMPANION(Cls, Base, Root)                                  \
-  class Cls : public Base {                                                      \
-    VESK_COMPANION(Cls, Base, Root)                                              \
-  protected:                                                                     \
-    using Base::Base;                                                            \
-  };
-
-// The metrics classes of the item kinds are in VeskRibbonMetrics.h.
-
-VESK_DECLARE_COMPANION(TVeskRibbonItemPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
-VESK_DECLARE_COMPANION(TVeskRibbonChunkPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
-VESK_DECLARE_COMPANION(TVeskRibbonTabPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
+// The companions of the item kinds: metrics in VeskRibbonMetrics.h, events in
+// VeskRibbonEvents.h, painters in VeskRibbonPainters.h.
 
 // ---------------------------------------------------------------------------
 // TVeskCustomRibbonItem

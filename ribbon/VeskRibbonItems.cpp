@@ -2,12 +2,9 @@
 
 #include "VeskRibbonMetrics.h"
 #include "VeskRibbonEvents.h"
+#include "VeskRibbonPainters.h"
 
 namespace vesk {
-
-VESK_IMPLEMENT_CLASS(TVeskRibbonSeparatorPainter, TVeskCustomRibbonItemPainter, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonCheckBoxPainter, TVeskCustomRibbonItemPainter, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonLabelPainter, TVeskCustomRibbonItemPainter, nullptr)
 
 TVeskCustomRibbonSeparatorItem::TVeskCustomRibbonSeparatorItem(TComponent* AOwner)
     : TVeskCustomRibbonToolItem(AOwner) {

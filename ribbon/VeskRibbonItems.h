@@ -6,10 +6,6 @@
 
 namespace vesk {
 
-VESK_DECLARE_COMPANION(TVeskRibbonSeparatorPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
-VESK_DECLARE_COMPANION(TVeskRibbonCheckBoxPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
-VESK_DECLARE_COMPANION(TVeskRibbonLabelPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
-
 class TVeskCustomRibbonSeparatorItem : public TVeskCustomRibbonToolItem {
   VESK_COMPONENT(TVeskCustomRibbonSeparatorItem, TVeskCustomRibbonToolItem)
 public:

@@ -1,0 +1,263 @@
+// veskribbon render FILE --width W [--height H] [--tab I] [--hover NAME] [--press NAME]
+// [--check NAME] -o OUT.png: lays the description's ribbon out and paints it offscreen (the
+// whole form when the description's root is a form), with the named items put in the hot,
+// pressed or checked state first, and writes the picture as PNG.
+//
+// Sections: options · image placeholders · states · command.
+
+#include "Command.h"
+#include "Load.h"
+
+#include "Forms.h"
+#include "TBXThemes.h"
+#include "TBXVeskRibbonTheme.h"
+#include "VeskRibbon.h"
+
+#include <QColor>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vesk::tool {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Options
+// ---------------------------------------------------------------------------
+
+// Widths and heights beyond what a window system gives a window.
+enum { MaxSize = 32767 };
+
+struct TRenderOptions {
+  std::string File;
+  std::string Out;
+  int Width = 0;
+  int Height = -1;
+  int Tab = -1;
+  std::vector<std::string> Check, Hover, Press;
+};
+
+bool ParseSize(const std::string& Text, int& Value) { return ParseInt(Text, Value) && Value >= 1 && Value <= MaxSize; }
+
+/// Reads the arguments into Options; returns 0 or the usage error's exit code.
+int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
+  const std::set<std::string> Single = {"--width", "--height", "--tab", "-o"};
+  const std::set<std::string> Repeated = {"--hover", "--press", "--check"};
+  std::set<std::string> Seen;
+  for (size_t I = 0; I < Args.size(); ++I) {
+    const std::string& A = Args[I];
+    if (Single.count(A) || Repeated.count(A)) {
+      if (Single.count(A) && !Seen.insert(A).second) return UsageError("render: " + A + " given twice");
+      if (++I >= Args.size()) return UsageError("render: " + A + " needs a value");
+      const std::string& V = Args[I];
+      if (A == "--hover") Options.Hover.push_back(V);
+      else if (A == "--press") Options.Press.push_back(V);
+      else if (A == "--check") Options.Check.push_back(V);
+      else if (A == "-o") Options.Out = V;
+    } else if (A.size() > 1 && A[0] == '-') {
+      return UsageError("render: unknown option '" + A + "'");
+    } else if (!Options.File.empty()) {
+      return UsageError("render takes one FILE, not also '" + A + "'");
+    } else {
+      Options.File = A;
+    }
+  }
+  if (Options.File.empty()) return UsageError("render: FILE is missing");
+  if (!Seen.count("--width")) return UsageError("render: --width W is required");
+  if (Options.Out.empty()) return UsageError("render: -o OUT.png is required");
+  const std::string Range = " wants a whole number of pixels from 1 to " + std::to_string(MaxSize);
+  if (!ParseSize(OptionValue(Args, "--width"), Options.Width))
+    return UsageError("render: --width" + Range + ", not '" + OptionValue(Args, "--width") + "'");
+  if (Seen.count("--height") && !ParseSize(OptionValue(Args, "--height"), Options.Height))
+    return UsageError("render: --height" + Range + ", not '" + OptionValue(Args, "--height") + "'");
+  if (Seen.count("--tab") && (!ParseInt(OptionValue(Args, "--tab"), Options.Tab) || Options.Tab < 0))
+    return UsageError("render: --tab wants a tab index from 0, not '" + OptionValue(Args, "--tab") + "'");
+  return 0;
+}
+
+TVeskRibbon* FindRibbon(TComponent* Root) {
+  if (auto* R = As<TVeskRibbon>(Root)) return R;
+  for (int K = 0; K < Root->ComponentCount(); ++K)
+    if (auto* R = As<TVeskRibbon>(Root->Components(K))) return R;
+  return nullptr;
+}
+
+/// The component named Name among Root's components (and the components they own).
+TComponent* FindNamed(TComponent* Root, const WideString& Name) {
+  if (Root->Name() == Name) return Root;
+  for (int K = 0; K < Root->ComponentCount(); ++K)
+    if (TComponent* Found = FindNamed(Root->Components(K), Name)) return Found;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Image placeholders
+// ---------------------------------------------------------------------------
+
+// Image lists get their pictures from program code, so a description alone has none. Lists
+// left empty get neutral placeholders, enough for every index the items use, so that the
+// picture shows where images go and how they sit.
+
+QImage PlaceholderPicture(int Width, int Height, int Index) {
+  QImage Image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::transparent);
+  QPainter P(&Image);
+  P.setRenderHint(QPainter::Antialiasing);
+  const QColor Base = QColor::fromHsv((200 + Index * 37) % 360, 90, 200);
+  QLinearGradient Fill(0, 0, 0, Height);
+  Fill.setColorAt(0, Base.lighter(135));
+  Fill.setColorAt(1, Base.darker(115));
+  const QRectF Box(0.5, 0.5, Width - 1.0, Height - 1.0);
+  const double Radius = Width >= 24 ? 4 : 2.5;
+  P.setPen(QPen(Base.darker(150), 1));
+  P.setBrush(Fill);
+  P.drawRoundedRect(Box.adjusted(1, 1, -1, -1), Radius, Radius);
+  // a light bar, as a picture's subject
+  P.setPen(Qt::NoPen);
+  P.setBrush(QColor(255, 255, 255, 190));
+  P.drawRoundedRect(QRectF(Width * 0.28, Height * 0.42, Width * 0.44, Height * 0.16), 1, 1);
+  return Image;
+}
+
+void FillEmptyImageLists(TComponent* Root) {
+  // The highest index each empty list is asked for.
+  std::vector<std::pair<TImageList*, int>> Lists;
+  auto Need = [&](TImageList* List, int Index) {
+    if (!List || List->Count() > 0 || Index < 0) return;
+    for (auto& [L, Max] : Lists)
+      if (L == List) {
+        Max = std::max(Max, Index);
+        return;
+      }
+    Lists.push_back({List, Index});
+  };
+  std::vector<TComponent*> Pending{Root};
+  while (!Pending.empty()) {
+    TComponent* C = Pending.back();
+    Pending.pop_back();
+    if (auto* Item = As<TVeskCustomRibbonItem>(C)) {
+      Need(Item->Images(), Item->ImageIndex());
+      Need(Item->SmallImages(), Item->SmallImageIndex());
+    }
+    for (int K = 0; K < C->ComponentCount(); ++K) Pending.push_back(C->Components(K));
+  }
+  for (auto& [List, Max] : Lists)
+    for (int I = 0; I <= Max; ++I) List->Add(PlaceholderPicture(List->Width(), List->Height(), I));
+}
+
+// ---------------------------------------------------------------------------
+// States
+// ---------------------------------------------------------------------------
+
+enum class TAsked { Check, Hover, Press };
+
+/// Puts the item named by Spec ("NAME", or "NAME:drop" for a split button's drop part or a
+/// chunk's dialog launcher) in the state asked for; prints why not and returns false.
+bool ApplyState(TComponent* Root, const std::string& File, const std::string& Spec, TAsked Asked) {
+  std::string Name = Spec;
+  bool Drop = false;
+  if (const size_t Colon = Spec.rfind(':'); Colon != std::string::npos && Spec.substr(Colon) == ":drop") {
+    Name = Spec.substr(0, Colon);
+    Drop = true;
+  }
+  auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
+  if (!Item) {
+    std::fprintf(stderr, "%s: no ribbon item is named '%s'\n", File.c_str(), Name.c_str());
+    return false;
+  }
+  if (Asked == TAsked::Check) {
+    Item->SetChecked(true);
+    if (!Item->Checked()) {
+      std::fprintf(stderr, "%s: %s cannot be checked\n", File.c_str(), Name.c_str());
+      return false;
+    }
+    return true;
+  }
+  using enum TRibbonItemState;
+  const bool Checked = Item->Checked();
+  TRibbonItemState S;
+  if (Asked == TAsked::Hover) S = Drop ? (Checked ? risCheckedComboHot : risComboHot) : (Checked ? risCheckedHot : risHot);
+  else S = Drop ? (Checked ? risCheckedComboPressed : risComboPressed) : (Checked ? risCheckedPressed : risPressed);
+  Item->Events()->SetState(S);
+  if (Item->Events()->State != S) {
+    std::fprintf(stderr, "%s: %s (%s) does not take the state %s\n", File.c_str(), Name.c_str(),
+                 WideToUtf8(Item->ClassName()).c_str(), TEnumTraits<TRibbonItemState>::Info().Names[static_cast<size_t>(S)]);
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Command
+// ---------------------------------------------------------------------------
+
+int RunRender(const TArgs& Args) {
+  TRenderOptions O;
+  if (const int Error = ParseRenderArgs(Args, O)) return Error;
+
+  auto Loaded = LoadDescription(O.File);
+  if (!Loaded) return 1;
+  TVeskRibbon* Ribbon = FindRibbon(Loaded->Root);
+  if (!Ribbon) {
+    std::fprintf(stderr, "%s: the description has no TVeskRibbon\n", O.File.c_str());
+    return 1;
+  }
+  try {
+    // The ribbon's faces and images are the menu theme's.
+    if (!CurrentTheme()) TBXSetTheme(VeskRibbonThemeName);
+    FillEmptyImageLists(Loaded->Root);
+
+    auto* Form = As<TForm>(Loaded->Root);
+    TControl* Target = Form ? static_cast<TControl*>(Form) : Ribbon;
+    if (Form) {
+      Form->SetClientWidth(O.Width);
+      if (O.Height > 0) Form->SetClientHeight(O.Height);
+    } else {
+      // An aligned ribbon takes its parent's width; here the width given is the one to paint at.
+      Ribbon->SetAlign(TAlign::alNone);
+      Ribbon->SetBounds(0, 0, O.Width, O.Height < 0 ? Ribbon->Height() : O.Height);
+    }
+    if (O.Tab >= 0) {
+      const int Count = Ribbon->Tabs() ? Ribbon->Tabs()->ChildCount() : 0;
+      if (O.Tab >= Count)
+        return UsageError("render: --tab " + std::to_string(O.Tab) + " names no tab; " + O.File + " has " +
+                          std::to_string(Count) + (Count == 1 ? " tab" : " tabs"));
+      Ribbon->SetTabIndex(O.Tab);
+      if (Ribbon->TabIndex() != O.Tab)
+        return UsageError("render: --tab " + std::to_string(O.Tab) + " is the hidden tab '" +
+                          WideToUtf8(Ribbon->Tabs()->GetItem(O.Tab)->Caption()) + "'");
+    }
+    Ribbon->Relayout();
+    // Checking comes first, so that hot and pressed states take their checked forms.
+    for (const std::string& N : O.Check)
+      if (!ApplyState(Loaded->Root, O.File, N, TAsked::Check)) return 1;
+    for (const std::string& N : O.Hover)
+      if (!ApplyState(Loaded->Root, O.File, N, TAsked::Hover)) return 1;
+    for (const std::string& N : O.Press)
+      if (!ApplyState(Loaded->Root, O.File, N, TAsked::Press)) return 1;
+
+    const QImage Picture = Target->grab().toImage();
+    if (Picture.isNull() || !Picture.save(QString::fromStdString(O.Out), "PNG")) {
+      std::fprintf(stderr, "%s: cannot write the picture\n", O.Out.c_str());
+      return 1;
+    }
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "%s: %s\n", O.File.c_str(), E.what());
+    return 1;
+  }
+  return 0;
+}
+
+const TCommandRegistration Registration(
+    "render",
+    "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] -o OUT.png   "
+    "paint the ribbon (or the whole form) to a PNG",
+    RunRender);
+
+}  // namespace
+}  // namespace vesk::tool
