@@ -1094,7 +1094,9 @@ void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) 
   const bool Contextual = Current && IsTabVisible(Current) && ContextColorOf(Current, Context);
 
   FillRect(G, TSolidBrush(clrPanelBackground), Clip.Left, Clip.Top, Clip.Width(), Clip.Height());
-  const TRect Band{Clip.Left - 1, P.Top, Clip.Right + 1, P.Bottom};
+  // The band always spans the whole panel: one cut at the clip's edges would draw the band's
+  // light side edges there, in the middle of the panel, whenever one item repaints.
+  const TRect Band{-1, P.Top, Ribbon->Width() + 1, P.Bottom};
   if (Contextual) PaintContextPanelBackground(G, Band, Context);
   else PaintPanelBackground(G, Band);
 

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# veskribbon render: the demo window at 709, 1000 and 1920 pixels on every tab, and its ribbon
+# alone; pictures exist with the size asked for; item states by name; argument errors.
+set -euo pipefail
+: "${VESKRIBBON:?VESKRIBBON must name the veskribbon program}"
+: "${VESK_SOURCE_DIR:?VESK_SOURCE_DIR must name the source folder}"
+export QT_QPA_PLATFORM=offscreen
+
+DEMO="$VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Width and height of a PNG, from its header.
+png_size() {
+  python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read(24)
+if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+    sys.exit("not a PNG: " + sys.argv[1])
+print("%dx%d" % struct.unpack(">II", data[16:24]))
+PY
+}
+
+TABS=$("$VESKRIBBON" layout "$DEMO" --width 709 | python3 -c 'import json,sys; print(len(json.load(sys.stdin)["tabs"]))')
+[ "$TABS" -gt 0 ] || fail "the demo ribbon has no tabs"
+HEIGHT=$(sed -n 's/^  ClientHeight = \([0-9]*\)$/\1/p' "$DEMO")
+[ -n "$HEIGHT" ] || fail "the demo description has no ClientHeight"
+
+# The whole form: its client width is the width asked for, its height the description's.
+for W in 709 1000 1920; do
+  for ((T = 0; T < TABS; T++)); do
+    OUT="$WORK/form-w$W-t$T.png"
+    "$VESKRIBBON" render "$DEMO" --width "$W" --tab "$T" -o "$OUT" || fail "render --width $W --tab $T"
+    [ -s "$OUT" ] || fail "render --width $W --tab $T wrote no picture"
+    SIZE=$(png_size "$OUT")
+    [ "$SIZE" = "${W}x$HEIGHT" ] || fail "render --width $W --tab $T: picture is $SIZE, expected ${W}x$HEIGHT"
+  done
+done
+
+# A height given is the form's client height.
+"$VESKRIBBON" render "$DEMO" --width 800 --height 300 -o "$WORK/tall.png"
+[ "$(png_size "$WORK/tall.png")" = "800x300" ] || fail "--height 300 gave $(png_size "$WORK/tall.png")"
+
+# A description whose root is the ribbon paints the ribbon alone, at its own height.
+python3 - "$DEMO" "$WORK/ribbon.vrd" <<'PY'
+import sys
+lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
+start = next(i for i, l in enumerate(lines) if l.startswith("  object VeskRibbon1: TVeskRibbon"))
+end = next(i for i in range(start + 1, len(lines)) if lines[i] == "  end")
+body = [l[2:] for l in lines[start:end + 1]]
+# The ribbon alone has no form to own the image lists and menus it names.
+keep = [l for l in body if not any(k in l for k in ("Images = ", "DropDownMenu = ", "PopupMenu = ",
+                                                      "OnClick = ", "OnOpenDialog = ", "OnDropDown = ",
+                                                      "OnCheckedChanged = ", "OnShortCut = ", "OnMouse"))]
+open(sys.argv[2], "w", encoding="utf-8").write("\n".join(keep) + "\n")
+PY
+"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 1000 -o "$WORK/ribbon.png" || fail "render of a ribbon description"
+[ "$(png_size "$WORK/ribbon.png")" = "1000x115" ] || fail "the ribbon alone is $(png_size "$WORK/ribbon.png")"
+
+# States by name: hot, pressed, checked, a drop part and a launcher; they change the picture.
+"$VESKRIBBON" render "$DEMO" --width 1000 -o "$WORK/plain.png"
+"$VESKRIBBON" render "$DEMO" --width 1000 --hover VeskRibbonItem4 --press VeskRibbonItem52:drop \
+  --check VeskRibbonItem53 --hover VeskRibbonChunk4:drop --hover VeskRibbonTab2 -o "$WORK/states.png" \
+  || fail "render with item states"
+cmp -s "$WORK/plain.png" "$WORK/states.png" && fail "item states did not change the picture"
+
+# Errors: what is wrong is named, and nothing is written.
+expect_error() {
+  local code=$1 pattern=$2; shift 2
+  local err
+  set +e
+  err=$("$VESKRIBBON" render "$@" 2>&1 >/dev/null)
+  local got=$?
+  set -e
+  [ "$got" -eq "$code" ] || fail "render $*: exit $got, expected $code ($err)"
+  grep -q -- "$pattern" <<<"$err" || fail "render $*: message '$err' lacks '$pattern'"
+}
+expect_error 2 "--width W is required" "$DEMO" -o "$WORK/x.png"
+expect_error 2 "-o OUT.png is required" "$DEMO" --width 709
+expect_error 2 "--width wants a whole number" "$DEMO" --width 0 -o "$WORK/x.png"
+expect_error 2 "--tab 99 names no tab" "$DEMO" --width 709 --tab 99 -o "$WORK/x.png"
+expect_error 2 "unknown option '--zoom'" "$DEMO" --width 709 --zoom 2 -o "$WORK/x.png"
+expect_error 1 "no ribbon item is named 'Nothing'" "$DEMO" --width 709 --hover Nothing -o "$WORK/x.png"
+expect_error 1 "does not take the state risPressed" "$DEMO" --width 709 --press VeskRibbonChunk4 -o "$WORK/x.png"
+expect_error 1 "cannot read the file" "$WORK/missing.vrd" --width 709 -o "$WORK/x.png"
+[ ! -e "$WORK/x.png" ] || fail "a failed render wrote a picture"
+
+echo "cli_render: ok"
