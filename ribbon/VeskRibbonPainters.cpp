@@ -13,7 +13,10 @@
 #include "VeskRibbonItems.h"
 #include "VeskRibbonPaintUtils.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 namespace vesk {
 
@@ -41,8 +44,20 @@ constexpr TARGB BlackA(uint8_t Alpha) { return ColorWithAlpha(Alpha, Black); }
 
 TPointF PF(double X, double Y) { return {X, Y}; }
 
-/// A 1-pixel line that covers both end pixels in either smoothing mode.
-void Line(TGraphics& G, const TGPPen& Pen, int X1, int Y1, int X2, int Y2) { DrawPixelLine(G, Pen, X1, Y1, X2, Y2); }
+/// A 1-pixel line that covers both end pixels once each, in either smoothing mode. A
+/// horizontal or vertical line is the row or column of pixels it covers, filled with the
+/// pen's brush: that blends every pixel exactly once, and it is the cheapest thing to draw.
+void Line(TGraphics& G, const TGPPen& Pen, int X1, int Y1, int X2, int Y2) {
+  if (X1 != X2 && Y1 != Y2) {
+    DrawPixelLine(G, Pen, X1, Y1, X2, Y2);
+    return;
+  }
+  // An anti-aliased fill is centred on pixel centres; an aliased one covers the pixels whose
+  // centres it holds.
+  const double Edge = G.SmoothingMode() == smHighQuality ? -0.5 : 0;
+  G.FillRectangle(Pen.Brush(), std::min(X1, X2) + Edge, std::min(Y1, Y2) + Edge, std::abs(X2 - X1) + 1,
+                  std::abs(Y2 - Y1) + 1);
+}
 void Line(TGraphics& G, TARGB Color, int X1, int Y1, int X2, int Y2) { Line(G, TGPPen(Color), X1, Y1, X2, Y2); }
 
 /// A gradient down the column at X from Y1 to Y2.
@@ -455,6 +470,16 @@ void TVeskRibbonCheckBoxPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
   G.ResetClip();
 }
 
+namespace {
+/// The 1-pixel outline of the square (X, Y, Size, Size): its pen runs through X and X + Size.
+void OutlineBox(TGraphics& G, const TGPPen& Pen, int X, int Y, int Size) {
+  Line(G, Pen, X, Y, X + Size, Y);
+  Line(G, Pen, X, Y + Size, X + Size, Y + Size);
+  Line(G, Pen, X, Y + 1, X, Y + Size - 1);
+  Line(G, Pen, X + Size, Y + 1, X + Size, Y + Size - 1);
+}
+}  // namespace
+
 void TVeskRibbonCheckBoxPainter::PaintBox(TGraphics& G, const TRect& K, TBoxLook Look) {
   struct TLook {
     const uint32_t* Well;  // nullptr: the box is not filled
@@ -478,7 +503,7 @@ void TVeskRibbonCheckBoxPainter::PaintBox(TGraphics& G, const TRect& K, TBoxLook
   const TLook& Lk = Looks[static_cast<int>(Look)];
   const int Kl = K.Left, Kt = K.Top, Kr = K.Right, Kb = K.Bottom;
   if (Lk.Well) FillRect(G, TSolidBrush(*Lk.Well), Kl, Kt, BoxSize, BoxSize);
-  G.DrawRectangle(TGPPen(*Lk.Border), Kl, Kt, BoxSize, BoxSize);
+  OutlineBox(G, TGPPen(*Lk.Border), Kl, Kt, BoxSize);
   // the inner box is lit from its top-left corner
   const TPointF J1 = PF(Kl + InnerInset, Kt + InnerInset), J2 = PF(Kr - InnerInset, Kb - InnerInset);
   if (Lk.Inner[1])
@@ -489,7 +514,7 @@ void TVeskRibbonCheckBoxPainter::PaintBox(TGraphics& G, const TRect& K, TBoxLook
              InnerSize);
   const TGPPen Face(CreateMidBlendBrush(PF(Kl + 1, Kt + 1), PF(Kr - 2, Kb - 2), Lk.FaceMid, *Lk.Face[0], *Lk.Face[1],
                                         *Lk.Face[2]));
-  G.DrawRectangle(Face, Kl + InnerInset, Kt + InnerInset, InnerSize, InnerSize);
+  OutlineBox(G, Face, Kl + InnerInset, Kt + InnerInset, InnerSize);
 }
 
 // ---------------------------------------------------------------------------
@@ -1110,7 +1135,15 @@ void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) 
   } else {
     Line(G, Frame, P.Left + 3, Y, P.Right - 4, Y);
   }
-  DrawPanelOutline(G, Frame, P);
+  // The outline's stored points as one open polyline: long straight edges and three short
+  // strokes at each corner. Drawn stroke by stroke, the straight edges are plain rows and columns.
+  const TGraphicsPath Outline = PanelOutlinePath(P);
+  const std::vector<TPointF>& Pts = Outline.Points();
+  for (size_t K = 1; K < Pts.size(); ++K) {
+    const TPointF A = Pts[K - 1], B = Pts[K];
+    if (A.X == B.X || A.Y == B.Y) Line(G, Frame, int(A.X), int(A.Y), int(B.X), int(B.Y));
+    else G.DrawLine(Frame, A.X, A.Y, B.X, B.Y);
+  }
   if (Contextual) {
     const int Rr = P.Right - 1, Bb = P.Bottom - 1;
     Line(G, clrPanelBorder, Rr - PanelCorner, Bb, P.Left + 4, Bb);

@@ -1,0 +1,184 @@
+// Painting the demo window's ribbon (ten tabs, about a hundred items, 16- and 32-pixel images)
+// offscreen: a full paint of the ribbon at 709 and 1920 pixels on every tab, through the
+// ribbon's paint on a canvas bound to an image, and through Qt's widget rendering as a paint
+// event runs it; and the repaint of one item's rectangle as a hover causes it.
+//
+// Run: bench_paint [--benchmark_filter=...]; the description is read from
+// $VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd, or next to this source file.
+
+#include "FormStream.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "TBXThemes.h"
+#include "TBXVeskRibbonTheme.h"
+#include "VeskRibbon.h"
+#include "VeskRibbonEvents.h"
+#include "VeskRibbonPainters.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace vesk;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The demo ribbon
+// ---------------------------------------------------------------------------
+
+enum { RibbonHeight = 115, SmallCount = 112, LargeCount = 47 };
+
+std::filesystem::path DemoPath() {
+  if (const char* Dir = std::getenv("VESK_SOURCE_DIR")) return std::filesystem::path(Dir) / "demo/QuorvelMainWin.vrd";
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "demo/QuorvelMainWin.vrd";
+}
+
+// Pictures stand in for the demo's icons: rounded squares with a light bar, of the list's
+// size, added as one strip (every added picture makes the ribbon lay out again).
+void FillImages(TImageList* List, int Count) {
+  if (!List) return;
+  const int W = List->Width(), H = List->Height();
+  QImage Strip(W * Count, H, QImage::Format_ARGB32_Premultiplied);
+  Strip.fill(Qt::transparent);
+  QPainter P(&Strip);
+  P.setRenderHint(QPainter::Antialiasing);
+  for (int K = 0; K < Count; ++K) {
+    P.setBrush(QColor::fromHsv((K * 37) % 360, 120, 210));
+    P.setPen(QColor(60, 60, 90));
+    P.drawRoundedRect(QRectF(K * W + 1.5, 1.5, W - 3, H - 3), 3, 3);
+    P.fillRect(QRectF(K * W + W * 0.3, H * 0.45, W * 0.4, 2), Qt::white);
+  }
+  P.end();
+  List->Add(Strip);
+}
+
+struct TDemo {
+  TForm* Form = nullptr;
+  TVeskRibbon* Ribbon = nullptr;
+};
+
+// The demo window's description read as a generic form (its own form class is the demo's).
+TDemo& Demo() {
+  static TDemo D = [] {
+    InitializeRibbonSuite();
+    TBXSetTheme(VeskRibbonThemeName);
+    std::ifstream In(DemoPath(), std::ios::binary);
+    if (!In) {
+      std::fprintf(stderr, "bench_paint: cannot read %s\n", DemoPath().c_str());
+      std::exit(1);
+    }
+    std::stringstream Buffer;
+    Buffer << In.rdbuf();
+    std::string Text = Buffer.str();
+    const std::string Class = "TQuorvelMainWin";
+    Text.replace(Text.find(Class), Class.size(), "TForm");
+    TDemo R;
+    R.Form = TForm::Create(nullptr);
+    R.Form->SetRecordsHandlers(true);
+    ReadComponentDescription(Text, R.Form);
+    for (int K = 0; K < R.Form->ComponentCount() && !R.Ribbon; ++K) R.Ribbon = As<TVeskRibbon>(R.Form->Components(K));
+    if (!R.Ribbon) {
+      std::fprintf(stderr, "bench_paint: the demo has no ribbon\n");
+      std::exit(1);
+    }
+    FillImages(As<TImageList>(R.Form->FindComponent(u"SmallImages")), SmallCount);
+    FillImages(As<TImageList>(R.Form->FindComponent(u"LargeImages")), LargeCount);
+    // The width is the benchmark's, not the form's.
+    R.Ribbon->SetAlign(TAlign::alNone);
+    return R;
+  }();
+  return D;
+}
+
+/// The ribbon laid out at Width on Tab; nullptr (and the benchmark skipped) for a hidden tab.
+TVeskRibbon* Prepare(benchmark::State& State, int Width, int Tab) {
+  TVeskRibbon* Ribbon = Demo().Ribbon;
+  Ribbon->SetBounds(0, 0, Width, RibbonHeight);
+  Ribbon->SetTabIndex(Tab);
+  if (Ribbon->TabIndex() != Tab) {
+    State.SkipWithError("the tab is hidden");
+    return nullptr;
+  }
+  Ribbon->Relayout();
+  return Ribbon;
+}
+
+int PaintedItems(TVeskRibbon* Ribbon) {
+  int N = Ribbon->Toolbar()->ChildCount() + Ribbon->Tabs()->ChildCount();
+  const TVeskCustomRibbonItem* Tab = Ribbon->Tabs()->GetItem(Ribbon->TabIndex());
+  for (int K = 0; K < Tab->ChildCount(); ++K) {
+    const auto* Chunk = static_cast<const TVeskCustomRibbonChunk*>(Tab->GetItem(K));
+    N += 1 + (Chunk->Collapsed ? 0 : Chunk->ChildCount());
+  }
+  return N;
+}
+
+// ---------------------------------------------------------------------------
+// Benchmarks
+// ---------------------------------------------------------------------------
+
+// The ribbon's whole paint on a canvas bound to an image of the ribbon's size.
+void BM_FullPaint(benchmark::State& State) {
+  TVeskRibbon* Ribbon = Prepare(State, int(State.range(0)), int(State.range(1)));
+  if (!Ribbon) return;
+  QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
+  TCanvas Canvas;
+  for (auto _ : State) {
+    QPainter P(&Image);
+    TCanvasPainting Bound(Canvas, P, Rect(0, 0, Image.width(), Image.height()));
+    PaintRibbon(Ribbon, &Canvas);
+  }
+  State.counters["painted"] = PaintedItems(Ribbon);
+}
+
+// The same through Qt's widget rendering, as a paint event of the whole control runs it.
+void BM_RenderWidget(benchmark::State& State) {
+  TVeskRibbon* Ribbon = Prepare(State, int(State.range(0)), int(State.range(1)));
+  if (!Ribbon) return;
+  QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : State) Ribbon->render(&Image);
+}
+
+void EveryTab(benchmark::internal::Benchmark* B) {
+  B->ArgNames({"width", "tab"});
+  for (int Width : {709, 1920})
+    for (int Tab = 0; Tab < 10; ++Tab) B->Args({Width, Tab});
+  B->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_FullPaint)->Apply(EveryTab);
+BENCHMARK(BM_RenderWidget)->Args({709, 0})->Args({1920, 0})->Args({1920, 1})->Unit(benchmark::kMicrosecond);
+
+// A hover repaints one item: the paint event's area is the item's rectangle.
+void BM_ItemRepaint(benchmark::State& State) {
+  TVeskRibbon* Ribbon = Prepare(State, 1920, 0);
+  if (!Ribbon) return;
+  TVeskCustomRibbonItem* Item = Ribbon->Tabs()->GetItem(0)->GetItem(0)->GetItem(0);
+  Item->Events()->State = TRibbonItemState::risHot;
+  const TRect R = Item->Events()->GetItemRect();
+  QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : State) Ribbon->render(&Image, QPoint(R.Left, R.Top), QRegion(R.Left, R.Top, R.Width(), R.Height()));
+  Item->Events()->State = TRibbonItemState::risNormal;
+}
+BENCHMARK(BM_ItemRepaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (Demo().Form) Demo().Form->Free();
+  return 0;
+}
