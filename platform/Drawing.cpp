@@ -2,6 +2,8 @@
 
 #include "Drawing.h"
 
+#include "Graphics.h"
+
 #include <QBrush>
 #include <QFontMetrics>
 #include <QImage>
@@ -250,7 +252,7 @@ TPathGradientBrush::TPathGradientBrush(const TGraphicsPath& Path)
 TPathGradientBrush::~TPathGradientBrush() = default;
 
 TPathGradientBrush::TPathGradientBrush(const TPathGradientBrush& Other)
-    : TBrush(Other), FShape(std::make_unique<QPainterPath>(*Other.FShape)), FCenter(Other.FCenter),
+    : TGPBrush(Other), FShape(std::make_unique<QPainterPath>(*Other.FShape)), FCenter(Other.FCenter),
       FSurround(Other.FSurround) {}
 
 QBrush TPathGradientBrush::ToQBrush() const {
@@ -268,12 +270,12 @@ QBrush TPathGradientBrush::ToQBrush() const {
 // Pens
 // ---------------------------------------------------------------------------
 
-TPen::TPen(TARGB Color, double Width) : FBrush(std::make_unique<TSolidBrush>(Color)), FWidth(Width) {}
-TPen::TPen(const TBrush& Brush, double Width) : FBrush(Brush.Clone()), FWidth(Width) {}
-TPen::TPen(const TPen& Other) : FBrush(Other.FBrush->Clone()), FWidth(Other.FWidth) {}
-TPen::~TPen() = default;
+TGPPen::TGPPen(TARGB Color, double Width) : FBrush(std::make_unique<TSolidBrush>(Color)), FWidth(Width) {}
+TGPPen::TGPPen(const TGPBrush& Brush, double Width) : FBrush(Brush.Clone()), FWidth(Width) {}
+TGPPen::TGPPen(const TGPPen& Other) : FBrush(Other.FBrush->Clone()), FWidth(Other.FWidth) {}
+TGPPen::~TGPPen() = default;
 
-TPen& TPen::operator=(const TPen& Other) {
+TGPPen& TGPPen::operator=(const TGPPen& Other) {
   if (this != &Other) {
     FBrush = Other.FBrush->Clone();
     FWidth = Other.FWidth;
@@ -281,8 +283,8 @@ TPen& TPen::operator=(const TPen& Other) {
   return *this;
 }
 
-void TPen::SetColor(TARGB Color) { FBrush = std::make_unique<TSolidBrush>(Color); }
-void TPen::SetBrush(const TBrush& Brush) { FBrush = Brush.Clone(); }
+void TGPPen::SetColor(TARGB Color) { FBrush = std::make_unique<TSolidBrush>(Color); }
+void TGPPen::SetBrush(const TGPBrush& Brush) { FBrush = Brush.Clone(); }
 
 // ---------------------------------------------------------------------------
 // Graphics object
@@ -303,13 +305,17 @@ namespace {
 constexpr double AntiAliasedShift = 0.5;
 constexpr double AliasedShift = 31.0 / 64.0;
 
-QPen ToQPen(const TPen& Pen, bool AntiAliased) {
+QPen ToQPen(const TGPPen& Pen, bool AntiAliased) {
   QPen P(Pen.Brush().ToQBrush(), Pen.Width());
   // square ends on thin aliased lines cover the last point, which flat ends leave out
   P.setCapStyle(!AntiAliased && Pen.Width() <= 1.0 ? Qt::SquareCap : Qt::FlatCap);
   P.setJoinStyle(Qt::MiterJoin);
   return P;
 }
+
+// Qt's thin aliased lines may leave out an end point depending on their direction; glyphs need
+// every point of a 1-pixel outline, so such outlines plot their points as well.
+bool PlotsPoints(const TGPPen& Pen, bool AntiAliased) { return !AntiAliased && Pen.Width() <= 1.0; }
 
 QPolygonF ToQPolygon(std::span<const TPointF> Points) {
   QPolygonF Poly;
@@ -331,25 +337,58 @@ TGraphics::TGraphics(QPainter* Painter) : FPainter(Painter) {
   if (!Painter || !Painter->isActive()) throw Exception(u"TGraphics: the painter is missing or not painting");
   FPainter->save();
   FBase = std::make_unique<TBaseState>(TBaseState{Painter->transform(), Painter->hasClipping(), Painter->clipRegion()});
-  ApplyMode();
+}
+
+TGraphics::TGraphics(TCanvas* Canvas)
+    : TGraphics(Canvas && Canvas->IsPainting() ? Canvas->Painter()
+                                                : throw Exception(u"TGraphics: the canvas is missing or not painting")) {
+  FCanvas = Canvas;
+}
+
+void TGraphics::SetFont(const TFont& Font) { FFont = std::make_shared<QFont>(Font.ToQFont()); }
+
+QFont TGraphics::TextFont() const {
+  if (FFont) return *FFont;
+  if (FCanvas) return FCanvas->Font()->ToQFont();
+  return FPainter->font();
 }
 
 TGraphics::~TGraphics() {
-  for (size_t I = 0; I < FSavedModes.size(); ++I) FPainter->restore();
+  for (size_t I = 0; I < FSaved.size(); ++I) FPainter->restore();
   FPainter->restore();
 }
 
-void TGraphics::ApplyMode() {
+// Between calls the painter keeps the transform it had at construction, so that canvas
+// drawing and other graphics objects on the same painter see whole-pixel coordinates; each
+// shape call moves into the shifted space for its own duration.
+template <class F>
+void TGraphics::InShapeSpace(F&& Draw) {
+  struct TRestore {
+    QPainter* P;
+    ~TRestore() { P->restore(); }
+  };
+  FPainter->save();
+  TRestore Restore{FPainter};
   const bool AntiAliased = FMode == smHighQuality;
   const double Shift = AntiAliased ? AntiAliasedShift : AliasedShift;
   FPainter->setRenderHint(QPainter::Antialiasing, AntiAliased);
   FPainter->setTransform(QTransform::fromTranslate(Shift, Shift) * FBase->Transform);
+  Draw();
 }
 
-void TGraphics::SetSmoothingMode(TSmoothingMode Mode) {
-  FMode = Mode == smHighQuality ? smHighQuality : smHighSpeed;
-  ApplyMode();
+template <class F>
+void TGraphics::InCanvasCoordinates(F&& Draw) {
+  struct TRestore {
+    QPainter* P;
+    ~TRestore() { P->restore(); }
+  };
+  FPainter->save();
+  TRestore Restore{FPainter};
+  FPainter->setTransform(FBase->Transform);
+  Draw();
 }
+
+void TGraphics::SetSmoothingMode(TSmoothingMode Mode) { FMode = Mode == smHighQuality ? smHighQuality : smHighSpeed; }
 
 void TGraphics::SetClipRect(const TRect& Rect) {
   FPainter->setTransform(FBase->Transform);
@@ -360,101 +399,128 @@ void TGraphics::SetClipRect(const TRect& Rect) {
   } else {
     FPainter->setClipRect(R);
   }
-  ApplyMode();
 }
 
 void TGraphics::ResetClip() {
   FPainter->setTransform(FBase->Transform);
   if (FBase->Clipping) FPainter->setClipRegion(FBase->Clip);
   else FPainter->setClipping(false);
-  ApplyMode();
 }
 
 TGraphics::TContainer TGraphics::BeginContainer() {
   FPainter->save();
-  FSavedModes.push_back(FMode);
-  return static_cast<TContainer>(FSavedModes.size()) - 1;
+  FSaved.push_back({FMode, FFont});
+  return static_cast<TContainer>(FSaved.size()) - 1;
 }
 
 void TGraphics::EndContainer(TContainer Container) {
   // a container that is not open (ended already, or never begun) leaves everything as it is
   if (Container < 0) return;
-  while (static_cast<TContainer>(FSavedModes.size()) > Container) {
+  while (static_cast<TContainer>(FSaved.size()) > Container) {
     FPainter->restore();
-    FMode = FSavedModes.back();
-    FSavedModes.pop_back();
+    FMode = FSaved.back().Mode;
+    FFont = std::move(FSaved.back().Font);
+    FSaved.pop_back();
   }
 }
 
-void TGraphics::StrokePath(const TPen& Pen, const QPainterPath& Shape) {
-  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-  FPainter->setBrush(Qt::NoBrush);
-  FPainter->drawPath(Shape);
+void TGraphics::StrokePath(const TGPPen& Pen, const QPainterPath& Shape) {
+  InShapeSpace([&] {
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    FPainter->setBrush(Qt::NoBrush);
+    FPainter->drawPath(Shape);
+  });
 }
 
-void TGraphics::FillShape(const TBrush& Brush, const QPainterPath& Shape) {
-  if (const QPainterPath* Bounds = Brush.Bounds()) FPainter->fillPath(Shape.intersected(*Bounds), Brush.ToQBrush());
-  else FPainter->fillPath(Shape, Brush.ToQBrush());
+void TGraphics::FillShape(const TGPBrush& Brush, const QPainterPath& Shape) {
+  InShapeSpace([&] {
+    if (const QPainterPath* Bounds = Brush.Bounds()) FPainter->fillPath(Shape.intersected(*Bounds), Brush.ToQBrush());
+    else FPainter->fillPath(Shape, Brush.ToQBrush());
+  });
 }
 
-void TGraphics::DrawLine(const TPen& Pen, double X1, double Y1, double X2, double Y2) {
-  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-  FPainter->drawLine(QPointF(X1, Y1), QPointF(X2, Y2));
+void TGraphics::DrawLine(const TGPPen& Pen, double X1, double Y1, double X2, double Y2) {
+  InShapeSpace([&] {
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    FPainter->drawLine(QPointF(X1, Y1), QPointF(X2, Y2));
+    if (PlotsPoints(Pen, FMode == smHighQuality)) {
+      FPainter->drawPoint(QPointF(X1, Y1));
+      FPainter->drawPoint(QPointF(X2, Y2));
+    }
+  });
 }
 
-void TGraphics::DrawLines(const TPen& Pen, std::span<const TPointF> Points) {
+void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPointF> Points) {
   if (Points.size() < 2) return;
-  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-  FPainter->drawPolyline(ToQPolygon(Points));
+  InShapeSpace([&] {
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    const QPolygonF Poly = ToQPolygon(Points);
+    FPainter->drawPolyline(Poly);
+    if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
+  });
 }
 
-void TGraphics::DrawLines(const TPen& Pen, std::span<const TPoint> Points) {
+void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPoint> Points) {
   if (Points.size() < 2) return;
-  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-  FPainter->drawPolyline(ToQPolygon(Points));
+  InShapeSpace([&] {
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    const QPolygonF Poly = ToQPolygon(Points);
+    FPainter->drawPolyline(Poly);
+    if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
+  });
 }
 
-void TGraphics::DrawPolygon(const TPen& Pen, std::span<const TPointF> Points) {
+void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPointF> Points) {
   if (Points.size() < 2) return;
-  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-  FPainter->setBrush(Qt::NoBrush);
-  FPainter->drawPolygon(ToQPolygon(Points));
+  InShapeSpace([&] {
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    FPainter->setBrush(Qt::NoBrush);
+    const QPolygonF Poly = ToQPolygon(Points);
+    FPainter->drawPolygon(Poly);
+    if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
+  });
 }
 
-void TGraphics::DrawPolygon(const TPen& Pen, std::span<const TPoint> Points) {
+void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPoint> Points) {
   if (Points.size() < 2) return;
-  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-  FPainter->setBrush(Qt::NoBrush);
-  FPainter->drawPolygon(ToQPolygon(Points));
+  InShapeSpace([&] {
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    FPainter->setBrush(Qt::NoBrush);
+    const QPolygonF Poly = ToQPolygon(Points);
+    FPainter->drawPolygon(Poly);
+    if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
+  });
 }
 
-void TGraphics::DrawRectangle(const TPen& Pen, double X, double Y, double W, double H) {
+void TGraphics::DrawRectangle(const TGPPen& Pen, double X, double Y, double W, double H) {
   if (W < 0 || H < 0) return;
-  FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-  FPainter->setBrush(Qt::NoBrush);
-  FPainter->drawRect(QRectF(X, Y, W, H));
+  InShapeSpace([&] {
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    FPainter->setBrush(Qt::NoBrush);
+    FPainter->drawRect(QRectF(X, Y, W, H));
+  });
 }
 
-void TGraphics::DrawEllipse(const TPen& Pen, double X, double Y, double W, double H) {
+void TGraphics::DrawEllipse(const TGPPen& Pen, double X, double Y, double W, double H) {
   TGraphicsPath Path;
   Path.AddEllipse(X, Y, W, H);
   StrokePath(Pen, Path.ToPainterPath());
 }
 
-void TGraphics::DrawPath(const TPen& Pen, const TGraphicsPath& Path) { StrokePath(Pen, Path.ToPainterPath()); }
+void TGraphics::DrawPath(const TGPPen& Pen, const TGraphicsPath& Path) { StrokePath(Pen, Path.ToPainterPath()); }
 
-void TGraphics::FillRectangle(const TBrush& Brush, double X, double Y, double W, double H) {
+void TGraphics::FillRectangle(const TGPBrush& Brush, double X, double Y, double W, double H) {
   if (W <= 0 || H <= 0) return;
   if (Brush.Bounds()) {
     QPainterPath Shape;
     Shape.addRect(QRectF(X, Y, W, H));
     FillShape(Brush, Shape);
   } else {
-    FPainter->fillRect(QRectF(X, Y, W, H), Brush.ToQBrush());
+    InShapeSpace([&] { FPainter->fillRect(QRectF(X, Y, W, H), Brush.ToQBrush()); });
   }
 }
 
-void TGraphics::FillPolygon(const TBrush& Brush, std::span<const TPointF> Points, TFillMode Mode) {
+void TGraphics::FillPolygon(const TGPBrush& Brush, std::span<const TPointF> Points, TFillMode Mode) {
   if (Points.size() < 3) return;
   QPainterPath Shape;
   Shape.setFillRule(Mode == TFillMode::fmAlternate ? Qt::OddEvenFill : Qt::WindingFill);
@@ -463,36 +529,29 @@ void TGraphics::FillPolygon(const TBrush& Brush, std::span<const TPointF> Points
   FillShape(Brush, Shape);
 }
 
-void TGraphics::FillPolygon(const TBrush& Brush, std::span<const TPoint> Points, TFillMode Mode) {
+void TGraphics::FillPolygon(const TGPBrush& Brush, std::span<const TPoint> Points, TFillMode Mode) {
   std::vector<TPointF> Real;
   Real.reserve(Points.size());
   for (const TPoint& P : Points) Real.push_back({static_cast<double>(P.X), static_cast<double>(P.Y)});
   FillPolygon(Brush, std::span<const TPointF>(Real), Mode);
 }
 
-void TGraphics::FillEllipse(const TBrush& Brush, double X, double Y, double W, double H) {
+void TGraphics::FillEllipse(const TGPBrush& Brush, double X, double Y, double W, double H) {
   if (W <= 0 || H <= 0) return;
   TGraphicsPath Path;
   Path.AddEllipse(X, Y, W, H);
   FillShape(Brush, Path.ToPainterPath());
 }
 
-void TGraphics::FillPath(const TBrush& Brush, const TGraphicsPath& Path) { FillShape(Brush, Path.ToPainterPath()); }
-
-template <class F>
-void TGraphics::InCanvasCoordinates(F&& Draw) {
-  FPainter->save();
-  FPainter->setTransform(FBase->Transform);
-  Draw();
-  FPainter->restore();
-}
+void TGraphics::FillPath(const TGPBrush& Brush, const TGraphicsPath& Path) { FillShape(Brush, Path.ToPainterPath()); }
 
 // ---------------------------------------------------------------------------
 // Text
 // ---------------------------------------------------------------------------
 
 int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TARGB Color) {
-  const QFontMetrics Metrics(FPainter->font(), FPainter->device());
+  const QFont Font = TextFont();
+  const QFontMetrics Metrics(Font, FPainter->device());
   const QString Source = ToQString(Text);
   const int Prefix = (Format & DT_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
   const QRect Box(Rect.Left, Rect.Top, std::max(0, Rect.Width()), std::max(0, Rect.Height()));
@@ -510,6 +569,7 @@ int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TA
     Flags |= Qt::TextDontClip;  // clipping, when wanted, is the rectangle clip below
     InCanvasCoordinates([&] {
       if (!(Format & DT_NOCLIP)) FPainter->setClipRect(Box, Qt::IntersectClip);
+      FPainter->setFont(Font);
       FPainter->setPen(ToQColor(Color | 0xFF000000));
       FPainter->drawText(Box, Flags, Source);
     });
@@ -534,14 +594,27 @@ int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TA
 
   InCanvasCoordinates([&] {
     if (!(Format & DT_NOCLIP)) FPainter->setClipRect(Box, Qt::IntersectClip);
+    FPainter->setFont(Font);
     FPainter->setPen(ToQColor(Color | 0xFF000000));
     FPainter->drawText(QRect(X, Y, W, H), LineFlags | Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Shown);
   });
   return H;
 }
 
+void TGraphics::DrawRotatedText(const WideString& Text, const TRect& Rect, uint32_t Format, TARGB Color) {
+  // lay the text out in a box turned to match, in a space turned a quarter clockwise
+  struct TRestore {
+    QTransform& Target;
+    QTransform Saved;
+    ~TRestore() { Target = Saved; }
+  } Restore{FBase->Transform, FBase->Transform};
+  FBase->Transform = QTransform(0, 1, -1, 0, Rect.Right, Rect.Top) * Restore.Saved;
+  TRect Turned{0, 0, Rect.Height(), Rect.Width()};
+  DrawText(Text, Turned, (Format | DT_SINGLELINE) & ~DT_CALCRECT, Color);
+}
+
 TSize TGraphics::TextExtent(const WideString& Text) const {
-  const QFontMetrics Metrics(FPainter->font(), FPainter->device());
+  const QFontMetrics Metrics(TextFont(), FPainter->device());
   return {Metrics.horizontalAdvance(ToQString(Text)), Metrics.height()};
 }
 

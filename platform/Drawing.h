@@ -19,6 +19,7 @@
 #include <vector>
 
 class QBrush;
+class QFont;
 class QImage;
 class QPainter;
 class QPainterPath;
@@ -27,6 +28,7 @@ class QPixmap;
 namespace vesk {
 
 class TCanvas;
+class TFont;
 
 // ---------------------------------------------------------------------------
 // Colours and geometry
@@ -125,11 +127,13 @@ private:
 // Brushes
 // ---------------------------------------------------------------------------
 
-/// What fills shapes. Brushes are values: a pen or a fill copies what it needs.
-class TBrush {
+/// What fills shapes. Brushes are values: a pen or a fill copies what it needs. (The canvas
+/// has a TBrush and a TPen of its own for its plain fills and lines; these are the drawing
+/// layer's.)
+class TGPBrush {
 public:
-  virtual ~TBrush() = default;
-  virtual std::unique_ptr<TBrush> Clone() const = 0;
+  virtual ~TGPBrush() = default;
+  virtual std::unique_ptr<TGPBrush> Clone() const = 0;
   /// The brush as Qt draws it.
   virtual QBrush ToQBrush() const = 0;
   /// The region outside which the brush paints nothing, or null when it paints everywhere.
@@ -137,10 +141,10 @@ public:
 };
 
 /// One colour.
-class TSolidBrush : public TBrush {
+class TSolidBrush : public TGPBrush {
 public:
   explicit TSolidBrush(TARGB Color) : FColor(Color) {}
-  std::unique_ptr<TBrush> Clone() const override { return std::make_unique<TSolidBrush>(*this); }
+  std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TSolidBrush>(*this); }
   QBrush ToQBrush() const override;
   TARGB Color() const { return FColor; }
   void SetColor(TARGB Value) { FColor = Value; }
@@ -154,12 +158,12 @@ enum TLinearGradientMode { lgmHorizontal = 0, lgmVertical = 1 };
 
 /// A gradient along the line from P1 to P2 that repeats (tiles) beyond both points: two end
 /// colours, or a preset blend of colours at positions 0..1 that replaces them.
-class TLinearGradientBrush : public TBrush {
+class TLinearGradientBrush : public TGPBrush {
 public:
   TLinearGradientBrush(TPointF P1, TPointF P2, TARGB Color1, TARGB Color2);
   /// From the rectangle's left edge to its right edge (horizontal) or top to bottom (vertical).
   TLinearGradientBrush(const TRectF& Rect, TARGB Color1, TARGB Color2, TLinearGradientMode Mode);
-  std::unique_ptr<TBrush> Clone() const override { return std::make_unique<TLinearGradientBrush>(*this); }
+  std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TLinearGradientBrush>(*this); }
   QBrush ToQBrush() const override;
 
   TPointF StartPoint() const { return FP1; }
@@ -188,13 +192,13 @@ private:
 /// A glow over a path: the centre colour in the middle of the path, fading to the surround
 /// colour at its rim; nothing outside the path. The gradient follows the ellipse inscribed in
 /// the path's bounds, which is exact for ellipse paths.
-class TPathGradientBrush : public TBrush {
+class TPathGradientBrush : public TGPBrush {
 public:
   explicit TPathGradientBrush(const TGraphicsPath& Path);
   ~TPathGradientBrush() override;
   TPathGradientBrush(const TPathGradientBrush& Other);
   TPathGradientBrush& operator=(const TPathGradientBrush&) = delete;
-  std::unique_ptr<TBrush> Clone() const override { return std::make_unique<TPathGradientBrush>(*this); }
+  std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TPathGradientBrush>(*this); }
   QBrush ToQBrush() const override;
   const QPainterPath* Bounds() const override { return FShape.get(); }
 
@@ -214,25 +218,25 @@ private:
 // ---------------------------------------------------------------------------
 
 /// What outlines shapes: a colour or a brush, with a width in pixels, centred on the outline.
-class TPen {
+class TGPPen {
 public:
-  explicit TPen(TARGB Color, double Width = 1.0);
+  explicit TGPPen(TARGB Color, double Width = 1.0);
   /// A pen that paints with a copy of the brush.
-  explicit TPen(const TBrush& Brush, double Width = 1.0);
-  TPen(const TPen& Other);
-  TPen& operator=(const TPen& Other);
-  ~TPen();
+  explicit TGPPen(const TGPBrush& Brush, double Width = 1.0);
+  TGPPen(const TGPPen& Other);
+  TGPPen& operator=(const TGPPen& Other);
+  ~TGPPen();
 
   double Width() const { return FWidth; }
   void SetWidth(double Value) { FWidth = Value; }
   /// Paints in one colour from now on.
   void SetColor(TARGB Color);
   /// Paints with a copy of the brush from now on.
-  void SetBrush(const TBrush& Brush);
-  const TBrush& Brush() const { return *FBrush; }
+  void SetBrush(const TGPBrush& Brush);
+  const TGPBrush& Brush() const { return *FBrush; }
 
 private:
-  std::unique_ptr<TBrush> FBrush;
+  std::unique_ptr<TGPBrush> FBrush;
   double FWidth;
 };
 
@@ -264,16 +268,26 @@ inline constexpr uint32_t DT_END_ELLIPSIS = 0x8000;
 
 /// The drawing surface of one paint call, on a painter it borrows. Construction saves the
 /// painter's state and switches smoothing off; destruction puts the painter back as it was.
+/// Between calls the painter keeps its own transform, so canvas drawing and further graphics
+/// objects on the same painter may be mixed with this one's.
 /// Shapes follow the pixel model of this file; text and images are placed in whole pixels.
 class TGraphics {
 public:
   /// Raises Exception when Painter is null or not painting.
   explicit TGraphics(QPainter* Painter);
+  /// On the painter the canvas is bound to; text takes the canvas's font, read at every text
+  /// call, until SetFont chooses another. Raises Exception when Canvas is null or not painting.
+  explicit TGraphics(TCanvas* Canvas);
   ~TGraphics();
   TGraphics(const TGraphics&) = delete;
   TGraphics& operator=(const TGraphics&) = delete;
 
   QPainter* Painter() const { return FPainter; }
+  /// The canvas this object draws on, or nullptr when it was made from a painter.
+  TCanvas* Canvas() const { return FCanvas; }
+
+  /// Text drawn and measured from now on uses this font (copied), whatever the canvas's.
+  void SetFont(const TFont& Font);
 
   TSmoothingMode SmoothingMode() const { return FMode; }
   void SetSmoothingMode(TSmoothingMode Mode);
@@ -284,50 +298,53 @@ public:
   /// Back to the painter's clip at construction.
   void ResetClip();
 
-  /// Saves smoothing and clip; EndContainer restores them. Ending an outer container ends the
+  /// Saves smoothing, clip and text font; EndContainer restores them. Ending an outer container ends the
   /// inner ones too.
   using TContainer = int;
   TContainer BeginContainer();
   void EndContainer(TContainer Container);
 
   // Outlines with a pen (1-pixel pens cover both end points with smoothing off).
-  void DrawLine(const TPen& Pen, double X1, double Y1, double X2, double Y2);
+  void DrawLine(const TGPPen& Pen, double X1, double Y1, double X2, double Y2);
   /// An open polyline; fewer than two points draw nothing.
-  void DrawLines(const TPen& Pen, std::span<const TPointF> Points);
-  void DrawLines(const TPen& Pen, std::span<const TPoint> Points);
-  void DrawLines(const TPen& Pen, std::initializer_list<TPointF> Points) {
+  void DrawLines(const TGPPen& Pen, std::span<const TPointF> Points);
+  void DrawLines(const TGPPen& Pen, std::span<const TPoint> Points);
+  void DrawLines(const TGPPen& Pen, std::initializer_list<TPointF> Points) {
     DrawLines(Pen, std::span(Points.begin(), Points.size()));
   }
   /// A closed outline through the points (pixel glyphs draw these with smoothing off).
-  void DrawPolygon(const TPen& Pen, std::span<const TPointF> Points);
-  void DrawPolygon(const TPen& Pen, std::span<const TPoint> Points);
-  void DrawPolygon(const TPen& Pen, std::initializer_list<TPointF> Points) {
+  void DrawPolygon(const TGPPen& Pen, std::span<const TPointF> Points);
+  void DrawPolygon(const TGPPen& Pen, std::span<const TPoint> Points);
+  void DrawPolygon(const TGPPen& Pen, std::initializer_list<TPointF> Points) {
     DrawPolygon(Pen, std::span(Points.begin(), Points.size()));
   }
   /// The outline of (X, Y, W, H): it runs through X and X + W, Y and Y + H.
-  void DrawRectangle(const TPen& Pen, double X, double Y, double W, double H);
-  void DrawEllipse(const TPen& Pen, double X, double Y, double W, double H);
-  void DrawPath(const TPen& Pen, const TGraphicsPath& Path);
+  void DrawRectangle(const TGPPen& Pen, double X, double Y, double W, double H);
+  void DrawEllipse(const TGPPen& Pen, double X, double Y, double W, double H);
+  void DrawPath(const TGPPen& Pen, const TGraphicsPath& Path);
 
   // Fills with a brush; empty or negative sizes draw nothing.
-  void FillRectangle(const TBrush& Brush, double X, double Y, double W, double H);
+  void FillRectangle(const TGPBrush& Brush, double X, double Y, double W, double H);
   /// Fewer than three points draw nothing.
-  void FillPolygon(const TBrush& Brush, std::span<const TPointF> Points, TFillMode Mode = TFillMode::fmAlternate);
-  void FillPolygon(const TBrush& Brush, std::span<const TPoint> Points, TFillMode Mode = TFillMode::fmAlternate);
-  void FillPolygon(const TBrush& Brush, std::initializer_list<TPointF> Points,
+  void FillPolygon(const TGPBrush& Brush, std::span<const TPointF> Points, TFillMode Mode = TFillMode::fmAlternate);
+  void FillPolygon(const TGPBrush& Brush, std::span<const TPoint> Points, TFillMode Mode = TFillMode::fmAlternate);
+  void FillPolygon(const TGPBrush& Brush, std::initializer_list<TPointF> Points,
                    TFillMode Mode = TFillMode::fmAlternate) {
     FillPolygon(Brush, std::span(Points.begin(), Points.size()), Mode);
   }
-  void FillEllipse(const TBrush& Brush, double X, double Y, double W, double H);
-  void FillPath(const TBrush& Brush, const TGraphicsPath& Path);
+  void FillEllipse(const TGPBrush& Brush, double X, double Y, double W, double H);
+  void FillPath(const TGPBrush& Brush, const TGraphicsPath& Path);
 
-  /// Draws text in the painter's current font and the colour (alpha dropped, as text is
+  /// Draws text in the text font (see SetFont; else the canvas's, else the painter's) and the colour (alpha dropped, as text is
   /// drawn opaque) into Rect under the DT_ format flags; '&' underlines the next character
   /// and "&&" shows one ampersand unless DT_NOPREFIX. With DT_CALCRECT nothing is drawn and
   /// Rect's right and bottom become those of the text. Returns the height of the text.
   int DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TARGB Color = 0xFF000000);
-  /// Width and height of the text on one line in the painter's current font, '&' counted as
-  /// it stands.
+  /// Draws single-line text turned a quarter clockwise (reading downwards, as on vertical
+  /// toolbars) into Rect: the format's horizontal flags place it along Rect's height, the
+  /// vertical ones across its width. Same font, colour and prefix rules as DrawText.
+  void DrawRotatedText(const WideString& Text, const TRect& Rect, uint32_t Format, TARGB Color = 0xFF000000);
+  /// Width and height of the text on one line in the text font, '&' counted as it stands.
   TSize TextExtent(const WideString& Text) const;
 
   /// Draws the image with its top left at (X, Y); a disabled image is drawn greyed.
@@ -337,18 +354,27 @@ public:
   void DrawImageShape(const QImage& Image, int X, int Y, TARGB Color);
 
 private:
-  void ApplyMode();
-  void StrokePath(const TPen& Pen, const QPainterPath& Shape);
-  void FillShape(const TBrush& Brush, const QPainterPath& Shape);
+  QFont TextFont() const;
+  /// Runs Draw with the painter in the shifted space of the pixel model and the smoothing mode.
+  template <class F>
+  void InShapeSpace(F&& Draw);
+  void StrokePath(const TGPPen& Pen, const QPainterPath& Shape);
+  void FillShape(const TGPBrush& Brush, const QPainterPath& Shape);
   /// Runs Draw with the painter in whole-pixel canvas coordinates.
   template <class F>
   void InCanvasCoordinates(F&& Draw);
 
   struct TBaseState;
   QPainter* FPainter;
+  TCanvas* FCanvas = nullptr;
+  std::shared_ptr<QFont> FFont;  // set by SetFont; shared with the containers that saved it
   std::unique_ptr<TBaseState> FBase;  // the painter's transform and clip at construction
   TSmoothingMode FMode = smHighSpeed;
-  std::vector<TSmoothingMode> FSavedModes;  // one per open container
+  struct TSaved {
+    TSmoothingMode Mode;
+    std::shared_ptr<QFont> Font;
+  };
+  std::vector<TSaved> FSaved;  // one per open container
 };
 
 /// The image drawn greyed, as disabled images look: a washed-out grey with the same alpha.

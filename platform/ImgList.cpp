@@ -122,6 +122,20 @@ void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) co
   Canvas->Painter()->drawImage(X, Y, Grey);
 }
 
+void TImageList::DrawShape(TCanvas* Canvas, int X, int Y, int Index, TColor Color) const {
+  if (!Canvas || !Canvas->Painter() || Index < 0 || Index >= Count()) return;
+  const QPixmap& P = FImages[static_cast<size_t>(Index)];
+  QImage Shape(P.size(), QImage::Format_ARGB32_Premultiplied);
+  Shape.fill(Qt::transparent);
+  {
+    QPainter Painter(&Shape);
+    Painter.drawPixmap(0, 0, P);
+    Painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    Painter.fillRect(Shape.rect(), ColorToQColor(Color));
+  }
+  Canvas->Painter()->drawImage(X, Y, Shape);
+}
+
 void TImageList::RegisterChanges(TChangeLink* Link) {
   if (!Link || Link->FSender == this) return;
   if (Link->FSender) Link->FSender->UnRegisterChanges(Link);

@@ -65,6 +65,9 @@ public:
   /// Draws picture Index with its top-left corner at (X, Y); disabled pictures are drawn grey
   /// and faded. An index outside the list (negative too) draws nothing.
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true) const;
+  /// Draws the shape of picture Index (its opaque pixels) in one colour, as disabled pictures
+  /// look on a dark background. An index outside the list draws nothing.
+  void DrawShape(TCanvas* Canvas, int X, int Y, int Index, TColor Color) const;
 
   void RegisterChanges(TChangeLink* Link);
   void UnRegisterChanges(TChangeLink* Link);

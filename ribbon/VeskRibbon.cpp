@@ -4,6 +4,8 @@
 
 #include "Forms.h"
 #include "Platform.h"
+#include "TBXVeskRibbonTheme.h"
+#include "VeskGraphUtils.h"
 #include "VeskRibbonColorsManager.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
@@ -328,6 +330,8 @@ void InitializeRibbonSuite() {
   RegisterPlatformClasses();
   RegisterPaintClasses();
   RegisterRibbonClasses();
+  InitializeGraphUtils();
+  RegisterVeskRibbonTheme();
   InitializeColors();
   // A recolouring repaints the ribbon that the cool-colours component links to.
   SetRibbonInvalidator([](TComponent* Ribbon) {

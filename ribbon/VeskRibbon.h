@@ -21,8 +21,9 @@ protected:
 
 /// Registers every ribbon class for descriptions.
 void RegisterRibbonClasses();
-/// The suite's start-up: registers every class for descriptions, derives the start-up colour
-/// scheme and connects recolouring to ribbon repaints. Call once before creating ribbons;
+/// The suite's start-up: registers every class for descriptions, starts the drawing helpers,
+/// registers the menu theme "VeskRibbon", derives the start-up colour scheme and connects
+/// recolouring to ribbon repaints. Call once before creating ribbons;
 /// further calls do nothing.
 void InitializeRibbonSuite();
 

@@ -15,7 +15,7 @@
 namespace vesk {
 
 class TCanvas;
-class TCustomImageList;
+class TImageList;
 
 // ---------------------------------------------------------------------------
 // Flags and records
@@ -187,7 +187,7 @@ public:
   /* 19 */ virtual void DrawArrowGlyph(TCanvas* Canvas, const TRect& ARect, const TThemeItemState& State) = 0;
   /* 20 */ virtual void DrawWindowBorder(TCanvas* Canvas, const TRect& ARect, const TThemeWindowFrame& Frame) = 0;
   /* 21 */ virtual void DrawPanelBorder(TCanvas* Canvas, const TRect& ARect) = 0;
-  /* 22 */ virtual void DrawItemImage(TCanvas* Canvas, const TRect& ARect, int ImageIndex, TCustomImageList* ImageList,
+  /* 22 */ virtual void DrawItemImage(TCanvas* Canvas, const TRect& ARect, int ImageIndex, TImageList* ImageList,
                                       const TThemeItemState& State) = 0;
   /* 23 */ virtual void DrawWindowButton(TCanvas* Canvas, const TRect& ARect, int ButtonKind,
                                          const TThemeItemState& State) {}

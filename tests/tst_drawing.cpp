@@ -2,6 +2,7 @@
 // brushes, fill rules, clipping, text and images, probed on QImage pixels.
 
 #include "Drawing.h"
+#include "Graphics.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -66,6 +67,10 @@ private slots:
   void textEllipsisAndMnemonics();
   void textAlignment();
   void disabledImageIsGrey();
+  void canvasFontAndMixedDrawing();
+  void aliasedLinesCoverBothEnds_data();
+  void aliasedLinesCoverBothEnds();
+  void rotatedTextRunsDownwards();
 };
 
 // Each row: what to draw, then pixels with their expected ink (tolerance 40 for blending).
@@ -77,7 +82,7 @@ void TstDrawing::pixelModel_data() {
   QTest::newRow("anti-aliased 1-pixel line at y = 22 fills row 22 only")
       << std::function<void(TGraphics&)>([](TGraphics& G) {
            G.SetSmoothingMode(smHighQuality);
-           G.DrawLine(TPen(Black), 10, 22, 30, 22);
+           G.DrawLine(TGPPen(Black), 10, 22, 30, 22);
          })
       << QList<QPoint>{{20, 21}, {20, 22}, {20, 23}, {15, 22}} << QList<int>{0, 255, 0, 255};
   QTest::newRow("anti-aliased fill (10, 10, 5, 5) half-covers its edge pixels")
@@ -93,19 +98,19 @@ void TstDrawing::pixelModel_data() {
       << QList<int>{255, 255, 0, 0, 0, 0};
   QTest::newRow("aliased 1-pixel line includes both end points")
       << std::function<void(TGraphics&)>([](TGraphics& G) {
-           G.DrawLine(TPen(Black), 10, 22, 20, 22);
-           G.DrawLine(TPen(Black), 30, 5, 30, 9);
+           G.DrawLine(TGPPen(Black), 10, 22, 20, 22);
+           G.DrawLine(TGPPen(Black), 30, 5, 30, 9);
          })
       << QList<QPoint>{{9, 22}, {10, 22}, {20, 22}, {21, 22}, {15, 21}, {30, 4}, {30, 5}, {30, 9}, {30, 10}}
       << QList<int>{0, 255, 255, 0, 0, 0, 255, 255, 0};
   QTest::newRow("aliased rectangle outline runs through x and x + w")
-      << std::function<void(TGraphics&)>([](TGraphics& G) { G.DrawRectangle(TPen(Black), 10, 10, 5, 5); })
+      << std::function<void(TGraphics&)>([](TGraphics& G) { G.DrawRectangle(TGPPen(Black), 10, 10, 5, 5); })
       << QList<QPoint>{{10, 10}, {15, 10}, {15, 15}, {10, 15}, {12, 12}, {16, 12}}
       << QList<int>{255, 255, 255, 255, 0, 0};
   QTest::newRow("aliased glyph polygon: rows 5, 3 and 1 pixels wide")
       << std::function<void(TGraphics&)>([](TGraphics& G) {
            const TPoint Arrow[] = {{20, 4}, {24, 4}, {21, 5}, {23, 5}, {22, 6}, {22, 5}};
-           G.DrawPolygon(TPen(Black), std::span<const TPoint>(Arrow));
+           G.DrawPolygon(TGPPen(Black), std::span<const TPoint>(Arrow));
          })
       << QList<QPoint>{{19, 4}, {20, 4}, {24, 4}, {25, 4}, {20, 5}, {21, 5}, {23, 5}, {24, 5}, {21, 6}, {22, 6}, {23, 6}, {22, 7}}
       << QList<int>{0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0};
@@ -131,14 +136,14 @@ void TstDrawing::smoothingAndContainersRestore() {
   {
     TGraphics G(&Painter);
     QCOMPARE(G.SmoothingMode(), smHighSpeed);  // a new graphics object starts pixel-exact
-    QVERIFY(!Painter.testRenderHint(QPainter::Antialiasing));
     {
       TSmoothingScope AntiAliased(G, smHighQuality);
       QCOMPARE(G.SmoothingMode(), smHighQuality);
-      QVERIFY(Painter.testRenderHint(QPainter::Antialiasing));
+      G.DrawLine(TGPPen(0xFF000000), 1, 1, 5, 1);
+      // between calls the painter keeps its own transform, for canvas drawing in between
+      QCOMPARE(Painter.transform(), Before);
     }
     QCOMPARE(G.SmoothingMode(), smHighSpeed);
-    QVERIFY(!Painter.testRenderHint(QPainter::Antialiasing));
 
     const TGraphics::TContainer Outer = G.BeginContainer();
     G.SetSmoothingMode(smHighQuality);
@@ -158,7 +163,10 @@ void TstDrawing::smoothingAndContainersRestore() {
 
   QPainter Idle;
   QVERIFY_THROWS_EXCEPTION(Exception, TGraphics{&Idle});
-  QVERIFY_THROWS_EXCEPTION(Exception, TGraphics{nullptr});
+  QVERIFY_THROWS_EXCEPTION(Exception, TGraphics{static_cast<QPainter*>(nullptr)});
+  QVERIFY_THROWS_EXCEPTION(Exception, TGraphics{static_cast<TCanvas*>(nullptr)});
+  TCanvas Unbound;
+  QVERIFY_THROWS_EXCEPTION(Exception, TGraphics{&Unbound});
 }
 
 // Arcs in the 8 x 8 box at (0, 0), as the rounded corners use them; k is the Bézier handle of
@@ -365,6 +373,85 @@ void TstDrawing::disabledImageIsGrey() {
   QCOMPARE(Image.pixel(10, 2), qRgb(255, 255, 255));  // transparent stays transparent
   QCOMPARE(Image.pixel(21, 3), qRgb(0, 0, 255));
   QCOMPARE(Image.pixel(20, 2), qRgb(255, 255, 255));
+}
+
+// A graphics object on a canvas measures and draws in the canvas's font (read at each call),
+// SetFont overrides it for a container, and canvas drawing between graphics calls and a
+// second graphics object on the same painter stay on whole pixels.
+void TstDrawing::canvasFontAndMixedDrawing() {
+  QImage Image(80, 40, QImage::Format_ARGB32);
+  Image.fill(Qt::white);
+  QPainter Painter(&Image);
+  TCanvas Canvas;
+  TCanvasPainting Bound(Canvas, Painter, Rect(0, 0, 80, 40));
+  auto Graphics = std::make_unique<TGraphics>(&Canvas);
+  TGraphics& G = *Graphics;
+  QCOMPARE(G.Canvas(), &Canvas);
+
+  Canvas.Font()->SetHeight(-10);
+  const TSize Small = G.TextExtent(u"Wide text");
+  QCOMPARE(Small, Canvas.TextExtent(u"Wide text"));
+  Canvas.Font()->SetHeight(-24);
+  const TSize Large = G.TextExtent(u"Wide text");
+  QCOMPARE(Large, Canvas.TextExtent(u"Wide text"));
+  QVERIFY(Large.cx > Small.cx && Large.cy > Small.cy);
+
+  TFont Tiny;
+  Tiny.SetHeight(-8);
+  {
+    TContainerScope Scope(G);
+    G.SetFont(Tiny);
+    QVERIFY(G.TextExtent(u"Wide text").cx < Small.cx);
+  }
+  QCOMPARE(G.TextExtent(u"Wide text"), Large);  // the container put the canvas's font back
+
+  // anti-aliased fill, then a canvas fill and a nested graphics object's aliased fill
+  G.SetSmoothingMode(smHighQuality);
+  G.FillRectangle(TSolidBrush(Black), 2, 2, 4, 4);
+  Canvas.Brush()->SetColor(clBlack);
+  Canvas.FillRect(Rect(10, 2, 14, 6));
+  {
+    TGraphics Inner(&Canvas);
+    Inner.FillRectangle(TSolidBrush(Black), 20, 2, 4, 4);
+  }
+  Graphics.reset();
+  Painter.end();
+  for (int X : {10, 13, 20, 23}) QCOMPARE(Image.pixel(X, 2), qRgb(0, 0, 0));
+  for (int X : {9, 14, 19, 24}) QCOMPARE(Image.pixel(X, 3), qRgb(255, 255, 255));
+  QVERIFY(std::abs(Ink(Image, 2, 3) - 128) <= 40);  // the anti-aliased edge half-covers
+}
+
+// Pixel glyphs are drawn as 1-pixel polylines with smoothing off: every segment, whatever its
+// direction, covers the pixels of both of its points.
+void TstDrawing::aliasedLinesCoverBothEnds_data() {
+  QTest::addColumn<QPoint>("from");
+  QTest::addColumn<QPoint>("to");
+  for (const QPoint& D : {QPoint(4, 0), QPoint(-4, 0), QPoint(0, 4), QPoint(0, -4), QPoint(3, 3), QPoint(-3, -3),
+                          QPoint(3, -3), QPoint(-3, 3), QPoint(3, 1), QPoint(-3, -1), QPoint(1, -3), QPoint(-1, 3)})
+    QTest::addRow("(10, 10) by (%d, %d)", D.x(), D.y()) << QPoint(10, 10) << QPoint(10, 10) + D;
+}
+
+void TstDrawing::aliasedLinesCoverBothEnds() {
+  QFETCH(QPoint, from);
+  QFETCH(QPoint, to);
+  const TPointF A{double(from.x()), double(from.y())}, B{double(to.x()), double(to.y())};
+  const QImage Line = Paint([&](TGraphics& G) { G.DrawLine(TGPPen(Black), A.X, A.Y, B.X, B.Y); }, {20, 20});
+  const QImage Polyline = Paint([&](TGraphics& G) { G.DrawLines(TGPPen(Black), {TPointF{5, 5}, A, B}); }, {20, 20});
+  const QRect Span(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                   QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+  for (const QImage* Image : {&Line, &Polyline}) {
+    QCOMPARE(Image->pixel(from), qRgb(0, 0, 0));
+    QCOMPARE(Image->pixel(to), qRgb(0, 0, 0));
+  }
+  QCOMPARE(InkBox(Line), Span);  // and nothing beyond them
+}
+
+void TstDrawing::rotatedTextRunsDownwards() {
+  const QImage Image = Paint([](TGraphics& G) { G.DrawRotatedText(u"MMMMMM", Rect(10, 2, 30, 80), DT_CENTER, Black); },
+                             {60, 90});
+  const QRect Box = InkBox(Image);
+  QVERIFY2(Box.height() > 2 * Box.width(), qPrintable(QStringLiteral("ink box %1 x %2").arg(Box.width()).arg(Box.height())));
+  QVERIFY(Box.left() >= 10 && Box.right() < 30 && Box.top() >= 2 && Box.bottom() < 80);
 }
 
 QTEST_MAIN(TstDrawing)

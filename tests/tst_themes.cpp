@@ -48,7 +48,7 @@ public:
   void DrawArrowGlyph(TCanvas*, const TRect&, const TThemeItemState&) override {}
   void DrawWindowBorder(TCanvas*, const TRect&, const TThemeWindowFrame&) override {}
   void DrawPanelBorder(TCanvas*, const TRect&) override {}
-  void DrawItemImage(TCanvas*, const TRect&, int, TCustomImageList*, const TThemeItemState&) override {}
+  void DrawItemImage(TCanvas*, const TRect&, int, TImageList*, const TThemeItemState&) override {}
   void DrawMenuItem(TCanvas*, const TRect&, const TThemeItemState&) override {}
   void DrawMenuItemBack(TCanvas*, const TRect&, const TThemeItemState&) override {}
   void DrawPopupFrame(TCanvas*, const TRect&) override {}
