@@ -678,6 +678,8 @@ public:
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, int Order) override;
   void Loaded() override;
+  /// Forgets the cached tab collection or toolbar when it is destroyed.
+  void Notification(TComponent* Component, TOperation Operation) override;
 
   TShortCutEvent OnShortCut;
 
@@ -687,6 +689,7 @@ protected:
   void Resize() override;
   /// Creates the tab collection and the toolbar when none were streamed.
   void CreateDefaultRootItems();
+  void WatchRootItems();
   void LayoutParts(TRibbonLayoutParts Parts);
   /// Stores the current tab's index without selecting anything.
   void StoreTabIndex(int V) { FTabIndex = V; }
