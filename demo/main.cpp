@@ -1,40 +1,175 @@
-// Quorvel: the demo window of the ribbon suite.
+// Quorvel: the demo program of the ribbon suite.
+//
+//   quorvel [--width W] [--height H] [--tab I] [--screenshot FILE]
+//
+// Without a display the window is rendered to a PNG in the temporary directory, whose path
+// is printed. Bad options exit with status 2.
+
+#include "Platform.h"
+#include "QuorvelMainWin.h"
+#include "VeskRibbon.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
-#include <QWidget>
+#include <QTemporaryFile>
 
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
+
+namespace {
+
+using vesk::TQuorvelMainWin;
+
+enum { MaxSide = 10000, ExitBadOption = 2 };
+
+const char* const Usage =
+    "usage: quorvel [--width W] [--height H] [--tab I] [--screenshot FILE]\n"
+    "  --width W, --height H  client size in pixels (1 to 10000)\n"
+    "  --tab I                select ribbon tab I (0 is the first)\n"
+    "  --screenshot FILE      render the window to a PNG file and exit\n";
+
+struct TOptions {
+  std::optional<int> Width;
+  std::optional<int> Height;
+  std::optional<int> Tab;
+  QString Screenshot;
+  bool Help = false;
+};
+
+// Parses the arguments Qt left over; false with Error set on a bad one.
+bool ParseOptions(const QStringList& Args, TOptions& Options, QString& Error) {
+  for (int I = 1; I < Args.size(); ++I) {
+    QString Name = Args[I], Value;
+    bool HasValue = false;
+    if (const int Eq = Name.indexOf('='); Name.startsWith("--") && Eq > 0) {
+      Value = Name.mid(Eq + 1);
+      Name = Name.left(Eq);
+      HasValue = true;
+    }
+    if (Name == "--help" || Name == "-h") {
+      Options.Help = true;
+      continue;
+    }
+    if (Name != "--width" && Name != "--height" && Name != "--tab" && Name != "--screenshot") {
+      Error = Name.startsWith('-') ? QString("unknown option %1").arg(Name) : QString("unexpected argument %1").arg(Name);
+      return false;
+    }
+    if (!HasValue) {
+      if (I + 1 >= Args.size()) {
+        Error = QString("%1 needs a value").arg(Name);
+        return false;
+      }
+      Value = Args[++I];
+    }
+    if (Name == "--screenshot") {
+      if (Value.isEmpty()) {
+        Error = "--screenshot needs a file name";
+        return false;
+      }
+      Options.Screenshot = Value;
+      continue;
+    }
+    bool Ok = false;
+    const int Number = Value.toInt(&Ok);
+    if (Name == "--tab") {
+      if (!Ok || Number < 0) {
+        Error = QString("--tab needs a tab index (0 or more), not '%1'").arg(Value);
+        return false;
+      }
+      Options.Tab = Number;
+      continue;
+    }
+    if (!Ok || Number < 1 || Number > MaxSide) {
+      Error = QString("%1 needs a whole number of pixels from 1 to %2, not '%3'").arg(Name).arg(MaxSide).arg(Value);
+      return false;
+    }
+    (Name == "--width" ? Options.Width : Options.Height) = Number;
+  }
+  return true;
+}
+
+int BadOption(const QString& Error) {
+  std::fprintf(stderr, "quorvel: %s\n%s", qPrintable(Error), Usage);
+  return ExitBadOption;
+}
+
+// Frees the window when main returns.
+struct TWindowGuard {
+  TQuorvelMainWin* Window = nullptr;
+  ~TWindowGuard() {
+    if (Window) Window->Free();
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const bool NoDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  if (NoDisplay && !std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The suite's start-up comes first; it needs no application object.
+  vesk::InitializeRibbonSuite();
+  // Without a display Qt renders offscreen, and the window becomes a picture below.
+  vesk::PrepareQtEnvironment();
   QApplication App(argc, argv);
-  QStringList Args = App.arguments();
-  auto Option = [&](const QString& Name) {
-    int I = Args.indexOf(Name);
-    return I >= 0 && I + 1 < Args.size() ? Args[I + 1] : QString();
-  };
-  QWidget Window;
-  Window.setWindowTitle(QStringLiteral("VeskRibbon Quorvel"));
-  const int Width = Option("--width").isEmpty() ? 709 : Option("--width").toInt();
-  const int Height = Option("--height").isEmpty() ? 490 : Option("--height").toInt();
-  Window.resize(Width, Height);
-  QString Shot = Option("--screenshot");
-  if (Shot.isEmpty() && QGuiApplication::platformName() == "offscreen")
-    Shot = QDir::temp().filePath("quorvel.png");
-  if (!Shot.isEmpty()) {
-    Window.show();
-    if (!Window.grab().save(Shot)) {
-      std::fprintf(stderr, "quorvel: cannot write %s\n", qPrintable(Shot));
-      return 1;
-    }
-    std::printf("%s\n", qPrintable(Shot));
+
+  TOptions Options;
+  QString Error;
+  if (!ParseOptions(App.arguments(), Options, Error)) return BadOption(Error);
+  if (Options.Help) {
+    std::fputs(Usage, stdout);
     return 0;
   }
-  Window.show();
-  return App.exec();
+
+  TWindowGuard Guard;
+  try {
+    Guard.Window = TQuorvelMainWin::CreateFromDescription();
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "quorvel: %s\n", E.what());
+    return 1;
+  }
+  TQuorvelMainWin* Window = Guard.Window;
+  vesk::Application()->SetMainForm(Window);
+
+  if (Options.Width) Window->SetClientWidth(*Options.Width);
+  if (Options.Height) Window->SetClientHeight(*Options.Height);
+  if (Options.Tab) {
+    vesk::TVeskRibbon* Ribbon = Window->Ribbon();
+    const int Count = Ribbon->Tabs() ? Ribbon->Tabs()->ChildCount() : 0;
+    if (!Ribbon->IsValidTabIndex(*Options.Tab))
+      return BadOption(QString("--tab %1: the ribbon's tabs are 0 to %2").arg(*Options.Tab).arg(Count - 1));
+    Ribbon->SetTabIndex(*Options.Tab);
+    if (Ribbon->TabIndex() != *Options.Tab) return BadOption(QString("--tab %1: that tab is hidden").arg(*Options.Tab));
+  }
+
+  // Without a screen to show the window on, a picture of it is the next best thing.
+  const bool Offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+  if (Options.Screenshot.isEmpty() && !Offscreen) {
+    Window->Show();
+    return vesk::Application()->Run();
+  }
+
+  Window->Show();
+  QCoreApplication::processEvents();
+  const QImage Picture = Window->grab().toImage();
+  bool Saved = false;
+  QString Path = Options.Screenshot;
+  if (!Path.isEmpty()) {
+    Saved = Picture.save(Path, "PNG");
+  } else {
+    // A fresh file of our own, never a fixed name someone else may have planted.
+    QTemporaryFile File(QDir::temp().filePath("quorvel-XXXXXX.png"));
+    File.setAutoRemove(false);
+    if (File.open()) {
+      Path = File.fileName();
+      Saved = Picture.save(&File, "PNG");
+    }
+  }
+  if (!Saved) {
+    std::fprintf(stderr, "quorvel: cannot write the screenshot %s\n",
+                 qPrintable(Path.isEmpty() ? QDir::temp().filePath("quorvel-XXXXXX.png") : Path));
+    return 1;
+  }
+  std::printf("%s\n", qPrintable(Path));
+  return 0;
 }

@@ -17,4 +17,9 @@ namespace vesk {
 /// descriptions can name them. Safe to call more than once.
 void RegisterPlatformClasses();
 
+/// Prepares the process for Qt before the application object exists: without a display it
+/// selects the offscreen platform, and it gives Qt a private runtime directory when the
+/// session has none. Call first thing in main.
+void PrepareQtEnvironment();
+
 }  // namespace vesk

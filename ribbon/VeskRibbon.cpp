@@ -201,6 +201,12 @@ void TVeskRibbonBase::Loaded() {
     FToolbarItem = As<TVeskRibbonToolbar>(FRootItem->GetItem(1));
     WatchRootItems();
   }
+  // A streamed TabIndex names the current tab; it shows as selected even when the
+  // description checked no tab.
+  if (IsValidTabIndex(FTabIndex)) {
+    TVeskCustomRibbonItem* Current = Tabs()->GetItem(FTabIndex);
+    if (!Current->Checked() && IsTabVisible(static_cast<TVeskCustomRibbonTab*>(Current))) Current->SetChecked(true);
+  }
 }
 
 void TVeskRibbonBase::Resize() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The demo's form description passes the structural checker, and the checker rejects
-# descriptions broken in the ways a hand edit breaks them.
+# The demo's form description passes the structural checker and veskribbon check, and the
+# checker rejects descriptions broken in the ways a hand edit breaks them.
 set -uo pipefail
 src=${VESK_SOURCE_DIR:-$(cd "$(dirname "$0")/.." && pwd)}
 checker="$src/tests/check_demo_description.py"
@@ -11,6 +11,17 @@ failures=0
 
 if ! python3 "$checker" "$vrd"; then
   echo "FAIL: the demo description does not pass the checker"
+  failures=$((failures + 1))
+fi
+
+# The suite's own reader loads it too (the window's class read as a generic form).
+if [ -n "${VESKRIBBON:-}" ]; then
+  if ! "$VESKRIBBON" check "$vrd"; then
+    echo "FAIL: veskribbon check rejects the demo description"
+    failures=$((failures + 1))
+  fi
+else
+  echo "FAIL: VESKRIBBON is not set"
   failures=$((failures + 1))
 fi
 

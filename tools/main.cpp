@@ -1,6 +1,7 @@
 // veskribbon: a tool for developers who write ribbon descriptions.
 
 #include "Command.h"
+#include "Platform.h"
 
 #include <QApplication>
 
@@ -55,8 +56,7 @@ bool ParseInt(const std::string& Text, int& Value) {
 
 int main(int argc, char** argv) {
   using namespace vesk::tool;
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  vesk::PrepareQtEnvironment();
   if (argc < 2 || !Commands().count(argv[1])) {
     std::fprintf(stderr, "usage: veskribbon COMMAND ...\ncommands:\n");
     for (const auto& [Name, E] : Commands()) std::fprintf(stderr, "  veskribbon %s %s\n", Name.c_str(), E.Usage);
