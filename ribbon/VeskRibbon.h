@@ -2,6 +2,7 @@
 // The ribbon control placed on forms.
 
 #include "VeskRibbonBase.h"
+#include "VeskRibbonMetrics.h"
 
 namespace vesk {
 
@@ -16,6 +17,8 @@ public:
 protected:
   explicit TVeskRibbon(TComponent* AOwner);
   void Resize() override;
+  /// Every caption measures anew in another font.
+  void FontChanged() override;
 };
 
 /// Registers every ribbon class for descriptions.

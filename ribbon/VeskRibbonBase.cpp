@@ -5,6 +5,7 @@
 
 #include "Forms.h"
 #include "VeskRibbonItems.h"
+#include "VeskRibbonMetrics.h"
 #include "VeskRibbonTabContexts.h"
 #include "VeskSuperTooltips.h"
 
@@ -19,10 +20,6 @@ using enum TRibbonItemState;
 // ---------------------------------------------------------------------------
 
 VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemMetrics, TObject, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonItemMetrics, TVeskCustomRibbonItemMetrics, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonToolItemMetrics, TVeskCustomRibbonItemMetrics, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonTabMetrics, TVeskCustomRibbonItemMetrics, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonChunkMetrics, TVeskCustomRibbonItemMetrics, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemEvents, TObject, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonItemEvents, TVeskCustomRibbonItemEvents, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonChunkEvents, TVeskCustomRibbonItemEvents, nullptr)
@@ -31,7 +28,6 @@ VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemPainter, TObject, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonItemPainter, TVeskCustomRibbonItemPainter, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonChunkPainter, TVeskCustomRibbonItemPainter, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonTabPainter, TVeskCustomRibbonItemPainter, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonMetrics, TObject, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonEvents, TObject, nullptr)
 
 void TVeskCustomRibbonItemMetrics::SetAllStageWidths(int V) { StageWidth.fill(V > 0 ? V : 0); }

@@ -217,19 +217,7 @@ private:
     using Base::Base;                                                            \
   };
 
-VESK_DECLARE_COMPANION(TVeskRibbonItemMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
-VESK_DECLARE_COMPANION(TVeskRibbonToolItemMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
-VESK_DECLARE_COMPANION(TVeskRibbonTabMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
-
-/// Metrics of a chunk: also the width of its collapsed button.
-class TVeskRibbonChunkMetrics : public TVeskCustomRibbonItemMetrics {
-  VESK_COMPANION(TVeskRibbonChunkMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
-public:
-  int CollapsedWidth = 0;
-
-protected:
-  using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
-};
+// The metrics classes of the item kinds are in VeskRibbonMetrics.h.
 
 /// Command items, tool items and the root items: split buttons may use the combo states.
 class TVeskRibbonItemEvents : public TVeskCustomRibbonItemEvents {
@@ -599,18 +587,9 @@ bool GetContextColor(const TVeskCustomRibbonTab* Tab, TColor& Color);
 // Layout object and dispatcher
 // ---------------------------------------------------------------------------
 
-/// Lays the whole ribbon out; the ribbon creates it through GetRibbonMetricsClass.
-class TVeskRibbonMetrics : public TObject {
-  VESK_CLASS(TVeskRibbonMetrics, TObject)
-public:
-  explicit TVeskRibbonMetrics(TVeskRibbonBase* ARibbon) : FRibbon(ARibbon) {}
-  TVeskRibbonBase* Ribbon() const { return FRibbon; }
-  virtual void Measure(TRibbonLayoutParts Parts, TCanvas* Canvas) {}
-  virtual void Arrange(TRibbonLayoutParts Parts) {}
-
-private:
-  TVeskRibbonBase* FRibbon;
-};
+/// Lays the whole ribbon out (VeskRibbonMetrics.h); the ribbon creates it through
+/// GetRibbonMetricsClass.
+class TVeskRibbonMetrics;
 
 /// Routes the ribbon's pointer input to its items.
 class TVeskRibbonEvents : public TObject {
@@ -699,6 +678,8 @@ public:
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, int Order) override;
   void Loaded() override;
+  /// Forgets the cached tab collection or toolbar when it is destroyed.
+  void Notification(TComponent* Component, TOperation Operation) override;
 
   TShortCutEvent OnShortCut;
 
@@ -708,6 +689,7 @@ protected:
   void Resize() override;
   /// Creates the tab collection and the toolbar when none were streamed.
   void CreateDefaultRootItems();
+  void WatchRootItems();
   void LayoutParts(TRibbonLayoutParts Parts);
   /// Stores the current tab's index without selecting anything.
   void StoreTabIndex(int V) { FTabIndex = V; }
