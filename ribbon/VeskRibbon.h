@@ -3,6 +3,7 @@
 
 #include "VeskRibbonBase.h"
 #include "VeskRibbonEvents.h"
+#include "VeskRibbonMetrics.h"
 
 namespace vesk {
 
@@ -17,6 +18,8 @@ public:
 protected:
   explicit TVeskRibbon(TComponent* AOwner);
   void Resize() override;
+  /// Every caption measures anew in another font.
+  void FontChanged() override;
 };
 
 /// Registers every ribbon class for descriptions.

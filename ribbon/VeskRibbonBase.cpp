@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
+#include "VeskRibbonMetrics.h"
 #include "VeskRibbonTabContexts.h"
 #include "VeskSuperTooltips.h"
 
@@ -18,15 +19,10 @@ namespace vesk {
 // ---------------------------------------------------------------------------
 
 VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemMetrics, TObject, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonItemMetrics, TVeskCustomRibbonItemMetrics, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonToolItemMetrics, TVeskCustomRibbonItemMetrics, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonTabMetrics, TVeskCustomRibbonItemMetrics, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonChunkMetrics, TVeskCustomRibbonItemMetrics, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskCustomRibbonItemPainter, TObject, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonItemPainter, TVeskCustomRibbonItemPainter, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonChunkPainter, TVeskCustomRibbonItemPainter, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonTabPainter, TVeskCustomRibbonItemPainter, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonMetrics, TObject, nullptr)
 
 void TVeskCustomRibbonItemMetrics::SetAllStageWidths(int V) { StageWidth.fill(V > 0 ? V : 0); }
 

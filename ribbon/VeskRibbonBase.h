@@ -1,10 +1,10 @@
 #pragma once
 // The ribbon's item tree and the control that holds it.
 //
-// Sections: shared types · companion base classes (metrics, painter; the events companions
-// and the dispatcher TVeskRibbonEvents are in VeskRibbonEvents.h) · TVeskCustomRibbonItem ·
-// command items, tool items, chunks, tabs, root items · TVeskRibbonMetrics (layout object) ·
-// TVeskRibbonBase.
+// Sections: shared types · companion base classes (metrics, painter) · TVeskCustomRibbonItem ·
+// command items, tool items, chunks, tabs, root items · class references of the layout object
+// and the dispatcher · TVeskRibbonBase. The item kinds' metrics and the layout object are in
+// VeskRibbonMetrics.h; the events companions and the dispatcher in VeskRibbonEvents.h.
 
 #include "Classes.h"
 #include "Controls.h"
@@ -178,19 +178,7 @@ private:
     using Base::Base;                                                            \
   };
 
-VESK_DECLARE_COMPANION(TVeskRibbonItemMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
-VESK_DECLARE_COMPANION(TVeskRibbonToolItemMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
-VESK_DECLARE_COMPANION(TVeskRibbonTabMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
-
-/// Metrics of a chunk: also the width of its collapsed button.
-class TVeskRibbonChunkMetrics : public TVeskCustomRibbonItemMetrics {
-  VESK_COMPANION(TVeskRibbonChunkMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
-public:
-  int CollapsedWidth = 0;
-
-protected:
-  using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
-};
+// The metrics classes of the item kinds are in VeskRibbonMetrics.h.
 
 VESK_DECLARE_COMPANION(TVeskRibbonItemPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 VESK_DECLARE_COMPANION(TVeskRibbonChunkPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
@@ -522,21 +510,12 @@ bool IsTabVisible(const TVeskCustomRibbonTab* Tab);
 bool GetContextColor(const TVeskCustomRibbonTab* Tab, TColor& Color);
 
 // ---------------------------------------------------------------------------
-// Layout object
+// Layout object and dispatcher
 // ---------------------------------------------------------------------------
 
-/// Lays the whole ribbon out; the ribbon creates it through GetRibbonMetricsClass.
-class TVeskRibbonMetrics : public TObject {
-  VESK_CLASS(TVeskRibbonMetrics, TObject)
-public:
-  explicit TVeskRibbonMetrics(TVeskRibbonBase* ARibbon) : FRibbon(ARibbon) {}
-  TVeskRibbonBase* Ribbon() const { return FRibbon; }
-  virtual void Measure(TRibbonLayoutParts Parts, TCanvas* Canvas) {}
-  virtual void Arrange(TRibbonLayoutParts Parts) {}
-
-private:
-  TVeskRibbonBase* FRibbon;
-};
+/// Lays the whole ribbon out (VeskRibbonMetrics.h); the ribbon creates it through
+/// GetRibbonMetricsClass.
+class TVeskRibbonMetrics;
 
 /// Class references of the layout object and the dispatcher: how to create one for a ribbon.
 using TVeskRibbonMetricsClass = std::unique_ptr<TVeskRibbonMetrics> (*)(TVeskRibbonBase* Ribbon);
@@ -614,6 +593,8 @@ public:
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, int Order) override;
   void Loaded() override;
+  /// Forgets the cached tab collection or toolbar when it is destroyed.
+  void Notification(TComponent* Component, TOperation Operation) override;
 
   TShortCutEvent OnShortCut;
 
@@ -630,6 +611,7 @@ protected:
   void MouseLeave() override;
   /// Creates the tab collection and the toolbar when none were streamed.
   void CreateDefaultRootItems();
+  void WatchRootItems();
   void LayoutParts(TRibbonLayoutParts Parts);
   /// Stores the current tab's index without selecting anything.
   void StoreTabIndex(int V) { FTabIndex = V; }

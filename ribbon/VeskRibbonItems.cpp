@@ -1,12 +1,10 @@
 #include "VeskRibbonItems.h"
 
 #include "VeskRibbonEvents.h"
+#include "VeskRibbonMetrics.h"
 
 namespace vesk {
 
-VESK_IMPLEMENT_CLASS(TVeskRibbonSeparatorMetrics, TVeskCustomRibbonItemMetrics, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonCheckBoxMetrics, TVeskCustomRibbonItemMetrics, nullptr)
-VESK_IMPLEMENT_CLASS(TVeskRibbonLabelMetrics, TVeskCustomRibbonItemMetrics, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonSeparatorPainter, TVeskCustomRibbonItemPainter, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonCheckBoxPainter, TVeskCustomRibbonItemPainter, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonLabelPainter, TVeskCustomRibbonItemPainter, nullptr)

@@ -1,0 +1,580 @@
+// Sections: item metrics · measuring and arranging the parts · column rules of chunk items ·
+// the collapse pass.
+
+#include "VeskRibbonMetrics.h"
+
+#include "VeskRibbonItems.h"
+#include "VeskRibbonUtils.h"
+
+#include <algorithm>
+
+namespace vesk {
+
+using namespace RibbonSize;
+
+using enum TItemCollapseAction;
+using enum TItemDisplayOption;
+using enum TItemRow;
+
+VESK_IMPLEMENT_CLASS(TVeskRibbonItemMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonToolItemMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonTabMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonChunkMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonSeparatorMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonCheckBoxMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonLabelMetrics, TVeskCustomRibbonItemMetrics, nullptr)
+VESK_IMPLEMENT_CLASS(TVeskRibbonMetrics, TObject, nullptr)
+
+// ---------------------------------------------------------------------------
+// Item metrics
+// ---------------------------------------------------------------------------
+
+namespace {
+enum {
+  TextSpacing = 28,       // tab and check box: text width +
+  ChunkContentMargin = 4, // right of the rightmost item
+  SmallSeparatorWidth = 4,
+  LargeSeparatorWidth = 8
+};
+
+constexpr TItemDisplayOptions NoCaption{idoShowCaption};
+
+TItemCollapseAction StageAction(const TVeskCustomRibbonItem* Item, int Stage) {
+  return Stage == 1 ? Item->OnFirstCollapse() : Item->OnSecondCollapse();
+}
+}  // namespace
+
+void TVeskRibbonItemMetrics::Calculate(TCanvas* Canvas, int MaxWidth) {
+  const TVeskCustomRibbonItem* I = Item();
+  const bool SmallForm = !I->Large() || I->GetItemKind() == TRibbonItemKind::ikToolItem;
+  const TItemDisplayOptions Options = I->DisplayOptions();
+  if (I->CustomWidth() >= 0) {
+    SetAllStageWidths(I->CustomWidth());
+    SetAllStageHeights(SmallItemHeight);
+    if (!SmallForm) {
+      StageHeight[0] = LargeItemHeight;
+      for (int S = 1; S < StageCount; ++S)
+        StageHeight[S] = StageAction(I, S) == icaNone ? LargeItemHeight : SmallItemHeight;
+    }
+  } else if (SmallForm) {
+    SetAllStageHeights(SmallItemHeight);
+    StageWidth[0] = SmallItemWidth(I, Canvas, Options);
+    // Only hiding the caption changes the small form; shrinking keeps it.
+    int Hidden = -1;
+    for (int S = 1; S < StageCount; ++S) {
+      if (StageAction(I, S) == icaShrinkAndHideCaption) {
+        if (Hidden < 0) Hidden = SmallItemWidth(I, Canvas, Options - NoCaption);
+        StageWidth[S] = Hidden;
+      } else {
+        StageWidth[S] = StageWidth[0];
+      }
+    }
+  } else {
+    StageHeight[0] = LargeItemHeight;
+    StageWidth[0] = LargeItemWidth(I, Canvas);
+    for (int S = 1; S < StageCount; ++S) {
+      switch (StageAction(I, S)) {
+        case icaNone:
+          StageWidth[S] = StageWidth[0];
+          StageHeight[S] = LargeItemHeight;
+          break;
+        case icaShrink:
+          StageWidth[S] = SmallItemWidth(I, Canvas, Options);
+          StageHeight[S] = SmallItemHeight;
+          break;
+        case icaShrinkAndHideCaption:
+          StageWidth[S] = SmallItemWidth(I, Canvas, Options - NoCaption);
+          StageHeight[S] = SmallItemHeight;
+          break;
+      }
+    }
+  }
+  Width = StageWidth[0];
+  Height = StageHeight[0];
+}
+
+void TVeskRibbonToolItemMetrics::Calculate(TCanvas* Canvas, int MaxWidth) {
+  Height = SmallItemHeight;
+  Width = SmallItemWidth(Item(), Canvas, Item()->DisplayOptions());
+}
+
+void TVeskRibbonTabMetrics::Calculate(TCanvas* Canvas, int MaxWidth) {
+  Height = SmallItemHeight;
+  StageWidth[0] = MeasureCaption(Item(), Canvas).cx + TextSpacing;
+  Width = MaxWidth == -1 || MaxWidth > StageWidth[0] ? StageWidth[0] : MaxWidth;
+  if (!IsTabVisible(As<TVeskCustomRibbonTab>(Item()))) Width = 0;
+}
+
+void TVeskRibbonChunkMetrics::Calculate(TCanvas* Canvas, int MaxWidth) {
+  const TVeskCustomRibbonItem* Chunk = Item();
+  Height = ChunkHeight;
+  SetAllStageHeights(ChunkHeight);
+  for (int S = 0; S < StageCount; ++S) {
+    int Right = 0;
+    for (int K = 0, N = Chunk->ChildCount(); K < N; ++K)
+      Right = std::max(Right, Chunk->GetItem(K)->Metrics()->GetStageRect(S).Right);
+    StageWidth[S] = std::max(static_cast<int>(MinLargeItemWidth), Right + ChunkContentMargin);
+  }
+  CollapsedWidth = LargeItemWidth(Chunk, Canvas);
+  Width = StageWidth[0];
+}
+
+void TVeskRibbonSeparatorMetrics::Calculate(TCanvas* Canvas, int MaxWidth) {
+  const TVeskCustomRibbonItem* I = Item();
+  const TVeskCustomRibbonItem* Parent = I->ParentItem();
+  const int Index = I->IndexInParent();
+  // A separator separates nothing at either end of its row of items, or next to another one.
+  bool Separates = Parent && Index > 0 && Index < Parent->ChildCount() - 1;
+  if (Separates) Separates = !Parent->GetItem(Index + 1)->InheritsFrom(TVeskCustomRibbonSeparatorItem::StaticClass());
+  int W = 0;
+  if (Separates) W = I->CustomWidth() != -1 ? I->CustomWidth() : I->Large() ? LargeSeparatorWidth : SmallSeparatorWidth;
+  SetAllStageWidths(W);
+  SetAllStageHeights(I->Large() ? LargeItemHeight : SmallItemHeight);
+  Width = StageWidth[0];
+  Height = StageHeight[0];
+}
+
+void TVeskRibbonCheckBoxMetrics::Calculate(TCanvas* Canvas, int MaxWidth) {
+  const TVeskCustomRibbonItem* I = Item();
+  SetAllStageWidths(I->CustomWidth() != -1 ? I->CustomWidth() : MeasureCaption(I, Canvas).cx + TextSpacing);
+  SetAllStageHeights(SmallItemHeight);
+  Width = StageWidth[0];
+  Height = StageHeight[0];
+}
+
+void TVeskRibbonLabelMetrics::Calculate(TCanvas* Canvas, int MaxWidth) {
+  const TVeskCustomRibbonItem* I = Item();
+  if (I->CustomWidth() != -1) {
+    SetAllStageWidths(I->CustomWidth());
+  } else {
+    // A label never shows a drop arrow.
+    const TItemDisplayOptions Options = I->DisplayOptions() - TItemDisplayOptions{idoShowDropArrow};
+    SetAllStageWidths(std::max(SmallItemWidth(I, Canvas, Options), static_cast<int>(SmallItemHeight)));
+    const bool HideFirst = I->OnFirstCollapse() == icaShrinkAndHideCaption;
+    const bool HideSecond = I->OnSecondCollapse() == icaShrinkAndHideCaption;
+    if (HideFirst || HideSecond) {
+      const int N = std::max(SmallItemWidth(I, Canvas, Options - NoCaption), static_cast<int>(SmallItemHeight));
+      if (HideFirst) {
+        StageWidth[1] = N;
+        if (HideSecond) StageWidth[2] = StageWidth[1];
+      } else {
+        StageWidth[2] = N;
+      }
+    }
+  }
+  SetAllStageHeights(SmallItemHeight);
+  Width = StageWidth[0];
+  Height = StageHeight[0];
+}
+
+// ---------------------------------------------------------------------------
+// Measuring and arranging the parts
+// ---------------------------------------------------------------------------
+
+namespace {
+enum {
+  TabTop = 1,
+  TabGap = 3,
+  // A tab narrower than its natural width by more than this squeezes all tab gaps away.
+  TabSqueezeTolerance = 17,
+  TabStripReserve = 2,       // between the last tab's room and the toolbar
+  ToolbarRightMargin = 1,
+  ChunkLeft = 4,
+  ChunkGap = 2,
+  BandTopWithStrip = 25,
+  BandTopWithoutStrip = 3,
+  FirstColumnLeft = 4,
+  GroupGap = 3,
+  LargeItemTop = 2,
+  // Room kept free of chunks: the chunk band's left and right margins.
+  ChunkBandMargins = 10
+};
+
+// The children First to Last (-1: the last) of Parent that exist.
+struct TRange {
+  int First, Last;
+};
+TRange ChildRange(const TVeskCustomRibbonItem* Parent, int First, int Last) {
+  const int Count = Parent ? Parent->ChildCount() : 0;
+  return {std::max(First, 0), Last < 0 || Last >= Count ? Count - 1 : Last};
+}
+
+TVeskCustomRibbonChunk* ChunkAt(const TVeskCustomRibbonItem* Tab, int Index) {
+  return static_cast<TVeskCustomRibbonChunk*>(Tab->GetItem(Index));
+}
+
+bool IsVisibleTab(const TVeskCustomRibbonItem* Tab) {
+  return IsTabVisible(static_cast<const TVeskCustomRibbonTab*>(Tab));
+}
+}  // namespace
+
+int TVeskRibbonMetrics::GetChunkBandTop() const {
+  return FRibbon->ShowTabs() || FRibbon->ShowToolbar() ? BandTopWithStrip : BandTopWithoutStrip;
+}
+
+TVeskCustomRibbonTab* TVeskRibbonMetrics::CurrentTab() const {
+  TVeskRibbonTabs* Tabs = FRibbon->Tabs();
+  if (!Tabs || Tabs->ChildCount() == 0) return nullptr;
+  auto* Tab = static_cast<TVeskCustomRibbonTab*>(Tabs->GetItem(FRibbon->TabIndex()));
+  return IsTabVisible(Tab) ? Tab : nullptr;
+}
+
+int TVeskRibbonMetrics::ToolbarWidth() const {
+  int Total = 0;
+  if (const TVeskRibbonToolbar* Toolbar = FRibbon->Toolbar())
+    for (int K = 0, N = Toolbar->ChildCount(); K < N; ++K) Total += Toolbar->GetItem(K)->Metrics()->Width;
+  return Total;
+}
+
+int TVeskRibbonMetrics::TabSpace() const {
+  return FRibbon->Width() - ToolbarWidth() - FRibbon->FirstTabIndent() - TabStripReserve;
+}
+
+int TVeskRibbonMetrics::TabLimit() const {
+  int Visible = 0;
+  if (const TVeskRibbonTabs* Tabs = FRibbon->Tabs())
+    for (int K = 0, N = Tabs->ChildCount(); K < N; ++K) Visible += IsVisibleTab(Tabs->GetItem(K));
+  if (Visible == 0) return -1;
+  return std::max(0, TabSpace() / Visible);
+}
+
+void TVeskRibbonMetrics::Measure(TRibbonLayoutParts Parts, TCanvas* Canvas) {
+  using enum TRibbonLayoutPart;
+  if (Parts.Contains(lpToolbar)) MeasureToolbarItems(Canvas, 0, -1);
+  if (Parts.Contains(lpTabs)) MeasureTabs(Canvas, 0, -1, TabLimit());
+  if (Parts.Contains(lpChunks)) MeasureChunks(Canvas, 0, -1);
+  if (Parts.Contains(lpChunkItems)) MeasureChunkItems(Canvas, 0, -1, 0, -1);
+}
+
+void TVeskRibbonMetrics::Arrange(TRibbonLayoutParts Parts) {
+  using enum TRibbonLayoutPart;
+  if (Parts.Contains(lpTabs)) ArrangeTabs(0, -1);
+  if (Parts.Contains(lpToolbar)) ArrangeToolbarItems(0, -1);
+  if (Parts.Contains(lpChunks)) ArrangeChunks(0, -1);
+  if (Parts.Contains(lpChunkItems))
+    if (TVeskCustomRibbonTab* Tab = CurrentTab())
+      for (int K = 0, N = Tab->ChildCount(); K < N; ++K) ArrangeChunkItems(ChunkAt(Tab, K), 0, -1);
+}
+
+void TVeskRibbonMetrics::MeasureTabs(TCanvas* Canvas, int First, int Last, int MaxWidth) {
+  const TVeskRibbonTabs* Tabs = FRibbon->Tabs();
+  const TRange R = ChildRange(Tabs, First, Last);
+  for (int K = R.First; K <= R.Last; ++K) Tabs->GetItem(K)->Metrics()->Calculate(Canvas, MaxWidth);
+}
+
+void TVeskRibbonMetrics::MeasureToolbarItems(TCanvas* Canvas, int First, int Last) {
+  const TVeskRibbonToolbar* Toolbar = FRibbon->Toolbar();
+  const TRange R = ChildRange(Toolbar, First, Last);
+  for (int K = R.First; K <= R.Last; ++K) Toolbar->GetItem(K)->Metrics()->Calculate(Canvas, -1);
+}
+
+void TVeskRibbonMetrics::MeasureChunks(TCanvas* Canvas, int First, int Last) {
+  const TVeskCustomRibbonTab* Tab = CurrentTab();
+  if (!Tab) return;
+  const TRange R = ChildRange(Tab, First, Last);
+  for (int K = R.First; K <= R.Last; ++K) Tab->GetItem(K)->Metrics()->Calculate(Canvas, -1);
+  CollapseChunks();
+}
+
+void TVeskRibbonMetrics::MeasureChunkItems(TCanvas* Canvas, int FirstChunk, int LastChunk, int FirstItem,
+                                           int LastItem) {
+  const TVeskCustomRibbonTab* Tab = CurrentTab();
+  if (!Tab) return;
+  const TRange Chunks = ChildRange(Tab, FirstChunk, LastChunk);
+  for (int C = Chunks.First; C <= Chunks.Last; ++C) {
+    const TVeskCustomRibbonItem* Chunk = Tab->GetItem(C);
+    const TRange Items = ChildRange(Chunk, FirstItem, LastItem);
+    for (int K = Items.First; K <= Items.Last; ++K) Chunk->GetItem(K)->Metrics()->Calculate(Canvas, -1);
+  }
+}
+
+void TVeskRibbonMetrics::ArrangeTabs(int First, int Last) {
+  const TVeskRibbonTabs* Tabs = FRibbon->Tabs();
+  if (!Tabs || Tabs->ChildCount() == 0) return;
+  int Visible = 0, Sum = 0;
+  bool Squeezed = false;
+  for (int K = 0, N = Tabs->ChildCount(); K < N; ++K) {
+    const TVeskCustomRibbonItem* Tab = Tabs->GetItem(K);
+    if (!IsVisibleTab(Tab)) continue;
+    const TVeskCustomRibbonItemMetrics* M = Tab->Metrics();
+    ++Visible;
+    Sum += M->Width;
+    if (M->StageWidth[0] - M->Width > TabSqueezeTolerance) Squeezed = true;
+  }
+  if (TabSpace() < Sum + TabGap * std::max(Visible - 1, 0)) Squeezed = true;
+  const int Gap = Squeezed ? 0 : TabGap;
+  const TRange R = ChildRange(Tabs, First, Last);
+  // A partial range continues after the last visible tab before it.
+  int X = FRibbon->FirstTabIndent();
+  for (int K = R.First - 1; K >= 0; --K) {
+    const TVeskCustomRibbonItem* Tab = Tabs->GetItem(K);
+    if (IsVisibleTab(Tab)) {
+      X = Tab->Metrics()->Right() + Gap;
+      break;
+    }
+  }
+  for (int K = R.First; K <= R.Last; ++K) {
+    const TVeskCustomRibbonItem* Tab = Tabs->GetItem(K);
+    if (!IsVisibleTab(Tab)) continue;  // a hidden tab keeps its place and is 0 wide
+    TVeskCustomRibbonItemMetrics* M = Tab->Metrics();
+    M->Top = TabTop;
+    M->Left = X;
+    X += M->Width + Gap;
+  }
+}
+
+void TVeskRibbonMetrics::ArrangeToolbarItems(int First, int Last) {
+  const TVeskRibbonToolbar* Toolbar = FRibbon->Toolbar();
+  if (!Toolbar || Toolbar->ChildCount() == 0) return;
+  const TRange R = ChildRange(Toolbar, First, Last);
+  int X = R.First == 0 ? FRibbon->Width() - ToolbarWidth() - ToolbarRightMargin
+                       : Toolbar->GetItem(R.First - 1)->Metrics()->Right();
+  for (int K = R.First; K <= R.Last; ++K) {
+    TVeskCustomRibbonItemMetrics* M = Toolbar->GetItem(K)->Metrics();
+    M->Top = 0;
+    M->Left = X;
+    X += M->Width;
+  }
+}
+
+void TVeskRibbonMetrics::ArrangeChunks(int First, int Last) {
+  const TVeskCustomRibbonTab* Tab = CurrentTab();
+  if (!Tab) return;
+  const TRange R = ChildRange(Tab, First, Last);
+  int X = R.First == 0 ? ChunkLeft : Tab->GetItem(R.First - 1)->Metrics()->Right() + ChunkGap;
+  const int Top = GetChunkBandTop();
+  for (int K = R.First; K <= R.Last; ++K) {
+    TVeskCustomRibbonItemMetrics* M = Tab->GetItem(K)->Metrics();
+    M->Top = Top;
+    M->Left = X;
+    X += M->Width + ChunkGap;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Column rules of chunk items
+// ---------------------------------------------------------------------------
+
+namespace {
+bool IsSplitRow(TItemRow Row) { return Row == irSplitFirst || Row == irSplitSecond; }
+
+int RowOffset(TItemRow Row) { return TVeskRibbonMetrics::RowOffsets[static_cast<int>(Row)]; }
+
+// Collapsed stages measure the small items of the split rows in the rows they collapse to.
+TItemRow ColumnRow(const TVeskCustomRibbonItem* Item, bool SplitRowsCollapsed) {
+  if (SplitRowsCollapsed && !Item->Large() && IsSplitRow(Item->Row())) return Item->CollapseToRow();
+  return Item->Row();
+}
+}  // namespace
+
+TItemRow TVeskRibbonMetrics::RowAfter(TItemRow Row) {
+  switch (Row) {
+    case irFirst: return irSecond;
+    case irSecond: return irThird;
+    case irThird: return irFirst;
+    case irSplitFirst: return irSplitSecond;
+    // The column of the split rows ends here, as the three rows end after irThird: the item
+    // starts the next column at the top, on the three-row grid the collapsed stages use.
+    case irSplitSecond: return irFirst;
+  }
+  return irFirst;
+}
+
+bool TVeskRibbonMetrics::IsLargeAtStage(const TVeskCustomRibbonItem* X, int Stage) {
+  return X->Large() && (Stage == 0 || StageAction(X, Stage) == icaNone);
+}
+
+int TVeskRibbonMetrics::PrevRightIn(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage,
+                                    bool SplitRowsCollapsed) const {
+  const TVeskCustomRibbonItem* I = Chunk->GetItem(Index);
+  const TItemRow Row = ColumnRow(I, SplitRowsCollapsed);
+  // A large item starts after everything before it; rows flow independently, and a large
+  // item blocks all of them.
+  const bool AfterAll = IsLargeAtStage(I, Stage);
+  int Right = -1;
+  bool Found = false;
+  for (int J = Index - 1; J >= 0; --J) {
+    const TVeskCustomRibbonItem* Other = Chunk->GetItem(J);
+    if (!AfterAll && !IsLargeAtStage(Other, Stage) && ColumnRow(Other, SplitRowsCollapsed) != Row) continue;
+    const int R = Other->Metrics()->GetStageRect(Stage).Right;
+    if (!Found || R > Right) Right = R;
+    Found = true;
+  }
+  return Found ? Right : -1;
+}
+
+int TVeskRibbonMetrics::PrevRight(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) const {
+  return PrevRightIn(Chunk, Index, Stage, false);
+}
+
+int TVeskRibbonMetrics::PrevRightCollapsed(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) const {
+  // Reading each small split-row item's CollapseToRow in place of its Row is the same as
+  // exchanging the two around the search, without touching the items.
+  return PrevRightIn(Chunk, Index, Stage, true);
+}
+
+int TVeskRibbonMetrics::GroupStart(const TVeskCustomRibbonChunk* Chunk, int Index, int R) const {
+  if (R == -1) return FirstColumnLeft;
+  const int Group = Chunk->GetItem(Index)->GroupWith();
+  if (Group != 0 && (Index == 0 || Group != Chunk->GetItem(Index - 1)->GroupWith())) return R + GroupGap;
+  return R;
+}
+
+void TVeskRibbonMetrics::ArrangeChunkItems(TVeskCustomRibbonChunk* Chunk, int First, int Last) {
+  if (!Chunk) return;
+  // Large items get their rows through the setter; the lock keeps that from asking for a
+  // layout pass in the middle of this one.
+  const bool WasLocked = Chunk->TreeLocked();
+  if (!WasLocked) Chunk->LockTree();
+  struct TUnlock {
+    TVeskCustomRibbonChunk* Chunk;
+    ~TUnlock() {
+      if (Chunk) Chunk->UnlockTree();
+    }
+  } Unlock{WasLocked ? nullptr : Chunk};
+
+  const int B = GetChunkBandTop();
+  const TRange R = ChildRange(Chunk, First, Last);
+  for (int K = R.First; K <= R.Last; ++K) {
+    TVeskCustomRibbonItem* I = Chunk->GetItem(K);
+    TVeskCustomRibbonItemMetrics* M = I->Metrics();
+    if (I->Large()) {
+      M->StageTop[0] = B + LargeItemTop;
+      // A shrinking large item continues its predecessor's column. The stage-2 row is the one
+      // that stays in Row, so the next item's stage-1 rule reads this item's stage-2 row.
+      for (int S = 1; S < TVeskCustomRibbonItemMetrics::StageCount; ++S) {
+        if (StageAction(I, S) != icaNone && K > 0) {
+          const TVeskCustomRibbonItem* P = Chunk->GetItem(K - 1);
+          const TItemRow Row = P->Large() && StageAction(P, S) == icaNone ? irFirst : RowAfter(P->Row());
+          I->SetRow(Row);
+          M->StageTop[S] = B + RowOffset(Row);
+        } else {
+          I->SetRow(irFirst);
+          M->StageTop[S] = M->StageTop[0];
+        }
+      }
+    } else {
+      M->StageTop[0] = B + RowOffset(I->Row());
+      const bool Split = IsSplitRow(I->Row()) || IsSplitRow(I->CollapseToRow());
+      M->StageTop[1] = M->StageTop[2] = Split ? B + RowOffset(I->CollapseToRow()) : M->StageTop[0];
+    }
+    M->StageLeft[0] = GroupStart(Chunk, K, PrevRight(Chunk, K, 0));
+    M->StageLeft[1] = GroupStart(Chunk, K, PrevRightCollapsed(Chunk, K, 1));
+    M->StageLeft[2] = GroupStart(Chunk, K, PrevRightCollapsed(Chunk, K, 2));
+    M->Left = M->StageLeft[0];
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The collapse pass
+// ---------------------------------------------------------------------------
+
+namespace {
+// A chunk whose metrics class is not a chunk metrics class has no button of its own: its
+// narrowest form stands in for it.
+int CollapsedWidthOf(const TVeskCustomRibbonChunk* Chunk) {
+  TVeskCustomRibbonItemMetrics* M = Chunk->Metrics();
+  if (auto* CM = As<TVeskRibbonChunkMetrics>(M)) return CM->CollapsedWidth;
+  return M->StageWidth[2];
+}
+}  // namespace
+
+void TVeskRibbonMetrics::SortCollapseOrder(int* Order, const int* Priority, int N) {
+  // A gapped insertion sort: equal priorities do not necessarily keep their index order, and
+  // the walk's order among default priorities follows from exactly this procedure.
+  for (int Gap = std::max((N - 1) / 2, 1); Gap > 0; Gap /= 2)
+    for (int K = 0; K <= N - 1 - Gap; ++K)
+      for (int J = K; J >= 0 && Priority[Order[J]] > Priority[Order[J + Gap]]; J -= Gap)
+        std::swap(Order[J], Order[J + Gap]);
+}
+
+void TVeskRibbonMetrics::CollapseChunks() {
+  const TVeskCustomRibbonTab* Tab = CurrentTab();
+  if (!Tab || Tab->ChildCount() == 0) return;
+  const int N = Tab->ChildCount();
+  const int Available = FRibbon->Width() - ChunkBandMargins;
+  int Full = ChunkGap * (N - 1), Minimum = ChunkGap * (N - 1);
+  for (int K = 0; K < N; ++K) {
+    const TVeskCustomRibbonChunk* Chunk = ChunkAt(Tab, K);
+    const TVeskCustomRibbonItemMetrics* M = Chunk->Metrics();
+    Full += M->StageWidth[0];
+    Minimum += Chunk->Collapsable() ? CollapsedWidthOf(Chunk) : M->StageWidth[2];
+  }
+  if (Minimum >= Available) {
+    // Even the narrowest forms overflow: show them all and let the right end go.
+    for (int K = 0; K < N; ++K) CollapseFully(ChunkAt(Tab, K));
+    return;
+  }
+  for (int K = 0; K < N; ++K) Expand(ChunkAt(Tab, K));
+  if (Full <= Available) return;
+
+  if (static_cast<int>(FOrder.size()) < N) {
+    FOrder.resize(static_cast<size_t>(N));
+    FPriority.resize(static_cast<size_t>(N));
+  }
+  for (int K = 0; K < N; ++K) {
+    FOrder[static_cast<size_t>(K)] = K;
+    FPriority[static_cast<size_t>(K)] = ChunkAt(Tab, K)->CollapsePriority();
+  }
+  SortCollapseOrder(FOrder.data(), FPriority.data(), N);
+
+  // Highest priority value first; three walks take a chunk from full to its button.
+  enum { Walks = 3 };
+  int Total = Full;
+  for (int Walk = 0; Walk < Walks; ++Walk)
+    for (int K = N - 1; K >= 0; --K) {
+      if (Total <= Available || Total <= Minimum) return;
+      CollapseStep(ChunkAt(Tab, FOrder[static_cast<size_t>(K)]), Total);
+    }
+}
+
+void TVeskRibbonMetrics::Expand(TVeskCustomRibbonChunk* Chunk) {
+  TVeskCustomRibbonItemMetrics* M = Chunk->Metrics();
+  M->Width = M->StageWidth[0];
+  M->Stage = 0;
+  Chunk->Collapsed = false;
+  ApplyStage(Chunk);
+}
+
+void TVeskRibbonMetrics::CollapseFully(TVeskCustomRibbonChunk* Chunk) {
+  TVeskCustomRibbonItemMetrics* M = Chunk->Metrics();
+  if (Chunk->Collapsable()) {
+    M->Width = CollapsedWidthOf(Chunk);
+    Chunk->Collapsed = true;
+  } else {
+    M->Width = M->StageWidth[2];
+  }
+  M->Stage = 2;
+  ApplyStage(Chunk);
+}
+
+void TVeskRibbonMetrics::CollapseStep(TVeskCustomRibbonChunk* Chunk, int& Total) {
+  TVeskCustomRibbonItemMetrics* M = Chunk->Metrics();
+  if (M->Stage < 2) {
+    const int From = M->Stage;
+    M->Stage = static_cast<uint8_t>(From + 1);
+    Total -= M->StageWidth[From] - M->StageWidth[From + 1];
+    M->Width = M->StageWidth[From + 1];
+  } else if (Chunk->Collapsable() && !Chunk->Collapsed) {
+    Chunk->Collapsed = true;
+    const int Button = CollapsedWidthOf(Chunk);
+    Total -= M->StageWidth[2] - Button;
+    M->Width = Button;
+  }
+  ApplyStage(Chunk);
+}
+
+void TVeskRibbonMetrics::ApplyStage(TVeskCustomRibbonChunk* Chunk) {
+  // A collapsed chunk's items show in full in its popup.
+  const int S = Chunk->Collapsed ? 0 : std::min<int>(Chunk->Metrics()->Stage, 2);
+  for (int K = 0, N = Chunk->ChildCount(); K < N; ++K) {
+    TVeskCustomRibbonItemMetrics* M = Chunk->GetItem(K)->Metrics();
+    M->Width = M->StageWidth[S];
+    M->Height = M->StageHeight[S];
+    M->Left = M->StageLeft[S];
+    M->Top = M->StageTop[S];
+    M->Stage = static_cast<uint8_t>(S);
+  }
+}
+
+}  // namespace vesk

@@ -1,0 +1,163 @@
+#pragma once
+// Layout: the metrics companion of every item kind, and the layout object that places tabs,
+// toolbar items, chunks and chunk items and collapses chunks when the ribbon is too narrow.
+//
+// Sections: item metrics · TVeskRibbonMetrics (measuring, arranging, column rules, collapse).
+
+#include "VeskRibbonBase.h"
+
+#include <vector>
+
+namespace vesk {
+
+// ---------------------------------------------------------------------------
+// Item metrics
+// ---------------------------------------------------------------------------
+
+/// Command items in chunks: a small or a large form, with the width and height of each stage.
+class TVeskRibbonItemMetrics : public TVeskCustomRibbonItemMetrics {
+  VESK_COMPANION(TVeskRibbonItemMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+public:
+  void Calculate(TCanvas* Canvas, int MaxWidth) override;
+
+protected:
+  using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
+};
+
+/// Quick-access toolbar items: always the small form; the stages are not used.
+class TVeskRibbonToolItemMetrics : public TVeskCustomRibbonItemMetrics {
+  VESK_COMPANION(TVeskRibbonToolItemMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+public:
+  void Calculate(TCanvas* Canvas, int MaxWidth) override;
+
+protected:
+  using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
+};
+
+/// Tabs: StageWidth[0] is the natural width; Width is limited by MaxWidth and 0 when hidden.
+class TVeskRibbonTabMetrics : public TVeskCustomRibbonItemMetrics {
+  VESK_COMPANION(TVeskRibbonTabMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+public:
+  void Calculate(TCanvas* Canvas, int MaxWidth) override;
+
+protected:
+  using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
+};
+
+/// Chunks: stage widths from the items' arranged stage rectangles, so a chunk is measured after
+/// its items have been measured and arranged; also the width of its collapsed button.
+class TVeskRibbonChunkMetrics : public TVeskCustomRibbonItemMetrics {
+  VESK_COMPANION(TVeskRibbonChunkMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+public:
+  void Calculate(TCanvas* Canvas, int MaxWidth) override;
+
+  /// Width in pixels of the chunk shown as one collapsed button.
+  int CollapsedWidth = 0;
+
+protected:
+  using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
+};
+
+/// Separators: 0 wide where they would separate nothing.
+class TVeskRibbonSeparatorMetrics : public TVeskCustomRibbonItemMetrics {
+  VESK_COMPANION(TVeskRibbonSeparatorMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+public:
+  void Calculate(TCanvas* Canvas, int MaxWidth) override;
+
+protected:
+  using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
+};
+
+class TVeskRibbonCheckBoxMetrics : public TVeskCustomRibbonItemMetrics {
+  VESK_COMPANION(TVeskRibbonCheckBoxMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+public:
+  void Calculate(TCanvas* Canvas, int MaxWidth) override;
+
+protected:
+  using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
+};
+
+class TVeskRibbonLabelMetrics : public TVeskCustomRibbonItemMetrics {
+  VESK_COMPANION(TVeskRibbonLabelMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
+public:
+  void Calculate(TCanvas* Canvas, int MaxWidth) override;
+
+protected:
+  using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
+};
+
+// ---------------------------------------------------------------------------
+// TVeskRibbonMetrics
+// ---------------------------------------------------------------------------
+
+/// Lays the whole ribbon out. Measuring fills every item's stage sizes, arranging their
+/// positions, and the collapse pass picks a stage per chunk of the current tab. Ranges are
+/// child indices; Last = -1 means the last child. The ribbon creates it through
+/// GetRibbonMetricsClass.
+class TVeskRibbonMetrics : public TObject {
+  VESK_CLASS(TVeskRibbonMetrics, TObject)
+public:
+  /// Tops of the item rows below the chunk band top, by TItemRow.
+  static constexpr int RowOffsets[] = {2, 24, 46, 10, 39};
+
+  explicit TVeskRibbonMetrics(TVeskRibbonBase* ARibbon) : FRibbon(ARibbon) {}
+  TVeskRibbonBase* Ribbon() const { return FRibbon; }
+
+  virtual void Measure(TRibbonLayoutParts Parts, TCanvas* Canvas);
+  virtual void Arrange(TRibbonLayoutParts Parts);
+  virtual void MeasureTabs(TCanvas* Canvas, int First, int Last, int MaxWidth);
+  virtual void MeasureToolbarItems(TCanvas* Canvas, int First, int Last);
+  /// Measures the chunks of the current tab in the range, then runs the collapse pass.
+  virtual void MeasureChunks(TCanvas* Canvas, int First, int Last);
+  virtual void MeasureChunkItems(TCanvas* Canvas, int FirstChunk, int LastChunk, int FirstItem, int LastItem);
+  virtual void ArrangeTabs(int First, int Last);
+  virtual void ArrangeToolbarItems(int First, int Last);
+  virtual void ArrangeChunks(int First, int Last);
+  /// Computes every stage position of the chunk's items (and the large items' rows).
+  virtual void ArrangeChunkItems(TVeskCustomRibbonChunk* Chunk, int First, int Last);
+
+  /// Picks a stage for every chunk of the current tab so that the chunks fit the control's
+  /// width where they can. Selects precomputed widths only: it never measures text and, once
+  /// its buffers have grown to the number of chunks, never allocates.
+  virtual void CollapseChunks();
+  virtual void Expand(TVeskCustomRibbonChunk* Chunk);
+  virtual void CollapseFully(TVeskCustomRibbonChunk* Chunk);
+  /// One collapse step of the chunk; Total is the running width of all chunks.
+  virtual void CollapseStep(TVeskCustomRibbonChunk* Chunk, int& Total);
+  /// Copies the stage the chunk shows (stage 0 when collapsed) into its items' rectangles.
+  virtual void ApplyStage(TVeskCustomRibbonChunk* Chunk);
+
+  /// Top of the chunk band: below the tab strip while tabs or the toolbar show.
+  int GetChunkBandTop() const;
+  /// The current tab when the tab collection has tabs and the current one is visible, else
+  /// nullptr. Raises the tree's index error when TabIndex names no tab.
+  TVeskCustomRibbonTab* CurrentTab() const;
+  /// Sum of the toolbar items' current widths.
+  int ToolbarWidth() const;
+  /// Room left of the toolbar for tabs.
+  int TabSpace() const;
+  /// The width each visible tab may take at most, or -1 without visible tabs.
+  int TabLimit() const;
+
+  // Column rules of a chunk's items (Index is the item's index in the chunk).
+  static bool IsLargeAtStage(const TVeskCustomRibbonItem* X, int Stage);
+  int PrevRight(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) const;
+  int PrevRightCollapsed(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) const;
+  int GroupStart(const TVeskCustomRibbonChunk* Chunk, int Index, int R) const;
+  /// The row a shrinking large item takes below an item in Row.
+  static TItemRow RowAfter(TItemRow Row);
+
+  /// Sorts Order (N chunk indices) ascending by Priority[index] with a gapped insertion whose
+  /// order among equal priorities the collapse walk depends on.
+  static void SortCollapseOrder(int* Order, const int* Priority, int N);
+
+private:
+  int PrevRightIn(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage, bool SplitRowsCollapsed) const;
+
+  TVeskRibbonBase* FRibbon;
+  // Buffers of the collapse pass, kept from pass to pass.
+  std::vector<int> FOrder;
+  std::vector<int> FPriority;
+};
+
+}  // namespace vesk
