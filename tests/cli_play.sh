@@ -12,8 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$VESKRIBBON" layout "$demo" --width 709 --tab 1 > "$tmp/insert.json"
 
 # point LAYOUT NAME PART: "X Y" inside the item's rectangle in ribbon pixels. PART is centre,
-# top (5 pixels below the top edge), bottom (5 above the bottom edge) or right (5 left of the
-# right edge).
+# top (5 pixels below the top edge), bottom (5 above the bottom edge), right (5 left of the
+# right edge) or launcher (inside a chunk's dialog launcher, 14 x 13 pixels 4 from its corner).
 point() {
   python3 - "$1" "$2" "$3" <<'EOF'
 import json, sys
@@ -30,7 +30,8 @@ if found is None:
     sys.exit("no element " + name)
 x, y, w, h = found
 cx, cy = x + w // 2, y + h // 2
-print(*{"centre": (cx, cy), "top": (cx, y + 5), "bottom": (cx, y + h - 5), "right": (x + w - 5, cy)}[part])
+print(*{"centre": (cx, cy), "top": (cx, y + 5), "bottom": (cx, y + h - 5), "right": (x + w - 5, cy),
+        "launcher": (x + w - 11, y + h - 10)}[part])
 EOF
 }
 
@@ -130,6 +131,18 @@ expect collapsed "state VeskRibbonChunk12 risHot
 state VeskRibbonChunk12 risPressed
 state VeskRibbonChunk12 risHot
 state VeskRibbonItem7 risHot"
+
+# The Clipboard chunk's dialog launcher: hot and pressed as the chunk's combo part, and a click
+# opens the dialog (the chunk leaves its hot state first).
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonChunk5 launcher)"
+play launcher --width 709 <<< "move $x $y
+press left $x $y
+release left $x $y"
+expect launcher "state VeskRibbonChunk5 risComboHot
+state VeskRibbonChunk5 risComboPressed
+state VeskRibbonChunk5 risComboHot
+state VeskRibbonChunk5 risNormal
+OnOpenDialog VeskRibbonChunk5"
 
 # A right click on the Clipboard chunk outside its items shows the chunk's popup menu.
 read -r x y <<< "$(point "$tmp/home.json" VeskRibbonChunk5 bottom)"
