@@ -171,8 +171,23 @@ void TVeskRibbonBase::CreateDefaultRootItems() {
   ToolbarItem->SetName(UniqueComponentName(ToolbarItem->ClassName()));
   FTabsItem = TabsItem;
   FToolbarItem = ToolbarItem;
+  WatchRootItems();
   FRootItem->AddChild(TabsItem);
   FRootItem->AddChild(ToolbarItem);
+}
+
+void TVeskRibbonBase::WatchRootItems() {
+  // The two items belong to the form, which may free them before the ribbon (in reverse order
+  // of creation); a layout pass in between must not reach them through the cache.
+  if (FTabsItem) FTabsItem->FreeNotification(this);
+  if (FToolbarItem) FToolbarItem->FreeNotification(this);
+}
+
+void TVeskRibbonBase::Notification(TComponent* Component, TOperation Operation) {
+  TCustomControl::Notification(Component, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (Component == FTabsItem) FTabsItem = nullptr;
+  if (Component == FToolbarItem) FToolbarItem = nullptr;
 }
 
 void TVeskRibbonBase::CreateWnd() {
@@ -188,6 +203,7 @@ void TVeskRibbonBase::Loaded() {
   } else {
     FTabsItem = As<TVeskRibbonTabs>(FRootItem->GetItem(0));
     FToolbarItem = As<TVeskRibbonToolbar>(FRootItem->GetItem(1));
+    WatchRootItems();
   }
   // A streamed TabIndex names the current tab; it shows as selected even when the
   // description checked no tab.

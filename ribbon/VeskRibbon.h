@@ -2,8 +2,8 @@
 // The ribbon control placed on forms.
 
 #include "VeskRibbonBase.h"
-#include "VeskRibbonMetrics.h"
 #include "VeskRibbonEvents.h"
+#include "VeskRibbonMetrics.h"
 
 namespace vesk {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The ribbon's item tree and the control that holds it.
 //
-// Sections: shared types · companion base classes (metrics, painter; the events companions
-// and the dispatcher TVeskRibbonEvents are in VeskRibbonEvents.h, the painters of the item
-// kinds in VeskRibbonPainters.h) · TVeskCustomRibbonItem ·
-// command items, tool items, chunks, tabs, root items · TVeskRibbonMetrics (layout object) ·
-// TVeskRibbonBase.
+// Sections: shared types · companion base classes (metrics, painter) · TVeskCustomRibbonItem ·
+// command items, tool items, chunks, tabs, root items · class references of the layout object
+// and the dispatcher · TVeskRibbonBase. The item kinds' metrics and the layout object are in
+// VeskRibbonMetrics.h; the events companions and the dispatcher in VeskRibbonEvents.h; the
+// item kinds' painters and the ribbon's paint in VeskRibbonPainters.h.
 
 #include "Classes.h"
 #include "Controls.h"
@@ -501,7 +501,7 @@ bool IsTabVisible(const TVeskCustomRibbonTab* Tab);
 bool GetContextColor(const TVeskCustomRibbonTab* Tab, TColor& Color);
 
 // ---------------------------------------------------------------------------
-// Layout object
+// Layout object and dispatcher
 // ---------------------------------------------------------------------------
 
 /// Lays the whole ribbon out (VeskRibbonMetrics.h); the ribbon creates it through
@@ -584,6 +584,8 @@ public:
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, int Order) override;
   void Loaded() override;
+  /// Forgets the cached tab collection or toolbar when it is destroyed.
+  void Notification(TComponent* Component, TOperation Operation) override;
 
   TShortCutEvent OnShortCut;
 
@@ -600,6 +602,7 @@ protected:
   void MouseLeave() override;
   /// Creates the tab collection and the toolbar when none were streamed.
   void CreateDefaultRootItems();
+  void WatchRootItems();
   void LayoutParts(TRibbonLayoutParts Parts);
   /// Stores the current tab's index without selecting anything.
   void StoreTabIndex(int V) { FTabIndex = V; }

@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
+#include "VeskRibbonMetrics.h"
 
 namespace vesk {
 
@@ -493,17 +494,13 @@ TVeskCustomRibbonItem* TVeskRibbonEvents::Search(TPoint P, bool Leave) {
   // Over a hidden or empty tab the chunks are not left: nothing of them is on screen.
   TVeskCustomRibbonTab* Tab = CurrentTab();
   if (!Tab || !IsTabVisible(Tab) || Tab->ChildCount() == 0) return nullptr;
-  const TRect Area{ChunkAreaLeft, ChunkBandTop(), Tab->GetItem(Tab->ChildCount() - 1)->Metrics()->Right(),
-                   FRibbon->Height() - ChunkAreaBottomInset};
+  const TRect Area{ChunkAreaLeft, FRibbon->RibbonMetrics()->GetChunkBandTop(),
+                   Tab->GetItem(Tab->ChildCount() - 1)->Metrics()->Right(), FRibbon->Height() - ChunkAreaBottomInset};
   if (Area.Contains(P))
     for (int K = 0; K < Tab->ChildCount(); ++K)
       if (TVeskCustomRibbonItem* Chunk = Tab->GetItem(K); Chunk->Metrics()->GetBoundsRect().Contains(P)) return Chunk;
   if (Leave) LeaveChunks();
   return nullptr;
-}
-
-int TVeskRibbonEvents::ChunkBandTop() const {
-  return FRibbon->ShowTabs() || FRibbon->ShowToolbar() ? ChunkBandTopWithStrip : ChunkBandTopWithoutStrip;
 }
 
 TVeskCustomRibbonItem* TVeskRibbonEvents::MouseMove(TShiftState Shift, TPoint P) {

@@ -216,12 +216,10 @@ public:
   // The toolbar and tab bands (their bottom edge is exclusive).
   static constexpr int BandTop = 1;
   static constexpr int BandBottom = 23;
-  // The chunk area's left edge and its distance from the ribbon's bottom.
+  // The chunk area's left edge and its distance from the ribbon's bottom; its top is the
+  // layout's chunk band top.
   static constexpr int ChunkAreaLeft = 5;
   static constexpr int ChunkAreaBottomInset = 5;
-  // The chunk area's top: below the tab strip and toolbar when either shows.
-  static constexpr int ChunkBandTopWithStrip = 25;
-  static constexpr int ChunkBandTopWithoutStrip = 3;
 
   explicit TVeskRibbonEvents(TVeskRibbonBase* ARibbon) : FRibbon(ARibbon) {}
   TVeskRibbonBase* Ribbon() const { return FRibbon; }
@@ -247,7 +245,6 @@ private:
   TVeskCustomRibbonItem* Search(TPoint P, bool Leave);
   /// The current tab when the tab collection has it, else nullptr.
   TVeskCustomRibbonTab* CurrentTab() const;
-  int ChunkBandTop() const;
 
   TVeskRibbonBase* FRibbon;
 };

@@ -1,7 +1,7 @@
 #include "VeskRibbonItems.h"
 
-#include "VeskRibbonMetrics.h"
 #include "VeskRibbonEvents.h"
+#include "VeskRibbonMetrics.h"
 #include "VeskRibbonPainters.h"
 
 namespace vesk {

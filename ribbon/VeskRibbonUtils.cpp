@@ -10,6 +10,8 @@
 
 namespace vesk {
 
+using namespace RibbonSize;
+
 using enum TItemDisplayOption;
 
 // ---------------------------------------------------------------------------

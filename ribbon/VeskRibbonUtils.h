@@ -9,6 +9,7 @@ namespace vesk {
 class TCanvas;
 
 /// Heights and least widths of the item forms, in pixels.
+namespace RibbonSize {
 enum : int {
   SmallItemHeight = 22,  ///< small items, tool items, check boxes, labels and tabs
   LargeItemHeight = 66,  ///< large items and large separators
@@ -16,6 +17,7 @@ enum : int {
   MinLargeItemWidth = 42,  ///< also of a chunk and of a collapsed chunk button
   LargeCaptionArrowReserve = 8  ///< room for the drop arrow on a large caption's second line
 };
+}  // namespace RibbonSize
 
 /// Width and height in pixels of the item's Caption as one line. When the item belongs to a
 /// ribbon, the canvas takes the ribbon's font first.

@@ -40,41 +40,6 @@ struct TFreeWindow {
 };
 using TWindowPtr = std::unique_ptr<TQuorvelMainWin, TFreeWindow>;
 
-// A theme that draws nothing; stands in for the ribbon theme while that is not registered.
-class TStandInTheme : public TTBXTheme {
-public:
-  using TTBXTheme::TTBXTheme;
-  TPoint QueryImageShift(const TThemeItemState&) const override { return {}; }
-  TColor QueryItemBackColor(const TThemeItemState&) const override { return clWhite; }
-  TColor QueryItemTextColor(const TThemeItemState&) const override { return clBlack; }
-  TColor QueryImageBackColor(const TThemeItemState&) const override { return clWhite; }
-  TThemeMargins QueryMarginSet(int) const override { return {}; }
-  int QueryPopupShadow() const override { return tpsNone; }
-  TSize QueryViewBorder(uint32_t) const override { return {}; }
-  TColor QueryViewBackColor(uint32_t) const override { return clWhite; }
-  TThemeMargins QueryViewMargins(uint32_t) const override { return {}; }
-  void DrawViewBackground(TCanvas*, const TRect&, bool, uint32_t) override {}
-  void DrawItemFace(TCanvas*, const TRect&, const TThemeItemState&) override {}
-  void DrawItemText(TCanvas*, const TRect&, const TThemeItemState&, const WideString&, uint32_t, bool) override {}
-  void DrawCheckGlyph(TCanvas*, const TRect&, const TThemeItemState&) override {}
-  void DrawEditBorder(TCanvas*, const TRect&, const TThemeItemState&, const TThemeEditState&) override {}
-  void DrawEditSideButton(TCanvas*, const TRect&, const TThemeEditButton&) override {}
-  void DrawDockBackground(TCanvas*, const TRect&) override {}
-  void DrawFloatingToolbarFrame(TCanvas*, const TRect&) override {}
-  void DrawArrowGlyph(TCanvas*, const TRect&, const TThemeItemState&) override {}
-  void DrawWindowBorder(TCanvas*, const TRect&, const TThemeWindowFrame&) override {}
-  void DrawPanelBorder(TCanvas*, const TRect&) override {}
-  void DrawItemImage(TCanvas*, const TRect&, int, TImageList*, const TThemeItemState&) override {}
-  void DrawMenuItem(TCanvas*, const TRect&, const TThemeItemState&) override {}
-  void DrawMenuItemBack(TCanvas*, const TRect&, const TThemeItemState&) override {}
-  void DrawPopupFrame(TCanvas*, const TRect&) override {}
-  void DrawSeparatorLine(TCanvas*, const TRect&, const TThemeItemState&, bool) override {}
-  void DrawToolbarFrame(TCanvas*, const TRect&) override {}
-  void DrawStatusBarPart(TCanvas*, const TRect&, int) override {}
-  int QueryMetric(int) const override { return -1; }
-  bool QueryFlag(int) const override { return false; }
-};
-
 // Counts the theme changes announced.
 class TThemeChangeCounter : public ITBXThemeListener {
 public:
@@ -140,8 +105,7 @@ private:
 
 void TestDemoWindow::initTestCase() {
   InitializeRibbonSuite();
-  if (!IsTBXThemeRegistered(TQuorvelMainWin::MenuThemeName))
-    RegisterTBXTheme<TStandInTheme>(TQuorvelMainWin::MenuThemeName);
+  QVERIFY(IsTBXThemeRegistered(TQuorvelMainWin::MenuThemeName));  // the suite's start-up registers it
   Application()->OnException = [this](TObject*, const std::exception& E) { Errors << QString::fromUtf8(E.what()); };
 }
 

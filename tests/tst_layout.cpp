@@ -472,6 +472,25 @@ private slots:
     }
   }
 
+  void rootItemsFreedBeforeTheRibbon() {
+    // A form frees its components last first, so a streamed toolbar goes before the tabs,
+    // whose removal still lays the ribbon out.
+    auto& F = Fixture(709);
+    auto* Tab = F.AddTab();
+    AddFoldingChunk(F, Tab);
+    F.AddTab();
+    F.Add<TVeskRibbonToolItem>(F.Ribbon->Toolbar());
+    F.Ribbon->Toolbar()->Free();
+    QCOMPARE(F.Ribbon->Toolbar(), nullptr);
+    F.Ribbon->Relayout();
+    QCOMPARE(Tab->Metrics()->Left, 46);
+    QCOMPARE(Tab->GetItem(0)->Metrics()->Left, 4);
+    Tab->Free();  // the current tab goes: the next one becomes current and is laid out
+    F.Ribbon->Tabs()->Free();
+    QCOMPARE(F.Ribbon->Tabs(), nullptr);
+    F.Ribbon->Relayout();  // nothing left to lay out
+  }
+
   void noTabsOrHiddenCurrentTab() {
     auto& F = Fixture(709);
     F.Ribbon->Relayout();  // no tabs: tabs and chunks are left alone

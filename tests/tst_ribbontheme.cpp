@@ -94,6 +94,8 @@ private slots:
   void smallFaceSplitLines();
   void largeSplitFaceVeilsThePartNotUnderThePointer();
 
+  void menuItemBackCheckAndSubmenuArrow();
+  void editBorderWithDropButton();
   void ribbonSeparatorLine();
   void itemImages();
   void resetThemeColors();
@@ -350,6 +352,55 @@ void TstRibbonTheme::largeSplitFaceVeilsThePartNotUnderThePointer() {
 // ---------------------------------------------------------------------------
 // Separators, images, colours
 // ---------------------------------------------------------------------------
+
+void TstRibbonTheme::menuItemBackCheckAndSubmenuArrow() {
+  TSlotScope Slots;
+  Slots.Set(clrMenuItemBack, 0xFFFFFFFF);
+  Slots.Set(clrMenuStripBack, 0xFFFF0000);
+  Slots.Set(clrMenuBackAlt, 0xFF0000FF);
+  Slots.Set(clrMenuBack, 0xFF00FF00);
+  Slots.Set(clrMenuCheckFill, 0xFFFFFF00);
+  TThemeItemState S = ItemState(true, false, thNone, true, tifDropDown);
+  S.ViewKind = tvkMenu;
+  const QImage Idle = PaintOnCanvas([&](TCanvas* C) { Theme().DrawMenuItem(C, Rect(0, 0, 100, 22), S); }, {100, 22});
+  // the image column: strip, a line in the alternate back colour at 24 and the back colour at 25
+  QCOMPARE(Idle.pixel(0, 0), qRgb(255, 0, 0));
+  QCOMPARE(Idle.pixel(23, 21), qRgb(255, 0, 0));
+  QCOMPARE(Idle.pixel(24, 0), qRgb(0, 0, 255));
+  QCOMPARE(Idle.pixel(25, 21), qRgb(0, 255, 0));
+  QCOMPARE(Idle.pixel(26, 11), qRgb(255, 255, 255));
+  QCOMPARE(Idle.pixel(12, 11), qRgb(255, 255, 0));  // the checked box over the column
+  // the submenu arrow points right: it starts at the centre of its 26-pixel box at the right
+  QVERIFY(Idle.pixel(88, 10) != qRgb(255, 255, 255));
+  QCOMPARE(Idle.pixel(85, 10), qRgb(255, 255, 255));
+  QCOMPARE(Idle.pixel(88, 15), qRgb(255, 255, 255));
+
+  S.Hover = thHot;
+  S.Checked = false;
+  const QImage Hot = PaintOnCanvas([&](TCanvas* C) { Theme().DrawMenuItem(C, Rect(0, 0, 100, 22), S); }, {100, 22});
+  // a hot item has no image column; its face covers the item
+  QVERIFY(Hot.pixel(10, 11) != qRgb(255, 0, 0));
+  QVERIFY(Hot.pixel(50, 11) != qRgb(255, 255, 255));
+}
+
+void TstRibbonTheme::editBorderWithDropButton() {
+  TSlotScope Slots;
+  Slots.Set(clrEditBack, 0xFFFFFFFF);
+  Slots.Set(clrEditFrame, 0xFF0000FF);
+  Slots.Set(clrItemArrow, 0xFFFF0000);
+  TThemeEditState Edit;
+  Edit.RightButtonWidth = 14;
+  Edit.RightButton.Kind = ebkDropDown;
+  const QImage Image = PaintOnCanvas(
+      [&](TCanvas* C) { Theme().DrawEditBorder(C, Rect(0, 0, 60, 20), ItemState(true, false, thNone, false), Edit); },
+      {60, 20});
+  QCOMPARE(Image.pixel(0, 0), qRgb(0, 0, 255));
+  QCOMPARE(Image.pixel(59, 19), qRgb(0, 0, 255));
+  QCOMPARE(Image.pixel(20, 10), qRgb(255, 255, 255));
+  // the arrow's box is centred in the button with its top one pixel down: (50, 8)
+  for (int X = 50; X <= 54; ++X) QCOMPARE(Image.pixel(X, 8), qRgb(255, 0, 0));
+  QCOMPARE(Image.pixel(52, 10), qRgb(255, 0, 0));
+}
 
 void TstRibbonTheme::ribbonSeparatorLine() {
   TSlotScope Slots;

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# veskribbon play on the demo's description: clicks, split parts, a check item, a tab switch,
+# a collapsed chunk, a context menu, and script and argument errors. Points come from the
+# layout of the same description, so the scripts follow the layout wherever it places things.
+set -euo pipefail
+demo="$VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$VESKRIBBON" layout "$demo" --width 709 > "$tmp/home.json"
+"$VESKRIBBON" layout "$demo" --width 709 --tab 1 > "$tmp/insert.json"
+
+# point LAYOUT NAME PART: "X Y" inside the item's rectangle in ribbon pixels. PART is centre,
+# top (5 pixels below the top edge), bottom (5 above the bottom edge), right (5 left of the
+# right edge) or launcher (inside a chunk's dialog launcher, 14 x 13 pixels 4 from its corner).
+point() {
+  python3 - "$1" "$2" "$3" <<'EOF'
+import json, sys
+layout, name, part = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3]
+found = None
+for group in ("tabs", "toolbar", "chunks"):
+    for element in layout[group]:
+        if element["name"] == name:
+            found = element["rect"]
+        for item in element.get("items", []):
+            if item["name"] == name:  # chunk items: left relative to the chunk, top absolute
+                found = [element["rect"][0] + item["rect"][0]] + item["rect"][1:]
+if found is None:
+    sys.exit("no element " + name)
+x, y, w, h = found
+cx, cy = x + w // 2, y + h // 2
+print(*{"centre": (cx, cy), "top": (cx, y + 5), "bottom": (cx, y + h - 5), "right": (x + w - 5, cy),
+        "launcher": (x + w - 11, y + h - 10)}[part])
+EOF
+}
+
+# play NAME ARGS... < script: runs play, keeps its output in $tmp/NAME.out, fails on errors.
+play() {
+  local name=$1
+  shift
+  "$VESKRIBBON" play "$demo" "$@" > "$tmp/$name.out" 2> "$tmp/$name.err" || fail "$name: exit $? $(cat "$tmp/$name.err")"
+}
+expect() {  # name, expected output
+  diff <(printf '%s\n' "$2") "$tmp/$1.out" > "$tmp/$1.diff" || fail "$1: output differs:
+$(cat "$tmp/$1.diff")"
+}
+
+# Paste (a large split button): its main part clicks on release, leaving the item first.
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonItem4 top)"
+play paste-main --width 709 <<< "move $x $y
+press left $x $y
+release left $x $y
+leave"
+expect paste-main "state VeskRibbonChunk5 risHot
+state VeskRibbonItem4 risHot
+state VeskRibbonItem4 risPressed
+state VeskRibbonItem4 risHot
+state VeskRibbonItem4 risNormal
+OnClick VeskRibbonItem4
+state VeskRibbonChunk5 risNormal"
+
+# Its drop part opens on press, stays pressed while open and never clicks.
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonItem4 bottom)"
+play paste-drop --width 709 <<< "move $x $y
+press left $x $y
+release left $x $y"
+expect paste-drop "state VeskRibbonChunk5 risHot
+state VeskRibbonItem4 risComboHot
+state VeskRibbonItem4 risComboPressed
+state VeskRibbonItem4 risComboHot"
+
+# Underline (a small split button): the arrow strip at its right drops down.
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonItem52 right)"
+play underline-drop --width 709 <<< "move $x $y
+press left $x $y
+release left $x $y"
+expect underline-drop "state VeskRibbonChunk4 risHot
+state VeskRibbonItem52 risComboHot
+state VeskRibbonItem52 risComboPressed
+state VeskRibbonItem52 risComboHot"
+
+# Bold (auto-check): checked by one click, unchecked by the next.
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonItem54 centre)"
+play bold --width 709 <<< "move $x $y
+press left $x $y
+release left $x $y
+press left $x $y
+release left $x $y"
+expect bold "state VeskRibbonChunk4 risHot
+state VeskRibbonItem54 risHot
+state VeskRibbonItem54 risPressed
+checked VeskRibbonItem54 true
+state VeskRibbonItem54 risCheckedHot
+state VeskRibbonItem54 risCheckedPressed
+checked VeskRibbonItem54 false
+state VeskRibbonItem54 risHot"
+
+# A left press on the Insert tab selects it; the chunk band then shows Insert's chunks.
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonTab2 centre)"
+read -r cx cy <<< "$(point "$tmp/insert.json" VeskRibbonChunk11 bottom)"
+play tab --width 709 <<< "move $x $y
+press left $x $y
+release left $x $y
+move $cx $cy"
+expect tab "state VeskRibbonTab2 risHot
+state VeskRibbonTab2 risPressed
+checked VeskRibbonTab2 true
+state VeskRibbonTab2 risCheckedPressed
+checked VeskRibbonTab1 false
+state VeskRibbonTab1 risNormal
+state VeskRibbonTab2 risCheckedHot
+state VeskRibbonTab2 risChecked
+state VeskRibbonChunk11 risHot"
+
+# A right press on a tab never selects it.
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonTab3 centre)"
+play tab-right --width 709 <<< "move $x $y
+press right $x $y
+release right $x $y"
+expect tab-right "state VeskRibbonTab3 risHot"
+
+# --tab selects the tab first; its collapsed Pages chunk opens on a press and is back to hot
+# once its drop-down has ended. The release reaches the chunk's items too, which hold their
+# full-size places (those of the popup) and decide by them.
+read -r x y <<< "$(point "$tmp/insert.json" VeskRibbonChunk12 centre)"
+play collapsed --width 709 --tab 1 <<< "move $x $y
+press left $x $y
+release left $x $y"
+expect collapsed "state VeskRibbonChunk12 risHot
+state VeskRibbonChunk12 risPressed
+state VeskRibbonChunk12 risHot
+state VeskRibbonItem7 risHot"
+
+# The Clipboard chunk's dialog launcher: hot and pressed as the chunk's combo part, and a click
+# opens the dialog (the chunk leaves its hot state first).
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonChunk5 launcher)"
+play launcher --width 709 <<< "move $x $y
+press left $x $y
+release left $x $y"
+expect launcher "state VeskRibbonChunk5 risComboHot
+state VeskRibbonChunk5 risComboPressed
+state VeskRibbonChunk5 risComboHot
+state VeskRibbonChunk5 risNormal
+OnOpenDialog VeskRibbonChunk5"
+
+# A right click on the Clipboard chunk outside its items shows the chunk's popup menu.
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonChunk5 bottom)"
+play popup --width 709 <<< "move $x $y
+press right $x $y
+release right $x $y"
+expect popup "state VeskRibbonChunk5 risHot
+state VeskRibbonChunk5 risNormal
+popup CommonPopup"
+
+# Errors: a malformed script line names its line; bad arguments; a missing file.
+set +e
+printf 'move 10 40\n\n# comment\npress up 1 2\n' | "$VESKRIBBON" play "$demo" --width 709 > "$tmp/bad.out" 2> "$tmp/bad.err"
+rc=$?
+[ $rc -eq 2 ] || fail "malformed line: exit $rc"
+grep -q "script line 4: .*press up 1 2" "$tmp/bad.err" || fail "malformed line: got '$(cat "$tmp/bad.err")'"
+[ ! -s "$tmp/bad.out" ] || fail "malformed line: the script ran"
+for args in "" "--width" "--width 0" "--width wide" "--width 709 --tab 99" "--width 709 --tab -1" \
+  "--width 709 --height 3"; do
+  # shellcheck disable=SC2086
+  "$VESKRIBBON" play "$demo" $args < /dev/null > /dev/null 2>&1
+  rc=$?
+  [ $rc -eq 2 ] || fail "'play $args': exit $rc"
+done
+"$VESKRIBBON" play "$tmp/missing.vrd" --width 709 < /dev/null > /dev/null 2>&1
+[ $? -eq 1 ] || fail "missing file"
+set -e
+echo ok
