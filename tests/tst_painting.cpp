@@ -121,6 +121,9 @@ private slots:
   void groupSeparator();
   void checkBox_data();
   void checkBox();
+  void separator_data();
+  void separator();
+  void labelCaptionStartsAtItsLeftEdge();
   void disabledCaptionIsGrey_data();
   void disabledCaptionIsGrey();
   void itemStateRecord_data();
@@ -431,6 +434,59 @@ void TestPainting::checkBox() {
   QCOMPARE(Marked, mark);
   // The caption starts 19 pixels in, whatever the box looks like.
   QCOMPARE(CountNear(Image, {R.Left + 14, R.Top, R.Left + 19, R.Bottom}, clrItemText, 40), 0);
+}
+
+void TestPainting::separator_data() {
+  QTest::addColumn<bool>("large");
+  QTest::addColumn<bool>("blank");
+  QTest::addRow("small") << false << false;
+  QTest::addRow("large") << true << false;
+  QTest::addRow("blank") << false << true;
+}
+
+void TestPainting::separator() {
+  QFETCH(bool, large);
+  QFETCH(bool, blank);
+  TPaintFixture F;
+  auto* Chunk = F.AddChunk(F.AddTab());
+  F.Add(Chunk, u"A");
+  auto* Sep = F.Add<TVeskRibbonSeparatorItem>(Chunk);
+  F.Add(Chunk, u"B");
+  Sep->SetLarge(large);
+  Sep->SetBlank(blank);
+  FlatPanel(Blue);
+  SetSlots({&clrMenuShade}, Red);
+  const QImage Image = F.Shot();
+  // The theme's line: the shade one pixel right of the middle, from 2 below the top to 3
+  // above the bottom, or from 4 to 8 for a large separator.
+  const TRect R = ItemRect(Sep);
+  QVERIFY(R.Width() > 0);
+  const int X = R.Left + (R.Width() - 2) / 2 + 1;
+  const TARGB Shade = Blend(Blue, Red, 200);
+  PROBE(Image, X, R.Top + 5, blank ? Blue : Shade, blank ? 0 : 3);
+  PROBE(Image, X, R.Bottom - 4, blank || large ? Blue : Shade, blank || large ? 0 : 3);
+  PROBE(Image, X, R.Top + 1, Blue, 0);
+}
+
+void TestPainting::labelCaptionStartsAtItsLeftEdge() {
+  // The same caption in a label and in a command item, without images: the label's text
+  // starts 3 pixels further left.
+  TPaintFixture F;
+  auto* Chunk = F.AddChunk(F.AddTab());
+  auto* Label = F.Add<TVeskRibbonLabelItem>(Chunk, u"MMMM");
+  auto* Item = F.Add(Chunk, u"MMMM");
+  Item->SetRow(TItemRow::irSecond);
+  FlatPanel(Blue);
+  SetSlots({&clrItemText}, Red);
+  const QImage Image = F.Shot();
+  auto FirstInk = [&](const TRect& R) {
+    for (int X = R.Left; X < R.Right; ++X)
+      if (CountNear(Image, {X, R.Top, X + 1, R.Bottom}, Red, 100) > 0) return X - R.Left;
+    return -1;
+  };
+  const int LabelInk = FirstInk(ItemRect(Label)), ItemInk = FirstInk(ItemRect(Item));
+  QVERIFY(LabelInk >= 0 && ItemInk >= 0);
+  QCOMPARE(ItemInk - LabelInk, 3);
 }
 
 void TestPainting::disabledCaptionIsGrey_data() {
