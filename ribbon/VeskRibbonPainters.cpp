@@ -52,8 +52,8 @@ void Line(TGraphics& G, const TGPPen& Pen, int X1, int Y1, int X2, int Y2) {
     DrawPixelLine(G, Pen, X1, Y1, X2, Y2);
     return;
   }
-  // An anti-aliased fill is centred on pixel centres; an aliased one covers the pixels whose
-  // centres it holds.
+  // An anti-aliased fill's edges run through pixel centres, so it starts half a pixel back; an
+  // aliased one covers the pixels whose centres it holds.
   const double Edge = G.SmoothingMode() == smHighQuality ? -0.5 : 0;
   G.FillRectangle(Pen.Brush(), std::min(X1, X2) + Edge, std::min(Y1, Y2) + Edge, std::abs(X2 - X1) + 1,
                   std::abs(Y2 - Y1) + 1);
