@@ -358,6 +358,8 @@ void InitializeRibbonSuite() {
   RegisterRibbonClasses();
   InitializeGraphUtils();
   RegisterVeskRibbonTheme();
+  // Ribbon buttons draw their faces through the current theme: start with ours.
+  if (!CurrentTheme()) TBXSetTheme(u"VeskRibbon");
   InitializeColors();
   // A recolouring repaints the ribbon that the cool-colours component links to.
   SetRibbonInvalidator([](TComponent* Ribbon) {
