@@ -156,13 +156,13 @@ void FillEmptyImageLists(TComponent* Root) {
 
 enum class TAsked { Check, Hover, Press };
 
-/// Puts the item named by Spec ("NAME", or "NAME:drop" for a split button's drop part or a
+/// Puts the item named by Target ("NAME", or "NAME:drop" for a split button's drop part or a
 /// chunk's dialog launcher) in the state asked for; prints why not and returns false.
-bool ApplyState(TComponent* Root, const std::string& File, const std::string& Spec, TAsked Asked) {
-  std::string Name = Spec;
+bool ApplyState(TComponent* Root, const std::string& File, const std::string& Target, TAsked Asked) {
+  std::string Name = Target;
   bool Drop = false;
-  if (const size_t Colon = Spec.rfind(':'); Colon != std::string::npos && Spec.substr(Colon) == ":drop") {
-    Name = Spec.substr(0, Colon);
+  if (const size_t Colon = Target.rfind(':'); Colon != std::string::npos && Target.substr(Colon) == ":drop") {
+    Name = Target.substr(0, Colon);
     Drop = true;
   }
   auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
