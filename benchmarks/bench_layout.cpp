@@ -6,6 +6,7 @@
 // Run: bench_layout [--benchmark_filter=...]; the description is read from
 // $VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd, or next to this source file.
 
+#include "DemoRibbon.h"
 #include "FormStream.h"
 #include "Forms.h"
 #include "VeskRibbon.h"
@@ -46,48 +47,15 @@ void operator delete[](void* P, size_t) noexcept { std::free(P); }
 using namespace vesk;
 
 namespace {
+using namespace bench;
 
 // ---------------------------------------------------------------------------
 // The demo ribbon
 // ---------------------------------------------------------------------------
 
-std::filesystem::path DemoPath() {
-  if (const char* Dir = std::getenv("VESK_SOURCE_DIR")) return std::filesystem::path(Dir) / "demo/QuorvelMainWin.vrd";
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "demo/QuorvelMainWin.vrd";
-}
-
-struct TDemo {
-  TForm* Form = nullptr;
-  TVeskRibbon* Ribbon = nullptr;
-};
-
 // The demo window's description read as a generic form (its own form class is the demo's).
 TDemo& Demo() {
-  static TDemo D = [] {
-    InitializeRibbonSuite();
-    std::ifstream In(DemoPath(), std::ios::binary);
-    if (!In) {
-      std::fprintf(stderr, "bench_layout: cannot read %s\n", DemoPath().c_str());
-      std::exit(1);
-    }
-    std::stringstream Buffer;
-    Buffer << In.rdbuf();
-    std::string Text = Buffer.str();
-    const std::string Class = "TQuorvelMainWin";
-    Text.replace(Text.find(Class), Class.size(), "TForm");
-    TDemo R;
-    R.Form = TForm::Create(nullptr);
-    R.Form->SetRecordsHandlers(true);
-    ReadComponentDescription(Text, R.Form);
-    for (int K = 0; K < R.Form->ComponentCount() && !R.Ribbon; ++K) R.Ribbon = As<TVeskRibbon>(R.Form->Components(K));
-    if (!R.Ribbon) {
-      std::fprintf(stderr, "bench_layout: the demo has no ribbon\n");
-      std::exit(1);
-    }
-    // The width is the benchmark's, not the form's.
-    R.Ribbon->SetAlign(TAlign::alNone);
-    return R;
-  }();
+  static TDemo D = LoadDemo("bench_layout");
   return D;
 }
 

@@ -6,6 +6,7 @@
 // Run: bench_paint [--benchmark_filter=...]; the description is read from
 // $VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd, or next to this source file.
 
+#include "DemoRibbon.h"
 #include "FormStream.h"
 #include "Forms.h"
 #include "Graphics.h"
@@ -30,17 +31,13 @@
 using namespace vesk;
 
 namespace {
+using namespace bench;
 
 // ---------------------------------------------------------------------------
 // The demo ribbon
 // ---------------------------------------------------------------------------
 
 enum { RibbonHeight = 115, SmallCount = 112, LargeCount = 47 };
-
-std::filesystem::path DemoPath() {
-  if (const char* Dir = std::getenv("VESK_SOURCE_DIR")) return std::filesystem::path(Dir) / "demo/QuorvelMainWin.vrd";
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "demo/QuorvelMainWin.vrd";
-}
 
 // Pictures stand in for the demo's icons: rounded squares with a light bar, of the list's
 // size, added as one strip (every added picture makes the ribbon lay out again).
@@ -61,39 +58,14 @@ void FillImages(TImageList* List, int Count) {
   List->Add(Strip);
 }
 
-struct TDemo {
-  TForm* Form = nullptr;
-  TVeskRibbon* Ribbon = nullptr;
-};
-
 // The demo window's description read as a generic form (its own form class is the demo's).
 TDemo& Demo() {
   static TDemo D = [] {
     InitializeRibbonSuite();
     TBXSetTheme(VeskRibbonThemeName);
-    std::ifstream In(DemoPath(), std::ios::binary);
-    if (!In) {
-      std::fprintf(stderr, "bench_paint: cannot read %s\n", DemoPath().c_str());
-      std::exit(1);
-    }
-    std::stringstream Buffer;
-    Buffer << In.rdbuf();
-    std::string Text = Buffer.str();
-    const std::string Class = "TQuorvelMainWin";
-    Text.replace(Text.find(Class), Class.size(), "TForm");
-    TDemo R;
-    R.Form = TForm::Create(nullptr);
-    R.Form->SetRecordsHandlers(true);
-    ReadComponentDescription(Text, R.Form);
-    for (int K = 0; K < R.Form->ComponentCount() && !R.Ribbon; ++K) R.Ribbon = As<TVeskRibbon>(R.Form->Components(K));
-    if (!R.Ribbon) {
-      std::fprintf(stderr, "bench_paint: the demo has no ribbon\n");
-      std::exit(1);
-    }
+    TDemo R = LoadDemo("bench_paint");
     FillImages(As<TImageList>(R.Form->FindComponent(u"SmallImages")), SmallCount);
     FillImages(As<TImageList>(R.Form->FindComponent(u"LargeImages")), LargeCount);
-    // The width is the benchmark's, not the form's.
-    R.Ribbon->SetAlign(TAlign::alNone);
     return R;
   }();
   return D;
