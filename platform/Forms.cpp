@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QToolTip>
 
 #include <cstdio>
@@ -124,6 +125,29 @@ TApplication* Application() {
   // Lives as long as the process: controls report to it until the very end.
   static TApplication* App = TApplication::Create(nullptr);
   return App;
+}
+
+TRect MonitorWorkArea(TPoint P) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+  const QPoint At(P.X, P.Y);
+  QScreen* Screen = QGuiApplication::screenAt(At);
+  if (!Screen) {
+    // Off every monitor: take the one whose area is nearest to the point.
+    long long Best = -1;
+    for (QScreen* S : QGuiApplication::screens()) {
+      const QRect G = S->geometry();
+      const long long DX = At.x() < G.left() ? G.left() - At.x() : (At.x() > G.right() ? At.x() - G.right() : 0);
+      const long long DY = At.y() < G.top() ? G.top() - At.y() : (At.y() > G.bottom() ? At.y() - G.bottom() : 0);
+      const long long D = DX * DX + DY * DY;
+      if (Best < 0 || D < Best) {
+        Best = D;
+        Screen = S;
+      }
+    }
+  }
+  if (!Screen) return {};
+  const QRect A = Screen->availableGeometry();
+  return Bounds(A.x(), A.y(), A.width(), A.height());
 }
 
 void TApplication::SetShowHint(bool Value) {

@@ -139,6 +139,10 @@ private:
 /// The application object, created on first use.
 TApplication* Application();
 
+/// The work area (the screen minus panels and docks) of the monitor that holds P, or of the
+/// monitor nearest to it when P is on none; screen pixels. Empty when there is no screen.
+TRect MonitorWorkArea(TPoint P);
+
 /// Runs Fn and passes anything it throws to the application's exception handler with Sender;
 /// for code that Qt calls back (slots, event filters), which must not throw.
 template <class F>

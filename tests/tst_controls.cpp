@@ -4,6 +4,7 @@
 
 // Mouse events go through the window, so Qt's own press grab decides who hears them.
 #define QTEST_QPA_MOUSE_HANDLING
+// VESK_XCB_TOO
 #include "Platform.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QtTest>
+#include <QScreen>
 
 using namespace vesk;
 
@@ -666,6 +668,15 @@ private slots:
     QCOMPARE(Form->FindComponent(u"Two"), nullptr);
     QCOMPARE(Form->ComponentCount(), 3);
     Form->Free();
+  }
+
+  void monitorWorkAreaOfTheNearestScreen() {
+    const QRect A = QGuiApplication::primaryScreen()->availableGeometry();
+    const TRect Expected = Bounds(A.x(), A.y(), A.width(), A.height());
+    QCOMPARE(MonitorWorkArea({A.x() + 5, A.y() + 5}), Expected);
+    // Far off every monitor the nearest one answers.
+    QCOMPARE(MonitorWorkArea({A.right() + 100000, A.bottom() + 100000}), Expected);
+    QCOMPARE(MonitorWorkArea({-100000, -100000}), Expected);
   }
 
   void exceptionsInHandlersAreReported() {
