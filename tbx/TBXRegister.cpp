@@ -1,0 +1,17 @@
+#include "TBItem.h"
+#include "TBXItems.h"
+#include "TBXPopup.h"
+#include "TBXToolPals.h"
+
+namespace vesk {
+
+void RegisterTBXClasses() {
+  for (const TClassInfo* C :
+       {&TTBGroupItem::StaticClass(), &TTBXItem::StaticClass(), &TTBXSubmenuItem::StaticClass(),
+        &TTBXSeparatorItem::StaticClass(), &TTBXLabelItem::StaticClass(), &TTBXColorItem::StaticClass(),
+        &TTBXPopupMenu::StaticClass(), &TTBXCustomToolPalette::StaticClass(),
+        &TTBXColorPalette::StaticClass(), &TTBXColorSet::StaticClass()})
+    RegisterClass(*C);
+}
+
+}  // namespace vesk
