@@ -223,11 +223,6 @@ void TTBXPopupWindow::keyPressEvent(QKeyEvent* Event) {
   });
 }
 
-void TTBXPopupWindow::leaveEvent(QEvent* Event) {
-  QWidget::leaveEvent(Event);
-  if (FChain && !FView->OpenViewer()) FView->Select(nullptr);
-}
-
 void TTBXPopupWindow::hideEvent(QHideEvent* Event) {
   QWidget::hideEvent(Event);
   if (FChain) GuardEvent(nullptr, [&] { FChain->WindowHidden(this); });
@@ -399,7 +394,12 @@ void TTBPopupChain::HoverTimeout() {
 
 void TTBPopupChain::PointerMoved(TPoint Screen) {
   TTBXPopupWindow* W = WindowAt(Screen);
-  if (!W) return;
+  if (!W) {
+    // The menu holds the pointer, so moves off it arrive here: the deepest window lets go of
+    // its selection unless that opened a submenu.
+    if (TTBXPopupWindow* D = Deepest(); D && !D->View()->OpenViewer()) D->View()->Select(nullptr);
+    return;
+  }
   const QPoint L = W->mapFromGlobal(QPoint(Screen.X, Screen.Y));
   TTBView* View = W->View();
   TTBItemViewer* V = View->ViewerFromPoint({L.x(), L.y()});

@@ -72,7 +72,6 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
-  void leaveEvent(QEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "TBXItems.h"
 #include "TBXPopup.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonColors.h"
 
 #include <QtTest>
 
@@ -93,7 +94,9 @@ TTBCustomItem* RunMenu(TTBXPopupMenu* Menu, const TRect& Opener, std::function<v
     if (Menu->ActiveChain() && Menu->ActiveChain()->IsOpen()) Menu->ActiveChain()->CloseAll(nullptr);
   });
   Start.start(0);
-  return Menu->PopupEx(Opener);
+  TTBCustomItem* Result = Menu->PopupEx(Opener);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return Result;
 }
 
 void Key(TTBXPopupMenu* Menu, int QtKey, const char* Text = nullptr) {
@@ -363,6 +366,36 @@ private slots:
     QCOMPARE(OuterResult, Outer.Open);
     QCOMPARE(Inner.Clicks, QStringList({"Save"}));
     QCOMPARE(Outer.Clicks, QStringList({"Open"}));
+  }
+
+  void paintsThroughTheTheme() {
+    // Loud slot colours show what the theme painted where.
+    std::vector<std::pair<uint32_t*, uint32_t>> Saved;
+    auto Set = [&](uint32_t& Slot, uint32_t Value) {
+      Saved.emplace_back(&Slot, Slot);
+      Slot = Value;
+    };
+    Set(clrMenuStripBack, 0xFFFF0000);
+    Set(clrMenuItemBack, 0xFF00FF00);
+    TMenuFixture F;
+    QImage Idle, Hot;
+    QPoint OpenStrip, SaveStrip, SaveBack;
+    RunMenu(F.Menu, DefaultOpener(), [&] {
+      // Qt drops a move to the position it saw last (an earlier test's): come from elsewhere.
+      QTest::mouseMove(F.Window(0), F.Centre(0, F.Open));
+      QTest::mouseMove(F.Window(0), F.Centre(0, F.Save));
+      QTRY_COMPARE(F.Selected(0), F.Save);
+      const TRect Open = F.Window(0)->View()->Find(F.Open)->BoundsRect();
+      const TRect Save = F.Window(0)->View()->Find(F.Save)->BoundsRect();
+      OpenStrip = QPoint(Open.Left + 3, Open.Top + 3);
+      SaveStrip = QPoint(Save.Left + 3, (Save.Top + Save.Bottom) / 2);
+      SaveBack = QPoint(Save.Right - 3, (Save.Top + Save.Bottom) / 2);
+      Hot = F.Window(0)->grab().toImage();
+    });
+    for (auto It = Saved.rbegin(); It != Saved.rend(); ++It) *It->first = It->second;
+    QCOMPARE(Hot.pixel(OpenStrip), qRgb(255, 0, 0));  // an idle item shows the image column
+    QVERIFY(Hot.pixel(SaveStrip) != qRgb(255, 0, 0));  // the hot item is covered by its face
+    QVERIFY(Hot.pixel(SaveBack) != qRgb(0, 255, 0));
   }
 
   void longMenuIsOneScrollingWindow() {
