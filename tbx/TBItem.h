@@ -305,7 +305,8 @@ public:
   virtual void MouseDown(TShiftState Shift, int X, int Y, bool& Handled) {}
   /// A release over the viewer after a press in the view.
   virtual void MouseUp(int X, int Y, bool& Handled) {}
-  virtual void MouseWheel(int WheelDelta, int X, int Y) {}
+  /// A wheel turn over the viewer; true when the viewer used it (else the view scrolls).
+  virtual bool MouseWheel(int WheelDelta, int X, int Y) { return false; }
   /// A key while the viewer is selected; clear Key when handled.
   virtual void KeyDown(uint16_t& Key, TShiftState Shift) {}
   /// Over the arrow part of a combo item (the part that opens the submenu).

@@ -201,12 +201,10 @@ void TTBXPopupWindow::wheelEvent(QWheelEvent* Event) {
     const QPoint L = Event->position().toPoint();
     const int Delta = Event->angleDelta().y();
     if (TTBItemViewer* V = FView->ViewerFromPoint({L.x(), L.y()})) {
-      if (!V->ClickClosesMenu() || V->Item()->Count() == 0) {
-        const TRect R = V->BoundsRect();
-        V->MouseWheel(Delta, L.x() - R.Left, L.y() - R.Top);
-      }
+      const TRect R = V->BoundsRect();
+      if (V->MouseWheel(Delta, L.x() - R.Left, L.y() - R.Top)) return;
     }
-    if (FContentHeight + 2 * Border() > height() && !FView->Viewers(0)->BoundsRect().IsEmpty()) {
+    if (FView->ViewerCount() > 0 && FContentHeight + 2 * Border() > height()) {
       const int Step = FView->Viewers(0)->BoundsRect().Height() * WheelStep;
       ScrollBy(Delta > 0 ? -Step : (Delta < 0 ? Step : 0));
     }

@@ -1,5 +1,6 @@
 #include "TBItem.h"
 #include "TBXItems.h"
+#include "TBXLists.h"
 #include "TBXPopup.h"
 #include "TBXToolPals.h"
 
@@ -10,7 +11,7 @@ void RegisterTBXClasses() {
        {&TTBGroupItem::StaticClass(), &TTBXItem::StaticClass(), &TTBXSubmenuItem::StaticClass(),
         &TTBXSeparatorItem::StaticClass(), &TTBXLabelItem::StaticClass(), &TTBXColorItem::StaticClass(),
         &TTBXPopupMenu::StaticClass(), &TTBXCustomToolPalette::StaticClass(),
-        &TTBXColorPalette::StaticClass(), &TTBXColorSet::StaticClass()})
+        &TTBXColorPalette::StaticClass(), &TTBXColorSet::StaticClass(), &TTBXStringList::StaticClass()})
     RegisterClass(*C);
 }
 
