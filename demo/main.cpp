@@ -5,6 +5,7 @@
 // Without a display the window is rendered to a PNG in the temporary directory, whose path
 // is printed. Bad options exit with status 2.
 
+#include "Graphics.h"
 #include "Platform.h"
 #include "QuorvelMainWin.h"
 #include "VeskRibbon.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
   // Without a display Qt renders offscreen, and the window becomes a picture below.
   vesk::PrepareQtEnvironment();
   QApplication App(argc, argv);
+  // The description's fonts are Windows fonts: use the free ones with their widths.
+  vesk::InstallFontSubstitutes();
 
   TOptions Options;
   QString Error;

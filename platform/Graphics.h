@@ -33,6 +33,13 @@ inline constexpr int PixelsPerInch = 96;
 // TFont
 // ---------------------------------------------------------------------------
 
+/// Lets the Windows fonts that form descriptions name resolve to the free fonts whose widths
+/// are nearest, so captions sized for them fit: "Tahoma" to the Tahoma-compatible font of
+/// Debian's fonts-wine (loaded from its folder, which the system's font list does not search),
+/// and "Segoe UI" to the same, as programs fall back to Tahoma without Segoe UI. A missing
+/// font changes nothing. Needs the application object; later calls do nothing.
+void InstallFontSubstitutes();
+
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 VESK_ENUM_INFO(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")

@@ -2,9 +2,12 @@
 
 #include "StdCtrls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include <algorithm>
@@ -59,7 +62,35 @@ static void DefineCheckBox(TPropList& L) {
 }
 VESK_IMPLEMENT_COMPONENT(TCheckBox, TControl, DefineCheckBox)
 
+namespace {
+// Forms size their check boxes for the classic box: 13 pixels, and 4 more before the caption.
+// The application's style draws it, measured so.
+class TClassicCheckBoxStyle : public QProxyStyle {
+public:
+  int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
+    enum { BoxSize = 13, CaptionGap = 4 };
+    switch (Metric) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight: return BoxSize;
+      case PM_CheckBoxLabelSpacing: return CaptionGap;
+      default: return QProxyStyle::pixelMetric(Metric, Option, Widget);
+    }
+  }
+};
+
+QStyle* ClassicCheckBoxStyle() {
+  // One for all check boxes, freed with the application.
+  static QPointer<QStyle> Style;
+  if (!Style) {
+    Style = new TClassicCheckBoxStyle;
+    Style->setParent(QCoreApplication::instance());
+  }
+  return Style;
+}
+}  // namespace
+
 TCheckBox::TCheckBox(TComponent* AOwner) : TControl(AOwner), FBox(new QCheckBox(this)) {
+  FBox->setStyle(ClassicCheckBoxStyle());
   connect(FBox, &QCheckBox::clicked, this, [this](bool Now) {
     FChecked = Now;
     Guarded([this] { Click(); });

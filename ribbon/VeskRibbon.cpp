@@ -44,6 +44,8 @@ void TVeskRibbonBase::AfterConstruction() {
   FRibbonMetrics = GetRibbonMetricsClass()(this);
   FRibbonEvents = GetRibbonEventsClass()(this);
   TCustomControl::AfterConstruction();
+  // Never lower than the minimum, also before anyone sets the bounds.
+  KeepMinimumHeight();
 }
 
 TVeskRibbonBase::~TVeskRibbonBase() {
@@ -122,6 +124,11 @@ void TVeskRibbonBase::SetShowToolbar(bool V) { SetStripFlag(FShowToolbar, V); }
 
 void TVeskRibbonBase::SetStripFlag(bool& Flag, bool V) {
   if (V == Flag) return;
+  // A description holds the height that goes with its flags: reading only stores them.
+  if (IsLoading()) {
+    Flag = V;
+    return;
+  }
   const bool Before = FShowTabs || FShowToolbar;
   Flag = V;
   const bool After = FShowTabs || FShowToolbar;
@@ -199,6 +206,7 @@ void TVeskRibbonBase::CreateWnd() {
 
 void TVeskRibbonBase::Loaded() {
   TCustomControl::Loaded();
+  KeepMinimumHeight();
   if (FRootItem->ChildCount() == 0) {
     CreateDefaultRootItems();
   } else {
@@ -216,6 +224,11 @@ void TVeskRibbonBase::Loaded() {
 
 void TVeskRibbonBase::Resize() {
   TCustomControl::Resize();
+  // While reading, the strip flags that set the minimum may still follow: Loaded keeps it.
+  if (!IsLoading()) KeepMinimumHeight();
+}
+
+void TVeskRibbonBase::KeepMinimumHeight() {
   // Setting the height resizes again, which lays out again.
   if (Height() < MinimumHeight()) SetHeight(MinimumHeight());
 }
@@ -248,6 +261,11 @@ void TVeskRibbonBase::MouseLeave() {
 }
 
 void TVeskRibbonBase::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  // A ribbon that is itself the root of a description also holds the components it owns that
+  // have no parent, as a form does: the image lists and menus its items refer to.
+  if (Root == this)
+    for (int I = 0; I < ComponentCount(); ++I)
+      if (TComponent* C = Components(I); !C->HasParent() && C != FDropMenu) Proc(C);
   FRootItem->GetChildren(Proc, Root);
   TCustomControl::GetChildren(Proc, Root);
 }
@@ -324,26 +342,59 @@ void TVeskRibbon::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCust
 void TVeskRibbon::ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) {
   if (IsLoading() || IsDestroying() || !Child || Child->TreeLocked()) return;
   if (Child->GetItemKind() != TRibbonItemKind::ikTab) return;
-  if (Operation == TChildListOperation::cloRemoving) {
-    const int A = Child->IndexInParent();
-    if (A <= TabIndex()) {
-      if (IsValidTabIndex(A - 1)) {
-        SetTabIndex(A - 1);
-      } else {
-        SetTabIndex(A + 1);
-        // The next tab moves down into the removed tab's place: the index follows it, or the
-        // notice after the removal would select the tab after it.
-        if (TabIndex() == A + 1) StoreTabIndex(A);
-      }
+  // The current tab stays current whatever happens to the others: the index follows it.
+  const int Current = TabIndex();
+  const int Count = Tabs() ? Tabs()->ChildCount() : 0;
+  switch (Operation) {
+    case TChildListOperation::cloRemoving: {
+      const int A = Child->IndexInParent();
+      if (A < Current && Current < Count) StoreTabIndex(Current - 1);
+      else if (A == Current) SelectNeighbourOf(A);
+      break;
     }
-  } else if (IsValidTabIndex(TabIndex())) {
-    TVeskCustomRibbonItem* Current = Tabs()->GetItem(TabIndex());
-    if (!Current->Checked()) Current->SetChecked(true);
+    case TChildListOperation::cloAdded:
+    case TChildListOperation::cloInserted:
+      // Tabs at and after the new one moved up by one.
+      if (Child->IndexInParent() <= Current && Current < Count - 1) StoreTabIndex(Current + 1);
+      break;
+    case TChildListOperation::cloMoved:
+      // The notice names the tab now at the old place, not the one moved: the checked tab is
+      // the current one.
+      for (int K = 0; K < Count; ++K)
+        if (Tabs()->GetItem(K)->Checked()) {
+          StoreTabIndex(K);
+          break;
+        }
+      break;
+    case TChildListOperation::cloRemoved: break;
+  }
+  if (Operation != TChildListOperation::cloRemoving && IsValidTabIndex(TabIndex())) {
+    TVeskCustomRibbonItem* Tab = Tabs()->GetItem(TabIndex());
+    if (!Tab->Checked()) Tab->SetChecked(true);
   }
   if (Operation != TChildListOperation::cloRemoving && Operation != TChildListOperation::cloRemoved) {
     Relayout();
     Invalidate();
   }
+}
+
+void TVeskRibbon::SelectNeighbourOf(int A) {
+  // The nearest shown tab before the one going, else after it; the index is stored as it will
+  // be once the tab has gone.
+  TVeskRibbonTabs* T = Tabs();
+  auto Shown = [T](int K) { return IsTabVisible(static_cast<TVeskCustomRibbonTab*>(T->GetItem(K))); };
+  int Next = -1;
+  for (int K = A - 1; K >= 0 && Next < 0; --K)
+    if (Shown(K)) Next = K;
+  for (int K = A + 1; K < T->ChildCount() && Next < 0; ++K)
+    if (Shown(K)) Next = K;
+  if (Next < 0) {
+    // No other tab is shown: keep an index that stays in range.
+    StoreTabIndex(std::max(A - 1, 0));
+    return;
+  }
+  SetTabIndex(Next);
+  if (Next > A) StoreTabIndex(Next - 1);
 }
 
 // ---------------------------------------------------------------------------

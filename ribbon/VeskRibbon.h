@@ -23,6 +23,10 @@ protected:
   /// The whole client area: background, panel, toolbar items, tabs, and the current tab's
   /// chunks with their items.
   void Paint() override;
+
+private:
+  /// Makes the nearest shown tab current before the current tab at A is removed.
+  void SelectNeighbourOf(int A);
 };
 
 /// Registers every ribbon class for descriptions.

@@ -246,10 +246,28 @@ void TVeskCustomRibbonItem::SetChildOrder(TComponent* Child, int Order) {
   if (Index >= 0) MoveItem(Index, Order);
 }
 
+/// Raises a clear error unless Item may be the ribbon's item at Index.
+static void CheckRibbonPlace(const TVeskCustomRibbonItem* Item, int Index) {
+  // A ribbon holds its tab collection and then its toolbar, nothing else; anything in their
+  // place would leave the ribbon without tabs.
+  const WideString Found = Item->ClassName();
+  if (Index == 0 && !Item->InheritsFrom(TVeskRibbonTabs::StaticClass()))
+    throw Exception(u"A ribbon's first item must be its tab collection (TVeskRibbonTabs), not a " + Found);
+  if (Index == 1 && !Item->InheritsFrom(TVeskRibbonToolbar::StaticClass()))
+    throw Exception(u"A ribbon's second item must be its toolbar (TVeskRibbonToolbar), not a " + Found);
+  if (Index >= 2)
+    throw Exception(u"A ribbon holds only its tab collection and its toolbar: a " + Found +
+                    u" cannot be a third item");
+}
+
 void TVeskCustomRibbonItem::SetParentComponent(TComponent* Value) {
   if (FParentItem) FParentItem->RemoveItem(this);
   if (auto* Item = As<TVeskCustomRibbonItem>(Value)) Item->AddChild(this);
-  else if (auto* Host = dynamic_cast<IRibbonHost*>(Value)) Host->GetRootItem()->AddChild(this);
+  else if (auto* Host = dynamic_cast<IRibbonHost*>(Value)) {
+    TVeskCustomRibbonItem* Root = Host->GetRootItem();
+    CheckRibbonPlace(this, Root->ChildCount());
+    Root->AddChild(this);
+  }
 }
 
 TComponent* TVeskCustomRibbonItem::GetParentComponent() const {

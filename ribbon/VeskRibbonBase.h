@@ -609,6 +609,8 @@ protected:
 
 private:
   void SetStripFlag(bool& Flag, bool V);
+  /// Raises the height to MinimumHeight when it is lower.
+  void KeepMinimumHeight();
   TVeskRootItem* FRootItem = nullptr;
   TVeskRibbonTabs* FTabsItem = nullptr;
   TVeskRibbonToolbar* FToolbarItem = nullptr;

@@ -192,6 +192,7 @@ void TVeskCustomRibbonItemEvents::MouseDown(TMouseButton Button, TShiftState Shi
   if (!I->IsEffectivelyEnabled() && !Chunk) return;
   LeftDown = Button == TMouseButton::mbLeft;
   RightDown = Button == TMouseButton::mbRight;
+  ButtonDown = true;
   if (Button == TMouseButton::mbLeft) {
     const bool Checked = I->Checked();
     if (InComboPart(this, P)) {
@@ -212,7 +213,15 @@ void TVeskCustomRibbonItemEvents::MouseDown(TMouseButton Button, TShiftState Shi
 }
 
 void TVeskCustomRibbonItemEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
-  HandleMouseUp(Button, Shift, P);
+  if (TakeRelease()) HandleMouseUp(Button, Shift, P);
+}
+
+bool TVeskCustomRibbonItemEvents::TakeRelease() {
+  // Every item hears every release; one that saw no press (a sibling, an item hidden in a
+  // collapsed chunk or a hidden toolbar) keeps its state and gets no event.
+  const bool Was = ButtonDown;
+  ButtonDown = false;
+  return Was;
 }
 
 bool TVeskCustomRibbonItemEvents::HandleMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
@@ -301,6 +310,9 @@ void TVeskCustomRibbonItemEvents::OpenDropDown() {
   const bool Chunk = IsChunk(I);
   InDropDown = true;
   DroppedDown = true;
+  // The drop-down holds the item as a press does, whether a press or a key opened it: the
+  // releases below reach it.
+  ButtonDown = true;
   try {
     if (Chunk) {
       LeftDown = false;
@@ -323,6 +335,7 @@ void TVeskCustomRibbonItemEvents::OpenDropDown() {
     if (GObserver) GObserver->ItemStateChanged(I, State);
   }
   // Back to hot or normal by where the pointer is now; no click, InDropDown is still set.
+  ButtonDown = true;
   MouseUp(TMouseButton::mbMiddle, {}, CursorPos());
   InDropDown = false;
 }
@@ -412,7 +425,10 @@ void TVeskRibbonChunkEvents::MouseDown(TMouseButton Button, TShiftState Shift, T
 }
 
 void TVeskRibbonChunkEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
-  if (!HandleMouseUp(Button, Shift, P) || !Item()->IsEffectivelyEnabled()) return;
+  // A chunk that saw no press still passes the release on (an item's drop-down opened from
+  // the keyboard holds that item alone); its items take it by their own flags.
+  if (TakeRelease() && !HandleMouseUp(Button, Shift, P)) return;
+  if (!Item()->IsEffectivelyEnabled()) return;
   TVeskCustomRibbonItem* Chunk = Item();
   for (int K = 0; K < Chunk->ChildCount(); ++K) Chunk->GetItem(K)->Events()->MouseUp(Button, Shift, P);
 }
@@ -471,24 +487,38 @@ TVeskCustomRibbonItem* TVeskRibbonEvents::HitTest(TPoint P) { return Search(P, t
 TVeskCustomRibbonItem* TVeskRibbonEvents::FindItemAt(TPoint P) { return Search(P, false); }
 
 TVeskCustomRibbonItem* TVeskRibbonEvents::Search(TPoint P, bool Leave) {
-  // A band is left only when the search passes it without a hit; items of the hit band are
+  // A band is left when the search passes it without a hit, and the bands after it when it
+  // hits (the pointer can go straight from one band to another); items of the hit band are
   // left by the item that is hit.
   if (TVeskRibbonToolbar* Toolbar = FRibbon->Toolbar(); Toolbar && Toolbar->ChildCount() > 0) {
     const TRect Band{Toolbar->GetItem(0)->Metrics()->Left, BandTop, FRibbon->Width() - 1, BandBottom};
     if (FRibbon->ShowToolbar() && Band.Contains(P))
       for (int K = 0; K < Toolbar->ChildCount(); ++K)
-        if (TVeskCustomRibbonItem* Item = Toolbar->GetItem(K); Item->Metrics()->GetBoundsRect().Contains(P))
+        if (TVeskCustomRibbonItem* Item = Toolbar->GetItem(K); Item->Metrics()->GetBoundsRect().Contains(P)) {
+          if (Leave) {
+            LeaveTabs();
+            LeaveChunks();
+          }
           return Item;
+        }
   }
   if (Leave) LeaveToolbarItems();
 
   TVeskRibbonTabs* Tabs = FRibbon->Tabs();
   if (!Tabs || Tabs->ChildCount() == 0) return nullptr;
-  const TRect TabBand{FRibbon->FirstTabIndent() + 1, BandTop, Tabs->GetItem(Tabs->ChildCount() - 1)->Metrics()->Right(),
-                      BandBottom};
+  // The band ends at the last tab shown: a hidden tab (a contextual one, usually last) has no
+  // place in the strip.
+  int BandRight = 0;
+  for (int K = Tabs->ChildCount() - 1; K >= 0 && BandRight == 0; --K)
+    if (auto* Tab = static_cast<TVeskCustomRibbonTab*>(Tabs->GetItem(K)); IsTabVisible(Tab))
+      BandRight = Tab->Metrics()->Right();
+  const TRect TabBand{FRibbon->FirstTabIndent() + 1, BandTop, BandRight, BandBottom};
   if (FRibbon->ShowTabs() && TabBand.Contains(P))
     for (int K = 0; K < Tabs->ChildCount(); ++K)
-      if (TVeskCustomRibbonItem* Tab = Tabs->GetItem(K); Tab->Metrics()->GetBoundsRect().Contains(P)) return Tab;
+      if (TVeskCustomRibbonItem* Tab = Tabs->GetItem(K); Tab->Metrics()->GetBoundsRect().Contains(P)) {
+        if (Leave) LeaveChunks();
+        return Tab;
+      }
   if (Leave) LeaveTabs();
 
   // Over a hidden or empty tab the chunks are not left: nothing of them is on screen.

@@ -48,6 +48,9 @@ public:
   bool LeftDown = false;
   /// The last button that went down on the item was the right one.
   bool RightDown = false;
+  /// A button went down on the item and no release has been handled since: only such an item
+  /// takes the release that every item hears.
+  bool ButtonDown = false;
   /// The item's drop-down (menu or chunk popup) is open.
   bool DroppedDown = false;
   /// The drop-down procedure runs: user mouse events, clicks and dialog requests are held back.
@@ -103,6 +106,8 @@ protected:
   /// MouseUp up to the user event; false when it stopped early (a disabled item, or a release
   /// during the drop-down procedure), so a chunk does not pass the release on.
   bool HandleMouseUp(TMouseButton Button, TShiftState Shift, TPoint P);
+  /// Whether a press on the item waits for this release; clears ButtonDown.
+  bool TakeRelease();
   /// The cursor in the coordinates of the window that shows the item.
   TPoint CursorPos() const;
   /// The chunk the item sits in, or nullptr.

@@ -213,9 +213,9 @@ int TVeskRibbonMetrics::GetChunkBandTop() const {
 }
 
 TVeskCustomRibbonTab* TVeskRibbonMetrics::CurrentTab() const {
-  TVeskRibbonTabs* Tabs = FRibbon->Tabs();
-  if (!Tabs || Tabs->ChildCount() == 0) return nullptr;
-  auto* Tab = static_cast<TVeskCustomRibbonTab*>(Tabs->GetItem(FRibbon->TabIndex()));
+  // An index that names no tab (a stale one, or one stored while loading) selects nothing.
+  if (!FRibbon->IsValidTabIndex(FRibbon->TabIndex())) return nullptr;
+  auto* Tab = static_cast<TVeskCustomRibbonTab*>(FRibbon->Tabs()->GetItem(FRibbon->TabIndex()));
   return IsTabVisible(Tab) ? Tab : nullptr;
 }
 

@@ -129,8 +129,7 @@ public:
 
   /// Top of the chunk band: below the tab strip while tabs or the toolbar show.
   int GetChunkBandTop() const;
-  /// The current tab when the tab collection has tabs and the current one is visible, else
-  /// nullptr. Raises the tree's index error when TabIndex names no tab.
+  /// The current tab when TabIndex names a tab and that tab is visible, else nullptr.
   TVeskCustomRibbonTab* CurrentTab() const;
   /// Sum of the toolbar items' current widths.
   int ToolbarWidth() const;

@@ -594,10 +594,12 @@ void PaintImageFrame(TGraphics& G, const TRect& C, uint8_t Alpha, TARGB Band) {
   DrawRoundRect(G, TGPPen(clrCollapsedBorder), X0, Y0, FrameSize, FrameSize, FrameCorner);
 }
 
-/// The collapsed button's rounded outline.
+/// The collapsed button's rounded outline, closed inside the button: its bottom edge is the
+/// button's last row. The gradient ends past that row, which a tiling gradient would
+/// otherwise paint in its start colour.
 void PaintCollapsedOutline(TGraphics& G, const TRect& C, TARGB Top, TARGB Bottom) {
-  DrawRoundRect(G, TGPPen(Vertical(C.Left, C.Top, C.Bottom - 1, Top, Bottom)), C.Left, C.Top, C.Width() - 1,
-                C.Height(), CollapsedCorner);
+  DrawRoundRect(G, TGPPen(Vertical(C.Left, C.Top, C.Bottom, Top, Bottom)), C.Left, C.Top, C.Width() - 1,
+                C.Height() - 1, CollapsedCorner);
 }
 
 }  // namespace
@@ -897,9 +899,12 @@ std::array<TPoint, 6> TabShapePoints(const TRect& R) {
   const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
   return {{{L + 2, B - 1}, {L + 2, T + 2}, {L + 4, T}, {Rt - 5, T}, {Rt - 3, T + 2}, {Rt - 3, B - 1}}};
 }
+// A fill covers the columns from its left edge up to, not including, its right edge: the
+// body's right edge lies at R-4 so that it covers R-5 and meets the inner line at R-4 as its
+// left side meets the one at L+3.
 std::array<TPoint, 6> TabBodyPoints(const TRect& R) {
   const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
-  return {{{L + 2, B - 1}, {L + 4, B - 1}, {L + 4, T + 3}, {Rt - 5, T + 3}, {Rt - 5, B - 1}, {Rt - 3, B - 1}}};
+  return {{{L + 2, B - 1}, {L + 4, B - 1}, {L + 4, T + 3}, {Rt - 4, T + 3}, {Rt - 4, B - 1}, {Rt - 3, B - 1}}};
 }
 
 template <size_t N>
@@ -963,7 +968,9 @@ void TVeskRibbonTabPainter::PaintSelectedHotTab(TGraphics& G) {
   G.FillPolygon(TSolidBrush(clrTabHotSelectedFill), Pts(Shape));
   Line(G, clrTabOutlineEnd, L, B - 1, L + 2, B - 1);
   Line(G, clrTabOutlineEnd, R - 3, B - 1, R - 1, B - 1);
-  G.DrawLines(TGPPen(Vertical(L + 2, T, B - 1, clrTabHotSelectedOutline, clrTabHotSelectedOutlineEnd)), Pts(Shape));
+  // The gradient ends past the side lines' last row, which a tiling gradient would otherwise
+  // paint in its start colour.
+  G.DrawLines(TGPPen(Vertical(L + 2, T, B, clrTabHotSelectedOutline, clrTabHotSelectedOutlineEnd)), Pts(Shape));
   Line(G, ColorWithAlpha(120, clrTabHotSelectedGlow), L + 4, T, R - 4, T);
   G.FillPolygon(Vertical(L, T, B - 1, clrTabBodyLight, clrTabBodyDark), Pts(TabBodyPoints(Rc)));
   Line(G, clrTabHotSelectedGlow, L + 3, T + 3, L + 3, B - 1);

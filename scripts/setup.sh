@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs (when missing) and builds it into build/.
+#
+#   bash scripts/setup.sh            builds everything (the test command)
+#   bash scripts/setup.sh TARGET...  builds only those targets, quietly (the demo command);
+#                                    the build's output is shown only when it fails
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make python3 qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev adwaita-icon-theme fonts-wqy-microhei xvfb xauth)
+# fonts-wine: a free font with Tahoma's widths, which the demo's captions are sized for.
+packages=(cmake g++ make python3 qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev adwaita-icon-theme
+          fonts-wqy-microhei fonts-wine xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,4 +24,15 @@ fi
 
 build_dir=${VESK_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VESK_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+if [ $# -eq 0 ]; then
+  cmake --build "$build_dir" -j"$(nproc)"
+  exit 0
+fi
+echo "Building $* in $build_dir/ (the first build takes a few minutes)..."
+log="$build_dir/setup-build.log"
+if ! cmake --build "$build_dir" -j"$(nproc)" --target "$@" >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "The build failed; its whole output is in $log" >&2
+  exit 1
+fi
+echo "Built $*."

@@ -224,7 +224,7 @@ INSERT_CHUNKS = [  # name, caption, collapse priority, collapsable
     ('VeskRibbonChunk13', 'Shapes', 5, False),
     ('VeskRibbonChunk12', 'Pages', 8, True),
     ('VeskRibbonChunk11', 'Tables', 0, False),
-    ('VeskRibbonChunk10', 'Illustarations', 4, True),
+    ('VeskRibbonChunk10', 'Illustrations', 4, True),
     ('VeskRibbonChunk9', 'Links', 10, True),
     ('VeskRibbonChunk8', 'Header && Footer', 6, True),
     ('VeskRibbonChunk7', 'Text', 7, True),

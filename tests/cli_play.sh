@@ -121,16 +121,15 @@ release right $x $y"
 expect tab-right "state VeskRibbonTab3 risHot"
 
 # --tab selects the tab first; its collapsed Pages chunk opens on a press and is back to hot
-# once its drop-down has ended. The release reaches the chunk's items too, which hold their
-# full-size places (those of the popup) and decide by them.
+# once its drop-down has ended. Its items are not on screen: the release leaves them as they
+# are, though their full-size places (those of the popup) lie under the pointer.
 read -r x y <<< "$(point "$tmp/insert.json" VeskRibbonChunk12 centre)"
 play collapsed --width 709 --tab 1 <<< "move $x $y
 press left $x $y
 release left $x $y"
 expect collapsed "state VeskRibbonChunk12 risHot
 state VeskRibbonChunk12 risPressed
-state VeskRibbonChunk12 risHot
-state VeskRibbonItem7 risHot"
+state VeskRibbonChunk12 risHot"
 
 # The Clipboard chunk's dialog launcher: hot and pressed as the chunk's combo part, and a click
 # opens the dialog (the chunk leaves its hot state first).
@@ -152,6 +151,52 @@ release right $x $y"
 expect popup "state VeskRibbonChunk5 risHot
 state VeskRibbonChunk5 risNormal
 popup CommonPopup"
+
+# Straight from a chunk item to a tab: the chunk and its item are left.
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonItem4 top)"
+read -r tx ty <<< "$(point "$tmp/home.json" VeskRibbonTab2 centre)"
+play band-change --width 709 <<< "move $x $y
+move $tx $ty"
+expect band-change "state VeskRibbonChunk5 risHot
+state VeskRibbonItem4 risHot
+state VeskRibbonChunk5 risNormal
+state VeskRibbonItem4 risNormal
+state VeskRibbonTab2 risHot"
+
+# A hidden last tab (contextual tabs usually are) leaves the tabs before it reachable.
+cat > "$tmp/hidden-last.vrd" <<'EOF'
+object Form1: TForm
+  object VeskRibbon1: TVeskRibbon
+    Width = 600
+    Height = 115
+    object VeskRibbonTabs1: TVeskRibbonTabs
+      object A: TVeskRibbonTab
+        Caption = 'A'
+        Checked = True
+      end
+      object B: TVeskRibbonTab
+        Caption = 'B'
+      end
+      object C: TVeskRibbonTab
+        Caption = 'C'
+        Visible = False
+      end
+    end
+    object VeskRibbonToolbar1: TVeskRibbonToolbar
+    end
+  end
+end
+EOF
+"$VESKRIBBON" layout "$tmp/hidden-last.vrd" --width 600 > "$tmp/hidden-last.json"
+read -r x y <<< "$(point "$tmp/hidden-last.json" B centre)"
+"$VESKRIBBON" play "$tmp/hidden-last.vrd" --width 600 > "$tmp/hidden-last.out" <<< "move $x $y
+press left $x $y"
+expect hidden-last "state B risHot
+state B risPressed
+checked B true
+state B risCheckedPressed
+checked A false
+state A risNormal"
 
 # Errors: a malformed script line names its line; bad arguments; a missing file.
 set +e

@@ -3,6 +3,7 @@
 // colour picker, and a window that resizes, switches tabs and closes without complaint.
 
 #include "DemoControls.h"
+#include "Graphics.h"
 #include "ImgList.h"
 #include "QuorvelMainWin.h"
 #include "StdCtrls.h"
@@ -14,6 +15,9 @@
 #include "VeskRibbonTabContexts.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QMessageBox>
@@ -85,6 +89,7 @@ private slots:
   void imageListsAreFilled();
   void extraControlsTakeTheirPlaces();
   void formCreateSelectsThemeAndFont();
+  void captionsShowWhole();
   void handlersReportTheCaption_data();
   void handlersReportTheCaption();
   void messageBoxIsModalWithOneButton();
@@ -105,6 +110,7 @@ private:
 
 void TestDemoWindow::initTestCase() {
   InitializeRibbonSuite();
+  InstallFontSubstitutes();  // as the program's start-up does
   QVERIFY(IsTBXThemeRegistered(TQuorvelMainWin::MenuThemeName));  // the suite's start-up registers it
   Application()->OnException = [this](TObject*, const std::exception& E) { Errors << QString::fromUtf8(E.what()); };
 }
@@ -137,6 +143,7 @@ void TestDemoWindow::loadsEveryComponent_data() {
   QTest::newRow("pilcrow") << "VeskRibbonItem66" << "TVeskRibbonItem" << QString::fromUtf8("Show/Hide \u00b6");
   QTest::newRow("check box") << "ShowTabs" << "TCheckBox" << "Show Tabs";
   QTest::newRow("button") << "Button2" << "TButton" << "Drop-down Underline";
+  QTest::newRow("chunk") << "VeskRibbonChunk10" << "TVeskRibbonChunk" << "Illustrations";
   QTest::newRow("edit box") << "vskEdit1" << "TEdit" << "";
   QTest::newRow("colour manager") << "VeskRibbonCoolColors1" << "TVeskRibbonCoolColors" << "";
   QTest::newRow("drop-down group") << "UnderlineMenu" << "TMenuItem" << "";
@@ -218,6 +225,33 @@ void TestDemoWindow::extraControlsTakeTheirPlaces() {
   auto* Entries = qobject_cast<QListWidget*>(Panel->ToolBox()->widget(0));
   QVERIFY(Entries && Entries->count() > 0);
   QCOMPARE(Entries->item(0)->sizeHint().height(), 20);
+}
+
+// The window's check boxes and buttons are sized for Tahoma's widths: with the font that has
+// them, every caption shows whole.
+void TestDemoWindow::captionsShowWhole() {
+  Window->Show();
+  int Checked = 0;
+  for (int I = 0; I < Window->ComponentCount(); ++I) {
+    QAbstractButton* Button = nullptr;
+    QStyle::SubElement Contents = QStyle::SE_PushButtonContents;
+    if (auto* Box = As<TCheckBox>(Window->Components(I))) {
+      Button = Box->Widget();
+      Contents = QStyle::SE_CheckBoxContents;
+    } else if (auto* Push = As<TButton>(Window->Components(I))) {
+      Button = Push->Widget();
+    }
+    if (!Button) continue;
+    QCOMPARE(QFontInfo(Button->font()).family(), QString("Tahoma"));
+    QStyleOptionButton Option;
+    Option.initFrom(Button);
+    Option.text = Button->text();
+    const int Room = Button->style()->subElementRect(Contents, &Option, Button).width();
+    const int Needed = Button->fontMetrics().horizontalAdvance(Button->text());
+    QVERIFY2(Needed <= Room, qPrintable(QString("\"%1\" needs %2 pixels, has %3").arg(Button->text()).arg(Needed).arg(Room)));
+    ++Checked;
+  }
+  QCOMPARE(Checked, 6);  // Show Tabs, Show Toolbar and the four buttons
 }
 
 void TestDemoWindow::formCreateSelectsThemeAndFont() {

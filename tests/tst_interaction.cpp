@@ -17,6 +17,9 @@
 //            Font chunk (256,25)-(356,111), launcher disabled, Bold (260,27)-(300,49)
 //            Big chunk (358,25)-(408,111), collapsed, holds Cut
 //   Insert   Pages chunk (4,25)-(104,111) with Cover (8,27)-(48,49)
+//
+// The leave rules read the real cursor, so the pointer moves through it on both platforms.
+// VESK_XCB_TOO
 
 #include "Forms.h"
 #include "Menus.h"
@@ -63,8 +66,20 @@ protected:
 };
 VESK_IMPLEMENT_COMPONENT(THandRibbon, TVeskRibbon, nullptr)
 
+// Remembers where the last pointer move delivered to any widget happened, in screen pixels.
+class TMoveWatch : public QObject {
+public:
+  TMoveWatch() { QCoreApplication::instance()->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* E) override {
+    if (E->type() == QEvent::MouseMove) LastGlobal = static_cast<QMouseEvent*>(E)->globalPosition().toPoint();
+    return false;
+  }
+  QPoint LastGlobal{-1, -1};
+};
+
 class Fixture : public IRibbonItemObserver {
 public:
+  TMoveWatch Moves;
   TForm* Form = TForm::Create(nullptr);
   THandRibbon* Ribbon = THandRibbon::Create(Form);
   TPopupMenu* ChunkMenu = TPopupMenu::Create(Form);
@@ -150,8 +165,13 @@ public:
   // does), presses and releases through the window, so Qt's own routing and grab apply.
   QPoint Global(QPoint P) const { return Ribbon->mapToGlobal(P); }
   void Move(QPoint P) {
-    QCursor::setPos(Global(P));
-    QCoreApplication::processEvents();
+    const QPoint G = Global(P);
+    if (QCursor::pos() == G) return;
+    QCursor::setPos(G);
+    // A window system delivers the move later, and folds a move still queued into the next
+    // one: each step waits for its own.
+    if (!QTest::qWaitFor([&] { return Moves.LastGlobal == G; }, 2000))
+      qWarning("the move to %d,%d did not arrive", P.x(), P.y());
   }
   void Button(bool Press, Qt::MouseButton B, QPoint P) {
     if (QCursor::pos() != Global(P)) Move(P);
@@ -350,10 +370,11 @@ private slots:
         << QStringList{Hover, "state Btn risHot", "OnMouseDown Btn right", "state Clip risNormal",
                        "state Btn risNormal", "popup ChunkMenu", "menu at 60 30"}
         << 0;
-    QTest::newRow("bands: a hit returns before the later bands are left, a miss leaves them all")
-        << QStringList{} << false << "move 60 30; move 130 10; move 565 10; move 500 10"
-        << QStringList{Hover, "state Btn risHot", "state Insert risHot", "state QSave risHot", "state QSave risNormal",
-                       "state Insert risNormal", "state Clip risNormal", "state Btn risNormal"}
+    QTest::newRow("bands: a hit leaves the other bands first, a miss leaves them all")
+        << QStringList{} << false << "move 60 30; move 130 10; move 565 10; move 60 30; move 500 10"
+        << QStringList{Hover, "state Btn risHot", "state Clip risNormal", "state Btn risNormal", "state Insert risHot",
+                       "state Insert risNormal", "state QSave risHot", "state QSave risNormal", Hover,
+                       "state Btn risHot", "state Clip risNormal", "state Btn risNormal"}
         << 0;
   }
 
@@ -397,6 +418,7 @@ private slots:
     QTest::newRow("the chunk area starts at x = 5") << QPoint(4, 60) << "" << "";
     QTest::newRow("the chunk area ends 5 pixels above the bottom") << QPoint(60, 110) << "" << "";
     QTest::newRow("chunk of a hidden current tab") << QPoint(60, 60) << "hidden tab" << "";
+    QTest::newRow("tab, the last tab hidden and never laid out") << QPoint(130, 10) << "hidden last tab at 0" << "Insert";
   }
 
   void findItemAt() {
@@ -410,6 +432,7 @@ private slots:
     if (setup == "no toolbar") F.Ribbon->SetShowToolbar(false);
     if (setup == "no tabs") F.Ribbon->SetShowTabs(false);
     if (setup == "hidden tab") static_cast<TVeskCustomRibbonTab*>(F.Item(u"Home"))->SetVisible(false);
+    if (setup == "hidden last tab at 0") F.Item(u"Hidden")->Metrics()->Left = 0;
     TVeskCustomRibbonItem* Found = F.Ribbon->RibbonEvents()->FindItemAt({point.x(), point.y()});
     QCOMPARE(Found ? Q(Found->Name()) : QString(), item);
   }
@@ -433,20 +456,46 @@ private slots:
     QCOMPARE(F.State(u"Btn"), TRibbonItemState::risHot);
   }
 
-  void releaseOverEmptySpaceReachesEveryItem() {
+  // Every item hears the release, but only those the press went to take it.
+  void aReleaseReachesOnlyThePressedItems_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("over empty space, pressed there") << "move 500 100; press left 500 100; release left 500 100"
+                                                     << QStringList{};
+    QTest::newRow("over empty space, pressed on a chunk item")
+        << "move 60 30; press left 60 30; move 500 100; release left 500 100"
+        << QStringList{"Clip left 500 100", "Btn left 500 100"};
+    QTest::newRow("a drop-down in a chunk: its siblings hear no release")
+        << "move 140 80; press left 140 80; release left 140 80" << QStringList{"Clip middle 140 80"};
+  }
+
+  void aReleaseReachesOnlyThePressedItems() {
+    QFETCH(QString, script);
+    QFETCH(QStringList, heard);
     Fixture F;
     QStringList Heard;
     for (const char16_t* Name : {u"QSave", u"Home", u"Insert", u"Hidden", u"Clip", u"Btn", u"Lbl", u"Off", u"R2",
-                                 u"Font", u"Bold", u"Big", u"Cut", u"Pages", u"Cover"})
-      F.Item(Name)->OnMouseUp = [&Heard](TObject* S, TMouseButton, TShiftState, int X, int Y) {
-        Heard << QString("%1 %2 %3").arg(Q(static_cast<TComponent*>(S)->Name())).arg(X).arg(Y);
+                                 u"Drop", u"Font", u"Bold", u"Big", u"Cut", u"Pages", u"Cover"})
+      F.Item(Name)->OnMouseUp = [&Heard](TObject* S, TMouseButton B, TShiftState, int X, int Y) {
+        Heard << QString("%1 %2 %3 %4")
+                     .arg(Q(static_cast<TComponent*>(S)->Name()))
+                     .arg(QString::fromStdString(FormatEventArg(B)))
+                     .arg(X)
+                     .arg(Y);
       };
-    F.Run("move 500 100; press left 500 100; release left 500 100");
-    // Toolbar items, visible tabs, the current tab's chunks each followed by their items;
-    // a disabled item and another tab's chunks hear nothing.
-    QCOMPARE(Heard, (QStringList{"QSave 500 100", "Home 500 100", "Insert 500 100", "Clip 500 100", "Btn 500 100",
-                                 "Lbl 500 100", "R2 500 100", "Font 500 100", "Bold 500 100", "Big 500 100",
-                                 "Cut 500 100"}));
+    F.Run(script);
+    QCOMPARE(Heard, heard);
+  }
+
+  // Items not on screen never turn hot on a release over their place.
+  void hiddenItemsKeepTheirStateOnRelease() {
+    Fixture F;
+    // Cut lies in the collapsed chunk Big at (362,27)-(402,49).
+    F.Run("move 380 35; press left 380 35; release left 380 35");
+    QCOMPARE(F.State(u"Cut"), TRibbonItemState::risNormal);
+    F.Ribbon->SetShowToolbar(false);
+    F.Run("move 565 10; press left 565 10; release left 565 10");
+    QCOMPARE(F.State(u"QSave"), TRibbonItemState::risNormal);
   }
 
   void theRibbonKeepsTheMouseWhileAButtonIsHeld() {

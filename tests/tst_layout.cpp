@@ -458,18 +458,19 @@ private slots:
   }
 
   void currentTabOutOfRange() {
+    // An index that names no tab is kept (it might name a tab yet to come) and lays out as
+    // "no current tab": no chunk is placed, nothing throws.
     auto& F = Fixture(709);
+    auto* Tab = F.AddTab();
     F.AddTab();
-    F.AddTab();
-    F.Ribbon->Tabs()->SetName(u"Tabs");
-    F.Ribbon->SetTabIndex(5);  // kept: it might name a tab yet to come
+    auto* Chunk = F.AddChunk(Tab);
+    F.Add(Chunk, u"Bold");
+    F.Ribbon->SetTabIndex(5);
     QCOMPARE(F.Ribbon->TabIndex(), 5);
-    try {
-      F.Ribbon->Relayout();
-      QFAIL("the layout pass read a tab that is not there");
-    } catch (const Exception& E) {
-      QCOMPARE(Q(E.Message()), QString("Item index out of range!Can't get item #5 from Tabs"));
-    }
+    Chunk->Metrics()->Width = 0;
+    F.Ribbon->Relayout();
+    F.Ribbon->SetWidth(600);
+    QCOMPARE(Chunk->Metrics()->Width, 0);
   }
 
   void rootItemsFreedBeforeTheRibbon() {

@@ -113,6 +113,7 @@ private slots:
   void panelEdgeUnbrokenWithoutACheckedTab();
   void panelWithoutTheTopStrip();
   void selectedAndHotTabs();
+  void hotSelectedTabSides();
   void contextualTabAndPanel();
   void chunkCaptionBandAndLauncher_data();
   void chunkCaptionBandAndLauncher();
@@ -235,6 +236,28 @@ void TestPainting::selectedAndHotTabs() {
   PROBE(Image, P.Left + P.Width() / 2, P.Bottom - 2, Blue, 0);
 }
 
+void TestPainting::hotSelectedTabSides() {
+  TPaintFixture F;
+  auto* Tab = F.AddTab(u"Home");
+  FlatPanel(Blue);
+  SetSlots({&clrTabHotSelectedFill}, Yellow);
+  SetSlots({&clrTabBodyLight, &clrTabBodyDark}, Cyan);
+  SetSlots({&clrTabHotSelectedOutline}, Red);
+  SetSlots({&clrTabHotSelectedOutlineEnd}, Green);
+  QVERIFY(Tab->Checked());
+  Tab->Events()->State = risCheckedHot;
+  const QImage Image = F.Shot();
+  const TRect T = Tab->Metrics()->GetBoundsRect();
+  // The side lines end in the outline's end colour (the gradient is 21/22 of the way there on
+  // their last row), not in its start colour.
+  const TARGB Last = Blend(Red, Green, 255 * 21 / 22);
+  PROBE(Image, T.Left + 2, T.Bottom - 1, Last, 16);
+  PROBE(Image, T.Right - 3, T.Bottom - 1, Last, 16);
+  // The body reaches the glow lines on both sides alike.
+  PROBE(Image, T.Left + 4, T.Top + 10, Cyan, 0);
+  PROBE(Image, T.Right - 5, T.Top + 10, Cyan, 0);
+}
+
 void TestPainting::contextualTabAndPanel() {
   TPaintFixture F;
   F.AddTab(u"Home");
@@ -343,6 +366,9 @@ void TestPainting::collapsedChunkImageFrame() {
   SetSlots({&clrCollapsedInner}, Yellow);
   SetSlots({&clrCollapsedDownInner}, Orange);
   SetSlots({&clrCollapsedBorder}, Red);
+  SetSlots({&clrCollapsedFace6, &clrCollapsedFace7, &clrCollapsedHotFace6, &clrCollapsedHotFace7,
+            &clrCollapsedDownFace6, &clrCollapsedDownFace7},
+           Green);
   F.Ribbon->Relayout();
   TVeskCustomRibbonChunk* Chunk = nullptr;
   for (int K = 0; K < Tab->ChildCount() && !Chunk; ++K)
@@ -359,6 +385,9 @@ void TestPainting::collapsedChunkImageFrame() {
   PROBE(Image, X0 + 15, Y0, clrCollapsedBorder, 0);
   PROBE(Image, X0 + 15, Y0 + 30, clrCollapsedBorder, 0);
   PROBE(Image, X0 + 5, C.Top + 32, pressedBand ? Orange : Yellow, 0);
+  // The button's outline is closed inside it: its bottom edge is the button's last row.
+  PROBE(Image, C.Left + C.Width() / 2, C.Bottom - 1, Green, 0);
+  PROBE(Image, C.Left, C.Top + C.Height() / 2, Green, 0);
 }
 
 void TestPainting::groupSeparator() {

@@ -100,6 +100,13 @@ private slots:
     Outer->Free();
   }
 
+  void aRibbonHasItsMinimumHeightFromTheStart() {
+    TComponent* Form = TComponent::Create(nullptr);
+    auto* Ribbon = TVeskRibbon::Create(Form);
+    QCOMPARE(Ribbon->Height(), 115);
+    Form->Free();
+  }
+
   void minimumHeight_data() {
     QTest::addColumn<bool>("showTabs");
     QTest::addColumn<bool>("showToolbar");
@@ -157,21 +164,29 @@ private slots:
   }
 
   void removingTabs_data() {
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("hidden");  // -1: none
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("removed");
     QTest::addColumn<int>("tabIndex");
     QTest::addColumn<QString>("checked");
-    QTest::newRow("current at 2 of 5") << 2 << 2 << 1 << "Tab1";
-    QTest::newRow("after the current one") << 2 << 4 << 2 << "Tab2";
-    QTest::newRow("current first") << 0 << 0 << 0 << "Tab1";
+    QTest::newRow("current at 2 of 5: the one before") << 5 << -1 << 2 << 2 << 1 << "Tab1";
+    QTest::newRow("after the current one") << 5 << -1 << 2 << 4 << 2 << "Tab2";
+    QTest::newRow("current first: the one after") << 5 << -1 << 0 << 0 << 0 << "Tab1";
+    QTest::newRow("before the current one: the index follows it") << 5 << -1 << 3 << 1 << 2 << "Tab3";
+    QTest::newRow("current last, the one before hidden: the shown one before it") << 3 << 1 << 2 << 2 << 0 << "Tab0";
+    QTest::newRow("current first, the one after hidden: the next shown one") << 4 << 1 << 0 << 0 << 1 << "Tab2";
   }
 
   void removingTabs() {
+    QFETCH(int, tabs);
+    QFETCH(int, hidden);
     QFETCH(int, current);
     QFETCH(int, removed);
     QFETCH(int, tabIndex);
     QFETCH(QString, checked);
-    Fixture F(5);
+    Fixture F(tabs);
+    if (hidden >= 0) F.Tabs[size_t(hidden)]->SetVisible(false);
     F.Tabs[size_t(current)]->SetChecked(true);
     QCOMPARE(F.Ribbon->TabIndex(), current);
     F.Ribbon->Tabs()->DeleteItem(removed);
@@ -180,6 +195,45 @@ private slots:
     for (int I = 0; I < F.Ribbon->Tabs()->ChildCount(); ++I)
       if (F.Ribbon->Tabs()->GetItem(I)->Checked()) Checked += Q(F.Ribbon->Tabs()->GetItem(I)->Name());
     QCOMPARE(Checked, checked);
+    // Later layout passes find the current tab.
+    F.Ribbon->SetWidth(500);
+    F.Tabs[0]->SetCaption(u"Renamed");
+  }
+
+  // What happens to other tabs never changes which tab is current.
+  void theCurrentTabStaysCurrent_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("tabIndex");
+    QTest::newRow("another tab removed before it") << "remove 1" << 2;
+    QTest::newRow("a tab inserted at 0") << "insert 0" << 4;
+    QTest::newRow("a tab inserted after it") << "insert 4" << 3;
+    QTest::newRow("a tab added") << "add" << 3;
+    QTest::newRow("the current tab moved to 0") << "move 3 0" << 0;
+    QTest::newRow("another tab moved past it") << "move 0 4" << 2;
+    QTest::newRow("another tab moved after it") << "move 4 0" << 4;
+  }
+
+  void theCurrentTabStaysCurrent() {
+    QFETCH(QString, change);
+    QFETCH(int, tabIndex);
+    Fixture F(5);
+    TVeskRibbonTab* Current = F.Tabs[3];
+    Current->SetChecked(true);
+    const QStringList W = change.split(' ');
+    TVeskRibbonTabs* Tabs = F.Ribbon->Tabs();
+    if (W[0] == "remove") {
+      Tabs->DeleteItem(W[1].toInt());
+    } else if (W[0] == "move") {
+      Tabs->MoveItem(W[1].toInt(), W[2].toInt());
+    } else {
+      auto* Tab = TVeskRibbonTab::Create(F.Form);
+      Tab->SetName(u"New");
+      if (W[0] == "add") Tabs->AddChild(Tab);
+      else Tabs->InsertItem(W[1].toInt(), Tab);
+    }
+    QCOMPARE(F.Ribbon->TabIndex(), tabIndex);
+    QCOMPARE(Tabs->GetItem(tabIndex), Current);
+    for (int I = 0; I < Tabs->ChildCount(); ++I) QCOMPARE(Tabs->GetItem(I)->Checked(), Tabs->GetItem(I) == Current);
   }
 
   void firstTabIndentIsClampedAndLaysOut() {
@@ -197,7 +251,8 @@ private slots:
     auto* Tab = TVeskRibbonTab::Create(F.Form);
     F.Ribbon->Tabs()->InsertItem(0, Tab);
     QVERIFY(F.Ribbon->FullPasses() > 0);
-    QVERIFY(Tab->Checked());  // the new tab sits at the current index and is checked
+    QVERIFY(F.Tabs[0]->Checked());  // the current tab stays current behind the new one
+    QCOMPARE(F.Ribbon->TabIndex(), 1);
   }
 
   void destroyingTheRibbonDestroysTheTree() {

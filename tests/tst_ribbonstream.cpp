@@ -105,6 +105,55 @@ const char* const RibbonForm = R"(object Form1: TForm
 end
 )";
 
+// A ribbon that is the root of its description, holding the image list its items use.
+const char* const RibbonRoot = R"(object VeskRibbon1: TVeskRibbon
+  Left = 0
+  Top = 0
+  Width = 600
+  Height = 115
+  object SmallImages: TImageList
+  end
+  object VeskRibbonTabs1: TVeskRibbonTabs
+    object Home: TVeskRibbonTab
+      Caption = 'Home'
+      Checked = True
+      object Clipboard: TVeskRibbonChunk
+        Caption = 'Clipboard'
+        Images = SmallImages
+        ImageIndex = 3
+        object Paste: TVeskRibbonItem
+          Caption = 'Paste'
+          ImageIndex = 1
+          Images = SmallImages
+        end
+      end
+    end
+  end
+  object VeskRibbonToolbar1: TVeskRibbonToolbar
+  end
+end
+)";
+
+const char* const StripsOff = R"(object VeskRibbon1: TVeskRibbon
+  Left = 0
+  Top = 0
+  Width = 600
+  Height = 200
+  ShowTabs = False
+  ShowToolbar = False
+  object VeskRibbonTabs1: TVeskRibbonTabs
+  end
+  object VeskRibbonToolbar1: TVeskRibbonToolbar
+  end
+end
+)";
+
+/// The demo's description with its own form class read as a generic form.
+QString AsForm(QString Text) {
+  Text.replace(QRegularExpression("^object (\\w+): \\w+"), "object \\1: TForm");
+  return Text;
+}
+
 }  // namespace
 
 class TestRibbonStream : public QObject {
@@ -159,6 +208,19 @@ private slots:
         << "object Form1: TForm\n  object R: TVeskRibbon\n    object T: TVeskRibbonTabs\n"
            "      object I: TVeskRibbonItem\n      end\n    end\n  end\nend\n"
         << 4 << "This item only accepts TVeskCustomRibbonTab descendents!";
+    // A ribbon holds its tab collection, then its toolbar, and nothing else.
+    QTest::newRow("toolbar before the tab collection")
+        << "object Form1: TForm\n  object R: TVeskRibbon\n    object B: TVeskRibbonToolbar\n    end\n"
+           "    object T: TVeskRibbonTabs\n    end\n  end\nend\n"
+        << 3 << "A ribbon's first item must be its tab collection (TVeskRibbonTabs), not a TVeskRibbonToolbar";
+    QTest::newRow("a tab directly under the ribbon")
+        << "object Form1: TForm\n  object R: TVeskRibbon\n    object T: TVeskRibbonTabs\n    end\n"
+           "    object X: TVeskRibbonTab\n    end\n  end\nend\n"
+        << 5 << "A ribbon's second item must be its toolbar (TVeskRibbonToolbar), not a TVeskRibbonTab";
+    QTest::newRow("a third root item")
+        << "object Form1: TForm\n  object R: TVeskRibbon\n    object T: TVeskRibbonTabs\n    end\n"
+           "    object B: TVeskRibbonToolbar\n    end\n    object T2: TVeskRibbonTabs\n    end\n  end\nend\n"
+        << 7 << "A ribbon holds only its tab collection and its toolbar: a TVeskRibbonTabs cannot be a third item";
     QTest::newRow("unknown enumeration value")
         << "object Form1: TForm\n  object R: TVeskRibbon\n    Align = alMiddle\n  end\nend\n" << 3 << "";
     QTest::newRow("unknown class") << "object Form1: TForm\n  object I: TVeskRibbonThing\n  end\nend\n" << 2
@@ -178,13 +240,65 @@ private slots:
     }
   }
 
+  // Every description these tests read prints whole: printing what print wrote changes nothing,
+  // and a canonical description prints as it stands.
+  void printKeepsEverything_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("canonical");
+    QTest::newRow("the form of these tests") << QString(RibbonForm) << true;
+    QTest::newRow("a ribbon as the root, with the image lists its items use") << QString(RibbonRoot) << true;
+    QTest::newRow("a ribbon without tabs and toolbar strip") << QString(StripsOff) << true;
+    QFile File(qEnvironmentVariable("VESK_SOURCE_DIR") + "/demo/QuorvelMainWin.vrd");
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QTest::newRow("the demo window") << AsForm(QString::fromUtf8(File.readAll())) << false;
+  }
+
+  void printKeepsEverything() {
+    QFETCH(QString, text);
+    QFETCH(bool, canonical);
+    auto Print = [](const std::string& Text) {
+      const bool IsForm = Text.substr(0, Text.find('\n')).ends_with(": TForm");
+      TComponent* Root = IsForm ? ReadForm(Text) : ReadComponentDescription(Text);
+      std::string Written = WriteComponentDescription(Root);
+      Root->Free();
+      return QString::fromStdString(Written);
+    };
+    const QString First = Print(text.toStdString());
+    if (canonical) QCOMPARE(First, text);
+    QCOMPARE(Print(First.toStdString()), First);
+  }
+
+  // The strip flags come after the height in a description: reading them must not change it.
+  void heightSurvivesRoundTrips() {
+    std::string Text = StripsOff;
+    for (int Round = 0; Round < 3; ++Round) {
+      TComponent* Root = ReadComponentDescription(Text);
+      QCOMPARE(static_cast<TVeskRibbon*>(Root)->Height(), 200);
+      Text = WriteComponentDescription(Root);
+      Root->Free();
+    }
+    // A height the strip's minimum would raise, but that the ribbon without the strip allows.
+    std::string Low = StripsOff;
+    Low.replace(Low.find("Height = 200"), 12, "Height = 93");
+    TComponent* Root = ReadComponentDescription(Low);
+    QCOMPARE(static_cast<TVeskRibbon*>(Root)->Height(), 93);
+    Root->Free();
+  }
+
+  // A ribbon read without a height is not 0 high: it has its minimum.
+  void aRibbonReadWithoutHeightHasItsMinimum() {
+    TComponent* Root = ReadComponentDescription(
+        "object R: TVeskRibbon\n  object T: TVeskRibbonTabs\n  end\n  object B: TVeskRibbonToolbar\n  end\nend\n");
+    QCOMPARE(static_cast<TVeskRibbon*>(Root)->Height(), 115);
+    Root->Free();
+  }
+
   // Mutated copies of the demo's description: each either reads and round-trips, or is
   // rejected with a line; none may crash.
   void mutatedDemoDescriptions() {
     QFile File(qEnvironmentVariable("VESK_SOURCE_DIR") + "/demo/QuorvelMainWin.vrd");
     QVERIFY(File.open(QIODevice::ReadOnly));
-    QString Seed = QString::fromUtf8(File.readAll());
-    Seed.replace(QRegularExpression("^object (\\w+): \\w+"), "object \\1: TForm");
+    const QString Seed = AsForm(QString::fromUtf8(File.readAll()));
     const QStringList Lines = Seed.split('\n');
     std::mt19937 Random(20261215);
     int Read = 0, Rejected = 0;
