@@ -6,6 +6,8 @@
 #include "Platform.h"
 #include "TBItem.h"
 #include "TBXVeskRibbonTheme.h"
+#include "VeskRibbonDropMenu.h"
+#include "vskTBXItems.h"
 #include "VeskGraphUtils.h"
 #include "VeskRibbonColorsManager.h"
 #include "VeskRibbonEvents.h"
@@ -200,7 +202,8 @@ void TVeskRibbonBase::Notification(TComponent* Component, TOperation Operation) 
 
 void TVeskRibbonBase::CreateWnd() {
   TCustomControl::CreateWnd();
-  // The drop menu arrives with the menu framework; until then the ribbon has none.
+  // The ribbon's drop-downs open through its one drop menu, made with its window.
+  if (!FDropMenu) FDropMenu = TVeskRibbonDropMenu::Create(this);
   if (!IsLoading() && FRootItem->ChildCount() == 0) CreateDefaultRootItems();
 }
 
@@ -411,6 +414,7 @@ void InitializeRibbonSuite() {
   RegisterRibbonClasses();
   InitializeGraphUtils();
   RegisterVeskRibbonTheme();
+  RegisterMenuItemClasses();
   // Ribbon buttons draw their faces through the current theme: start with ours.
   if (!CurrentTheme()) TBXSetTheme(u"VeskRibbon");
   InitializeColors();

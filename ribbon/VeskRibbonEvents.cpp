@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
+#include "VeskRibbonDropMenu.h"
 #include "VeskRibbonMetrics.h"
 
 namespace vesk {
@@ -366,9 +367,15 @@ TRect TVeskCustomRibbonItemEvents::GetDropDownScreenRect() const {
 
 void TVeskCustomRibbonItemEvents::ShowDropDownMenu() {
   TVeskRibbonBase* Ribbon = Item()->GetRibbon();
-  // The drop menu comes with the menu framework and is created with the ribbon's window; a
-  // ribbon without one opens nothing and the drop-down ends at once.
-  if (!Ribbon || !Ribbon->DropMenu()) return;
+  // The drop menu is created with the ribbon's window; a ribbon without one opens nothing and
+  // the drop-down ends at once.
+  auto* Menu = Ribbon ? As<TVeskRibbonDropMenu>(Ribbon->DropMenu()) : nullptr;
+  if (!Menu) return;
+  const TRect Opener = GetDropDownScreenRect();
+  if (Opener.IsEmpty()) return;
+  Menu->SetLinkSubitems(As<TTBCustomItem>(Item()->DropDownMenu()));
+  Menu->SetOpener(Item());
+  Menu->PopupEx(Opener);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,91 @@
+#include "VeskRibbonDropMenu.h"
+
+#include <QMouseEvent>
+
+#include <utility>
+
+namespace vesk {
+
+namespace {
+TDropWindowObserver& Observer() {
+  static TDropWindowObserver O;
+  return O;
+}
+}  // namespace
+
+TDropWindowObserver SetDropWindowObserver(TDropWindowObserver Value) { return std::exchange(Observer(), std::move(Value)); }
+
+std::vector<TPoint> PopupWindowOutline(int W, int H) {
+  return {{1, 0}, {W - 1, 0}, {W, 1}, {W, H - 2}, {W - 2, H}, {1, H - 1}, {0, H - 2}, {0, 1}};
+}
+
+// ---------------------------------------------------------------------------
+// TvskPopupWindow
+// ---------------------------------------------------------------------------
+
+TvskPopupWindow::~TvskPopupWindow() {
+  if (FAnnounced && Observer()) Observer()(this, false);
+}
+
+void TvskPopupWindow::SizeChanged(int Width, int Height) { SetWindowRegion(PopupWindowOutline(Width, Height)); }
+
+TComponent* TvskPopupWindow::OwnerComponent() const {
+  TTBCustomItem* I = Item();
+  if (auto* Menu = As<TVeskRibbonDropMenu>(I->HolderComponent())) return Menu->Opener();
+  return I;
+}
+
+void TvskPopupWindow::showEvent(QShowEvent* Event) {
+  TTBXPopupWindow::showEvent(Event);
+  if (FAnnounced) return;
+  FAnnounced = true;
+  if (Observer()) Observer()(this, true);
+}
+
+void TvskPopupWindow::hideEvent(QHideEvent* Event) {
+  if (FAnnounced) {
+    FAnnounced = false;
+    if (Observer()) Observer()(this, false);
+  }
+  TTBXPopupWindow::hideEvent(Event);
+}
+
+void TvskPopupWindow::mouseMoveEvent(QMouseEvent* Event) {
+  TTBXPopupWindow::mouseMoveEvent(Event);
+  const QPoint L = Event->position().toPoint();
+  TTBItemViewer* V = rect().contains(L) ? View()->ViewerFromPoint({L.x(), L.y()}) : nullptr;
+  TCursor Shape = TCursor::crDefault;
+  if (V) Shape = V->GetCursor({L.x() - V->BoundsRect().Left, L.y() - V->BoundsRect().Top});
+  switch (Shape) {
+    case TCursor::crSizeNWSE: setCursor(Qt::SizeFDiagCursor); break;
+    case TCursor::crSizeNS: setCursor(Qt::SizeVerCursor); break;
+    case TCursor::crSizeWE: setCursor(Qt::SizeHorCursor); break;
+    case TCursor::crHandPoint: setCursor(Qt::PointingHandCursor); break;
+    case TCursor::crIBeam: setCursor(Qt::IBeamCursor); break;
+    default: unsetCursor(); break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TvskRootItem, TVeskRibbonDropMenu
+// ---------------------------------------------------------------------------
+
+VESK_IMPLEMENT_COMPONENT(TvskRootItem, TTBXRootItem, nullptr)
+
+TTBPopupWindowClass TvskRootItem::GetPopupWindowClass() const { return PopupWindowClassOf<TvskPopupWindow>(); }
+
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonDropMenu, TTBXPopupMenu, nullptr)
+
+void TVeskRibbonDropMenu::SetOpener(TComponent* Value) {
+  if (Value == FOpener) return;
+  if (FOpener) FOpener->RemoveFreeNotification(this);
+  FOpener = Value;
+  if (FOpener) FOpener->FreeNotification(this);
+}
+
+void TVeskRibbonDropMenu::Notification(TComponent* Component, TOperation Operation) {
+  TTBXPopupMenu::Notification(Component, Operation);
+  if (Operation == TOperation::opRemove && Component == FOpener) FOpener = nullptr;
+}
+
+}  // namespace vesk

@@ -1,0 +1,71 @@
+#pragma once
+// The drop menu through which ribbon items open their drop-downs, and the popup window with
+// cut corners that it (and the suite's submenus) show: the window's outline follows the
+// rounded frame the menu theme paints.
+
+#include "TBXPopup.h"
+
+#include <functional>
+#include <vector>
+
+namespace vesk {
+
+/// The outline of a popup window of W x H pixels, clockwise from the top-left corner: each
+/// corner is cut by one pixel, the bottom-right one by two, and the bottom edge runs one pixel
+/// higher at its left end.
+std::vector<TPoint> PopupWindowOutline(int W, int H);
+
+/// A popup window clipped to PopupWindowOutline on every size change.
+class TvskPopupWindow : public TTBXPopupWindow {
+public:
+  using TTBXPopupWindow::TTBXPopupWindow;
+  ~TvskPopupWindow() override;
+  void SizeChanged(int Width, int Height) override;
+  /// The item the window belongs to: the ribbon item whose drop-down it shows, or the submenu
+  /// item it opened from.
+  TComponent* OwnerComponent() const;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
+  /// The pointer takes the shape the viewer under it asks for (a size grip's).
+  void mouseMoveEvent(QMouseEvent* Event) override;
+
+private:
+  bool FAnnounced = false;
+};
+
+/// Hears drop-menu and submenu windows come and go (a tool that prints them, a test).
+using TDropWindowObserver = std::function<void(TvskPopupWindow* Window, bool Shown)>;
+/// Sets the one observer (empty for none); returns the previous one.
+TDropWindowObserver SetDropWindowObserver(TDropWindowObserver Observer);
+
+/// The root item of the drop menu: its windows are TvskPopupWindows.
+class TvskRootItem : public TTBXRootItem {
+  VESK_COMPONENT(TvskRootItem, TTBXRootItem)
+public:
+  TTBPopupWindowClass GetPopupWindowClass() const override;
+
+protected:
+  using TTBXRootItem::TTBXRootItem;
+};
+
+/// The popup menu of a ribbon: each drop-down links it to the item's DropDownMenu group and
+/// pops it up against the item.
+class TVeskRibbonDropMenu : public TTBXPopupMenu {
+  VESK_COMPONENT(TVeskRibbonDropMenu, TTBXPopupMenu)
+public:
+  const TClassInfo& GetRootItemClass() const override { return TvskRootItem::StaticClass(); }
+  /// The component whose drop-down is shown (weak; cleared when it is destroyed).
+  TComponent* Opener() const { return FOpener; }
+  void SetOpener(TComponent* Value);
+  void Notification(TComponent* Component, TOperation Operation) override;
+
+protected:
+  using TTBXPopupMenu::TTBXPopupMenu;
+
+private:
+  TComponent* FOpener = nullptr;
+};
+
+}  // namespace vesk

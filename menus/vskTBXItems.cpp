@@ -1,0 +1,588 @@
+// Sections: submenu item · table-size selector · theme colours · colour palette · title ·
+// size grip · resize list · colour item · separator · registration.
+
+#include "vskTBXItems.h"
+
+#include "Drawing.h"
+#include "Graphics.h"
+#include "TBXThemes.h"
+#include "VeskGraphUtils.h"
+#include "VeskRibbonColors.h"
+#include "VeskRibbonControls.h"
+#include "VeskRibbonDropMenu.h"
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+
+enum { MaxCellSize = 1000, MaxItemHeight = 1000 };
+
+/// The platform colour of a slot (its alpha dropped).
+TColor PC(TARGB Slot) { return ARGBToColor(Slot); }
+
+/// One rectangle outlined in Pen and filled with Brush.
+void PenBrushRect(TCanvas* Canvas, const TRect& R, TColor Pen, TColor Brush) {
+  Canvas->Pen()->SetColor(Pen);
+  Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+  Canvas->Brush()->SetColor(Brush);
+  Canvas->Rectangle(R);
+}
+
+void Fill(TCanvas* Canvas, const TRect& R, TColor Color) {
+  Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+  Canvas->Brush()->SetColor(Color);
+  Canvas->FillRect(R);
+}
+
+/// The framed cell of the menu items: outlined in clrMenuBackAlt and filled with clrMenuBack
+/// (only outlined when the brush is clear).
+void FramedCell(TTBXTheme* Theme, TCanvas* Canvas, const TRect& R) {
+  TThemeWindowFrame Frame;
+  Frame.RedrawPart = 1;
+  Frame.Active = true;
+  Theme->DrawWindowBorder(Canvas, R, Frame);
+}
+
+/// The background of a grid item: the popup's.
+void FillPopupBack(TTBXTheme* Theme, TCanvas* Canvas, const TRect& R) { Fill(Canvas, R, Theme->QueryViewBackColor(tvkMenu)); }
+
+/// The hot or selected look of a grid cell: one rectangle in Frame over a highlight fill.
+/// Returns the cell shrunk by 2.
+TRect HighlightCell(TCanvas* Canvas, const TRect& R, TARGB Frame) {
+  PenBrushRect(Canvas, R, PC(Frame), PC(clrCellHighlightFill));
+  return R.Inflate(-2, -2);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TvskSubmenuItem
+// ---------------------------------------------------------------------------
+
+static void DefineSubmenuItem(TPropList& L) { TPropBuilder<TvskSubmenuItem>(L).Inherit(TTBXSubmenuItem::StaticClass()); }
+VESK_IMPLEMENT_COMPONENT(TvskSubmenuItem, TTBXSubmenuItem, DefineSubmenuItem)
+
+TTBPopupWindowClass TvskSubmenuItem::GetPopupWindowClass() const { return PopupWindowClassOf<TvskPopupWindow>(); }
+
+// ---------------------------------------------------------------------------
+// TvskTableSizeSelector
+// ---------------------------------------------------------------------------
+
+static void DefineTableSizeSelector(TPropList& L) {
+  TPropBuilder<TvskTableSizeSelector>(L)
+      .Inherit(TTBXCustomToolPalette::StaticClass())
+      .Ord("CellSize", &TvskTableSizeSelector::CellSize, &TvskTableSizeSelector::SetCellSize, 18)
+      .Event("OnSizeChanged", &TvskTableSizeSelector::OnSizeChanged);
+}
+VESK_IMPLEMENT_COMPONENT(TvskTableSizeSelector, TTBXCustomToolPalette, DefineTableSizeSelector)
+
+void TvskTableSizeSelector::SetCellSize(int Value) {
+  Value = std::clamp(Value, 1, int(MaxCellSize));
+  if (Value == FCellSize) return;
+  FCellSize = Value;
+  Changed(true);
+}
+
+TTBItemViewerClass TvskTableSizeSelector::GetItemViewerClass(TTBView*) const {
+  return ViewerClassOf<TvskTableSizeSelectorViewer>();
+}
+
+void TvskTableSizeSelectorViewer::CalcCellSize(TCanvas*, int& AWidth, int& AHeight) const {
+  AWidth = AHeight = Selector()->CellSize() + 1;
+}
+
+void TvskTableSizeSelectorViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) {
+  TTBXToolViewer::CalcSize(Canvas, AWidth, AHeight);
+  const int C = Selector()->CellSize() + 1;
+  AWidth = C * Selector()->ColCount() + 5;
+  AHeight = C * Selector()->RowCount() + 4;
+}
+
+TRect TvskTableSizeSelectorViewer::GetCellRect(const TRect& R, TTBCell Cell) const {
+  const int C = Selector()->CellSize() + 1;
+  return Rect(R.Left + 3, R.Top + 2, R.Left + 3 + (Cell.Col + 1) * C, R.Top + 2 + (Cell.Row + 2) * C);
+}
+
+void TvskTableSizeSelectorViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected, bool IsPushed, bool) {
+  TTBXTheme* Theme = CurrentTheme();
+  if (!Theme) return;
+  TvskTableSizeSelector* S = Selector();
+  const int CS = S->CellSize();
+  const TTBCell Hot = HotCell();
+  const TTBCell Sel = S->SelectedCell();
+  FillPopupBack(Theme, Canvas, R);
+  for (int Row = 0; Row < S->RowCount(); ++Row)
+    for (int Col = 0; Col < S->ColCount(); ++Col) {
+      TRect Cell = Bounds(R.Left + 3 + Col * (CS + 1), R.Top + 2 + Row * (CS + 1), CS, CS);
+      const bool InRegion = Col <= Hot.Col && Row <= Hot.Row;
+      if (InRegion && IsSelected) {
+        Cell = HighlightCell(Canvas, Cell, clrCellFrame2);
+      } else if (TTBCell{Col, Row} == Sel && IsPushed && InRegion) {
+        Cell = HighlightCell(Canvas, Cell, clrCellFrame1);
+      } else {
+        Cell = Cell.Inflate(-1, -1);
+        PenBrushRect(Canvas, Cell, PC(clrTableCellFrame), clWindow);
+        Cell = Cell.Inflate(-1, -1);
+      }
+      Fill(Canvas, Cell, clWindow);
+    }
+}
+
+void TvskTableSizeSelectorViewer::ReportSize(int ACol, int ARow) { Selector()->OnSizeChanged(Selector(), ACol, ARow); }
+
+void TvskTableSizeSelectorViewer::MouseMove(int X, int Y) {
+  TTBXToolViewer::MouseMove(X, Y);
+  ReportSize(HotCell().Col, HotCell().Row);
+}
+
+void TvskTableSizeSelectorViewer::MouseDown(TShiftState Shift, int X, int Y, bool& Handled) {
+  // The press moves the hot cell to the pointer first, so the size is reported before the click.
+  TTBXToolViewer::MouseMove(X, Y);
+  ReportSize(HotCell().Col, HotCell().Row);
+  TTBXToolViewer::MouseDown(Shift, X, Y, Handled);
+}
+
+void TvskTableSizeSelectorViewer::Leaving() {
+  TTBXToolViewer::Leaving();
+  ReportSize(-1, -1);
+}
+
+// ---------------------------------------------------------------------------
+// TvskThemeColors
+// ---------------------------------------------------------------------------
+
+static void DefineThemeColors(TPropList& L) {
+  TPropBuilder<TvskThemeColors>(L)
+      .Inherit(TTBXColorPalette::StaticClass())
+      .Ord("CellSize", &TvskThemeColors::CellSize, &TvskThemeColors::SetCellSize, 13);
+}
+VESK_IMPLEMENT_COMPONENT(TvskThemeColors, TTBXColorPalette, DefineThemeColors)
+
+void TvskThemeColors::SetCellSize(int Value) {
+  Value = std::clamp(Value, 1, int(MaxCellSize));
+  if (Value == FCellSize) return;
+  FCellSize = Value;
+  Changed(true);
+}
+
+TTBItemViewerClass TvskThemeColors::GetItemViewerClass(TTBView*) const { return ViewerClassOf<TvskThemeColorsViewer>(); }
+
+void TvskThemeColorsViewer::CalcCellSize(TCanvas*, int& AWidth, int& AHeight) const {
+  AWidth = Grid()->CellSize() + 4;
+  AHeight = Grid()->CellSize();
+}
+
+void TvskThemeColorsViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) {
+  FIndentLeft = 2;
+  TTBXToolViewer::CalcSize(Canvas, AWidth, AHeight);
+  const int CS = Grid()->CellSize();
+  AWidth = Grid()->ColCount() * (CS + 4) - 2;
+  AHeight = Grid()->RowCount() * CS + 10;
+}
+
+TRect TvskThemeColorsViewer::GetCellRect(const TRect& R, TTBCell Cell) const {
+  const int CS = Grid()->CellSize();
+  return Bounds(R.Left + 2 + Cell.Col * (CS + 4), Cell.Row == 0 ? R.Top + 2 : R.Top + 7 + Cell.Row * CS, CS, CS);
+}
+
+void TvskThemeColorsViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected, bool, bool) {
+  TTBXTheme* Theme = CurrentTheme();
+  if (!Theme) return;
+  TvskThemeColors* P = Grid();
+  const int Rows = P->RowCount();
+  FillPopupBack(Theme, Canvas, R);
+  for (int Row = 0; Row < Rows; ++Row)
+    for (int Col = 0; Col < P->ColCount(); ++Col) {
+      const TTBCell C{Col, Row};
+      TRect Cell = GetCellRect(R, C);
+      if (C == HotCell() && IsSelected) {
+        Cell = HighlightCell(Canvas, Cell, clrCellFrame1);
+      } else if (C == P->SelectedCell()) {
+        Cell = HighlightCell(Canvas, Cell, clrCellFrame2);
+      } else {
+        // The rows below the first touch: only the strip's ends keep their frame line.
+        Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+        FramedCell(Theme, Canvas, Cell);
+        Cell.Left += 1;
+        Cell.Right -= 1;
+        if (Row == 0) {
+          Cell.Top += 1;
+          Cell.Bottom -= 1;
+        } else if (Row == 1) {
+          Cell.Top += 1;
+        } else if (Row == Rows - 1) {
+          Cell.Bottom -= 1;
+        }
+      }
+      const TColor Color = P->GetCellColor(C);
+      if (Color != clNone) Fill(Canvas, Cell, Color);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TvskColorPalette
+// ---------------------------------------------------------------------------
+
+static void DefineVskColorPalette(TPropList& L) {
+  TPropBuilder<TvskColorPalette>(L)
+      .Inherit(TTBXColorPalette::StaticClass())
+      .Ord("CellSize", &TvskColorPalette::CellSize, &TvskColorPalette::SetCellSize, 13);
+}
+VESK_IMPLEMENT_COMPONENT(TvskColorPalette, TTBXColorPalette, DefineVskColorPalette)
+
+void TvskColorPalette::SetCellSize(int Value) {
+  Value = std::clamp(Value, 1, int(MaxCellSize));
+  if (Value == FCellSize) return;
+  FCellSize = Value;
+  Changed(true);
+}
+
+TTBItemViewerClass TvskColorPalette::GetItemViewerClass(TTBView*) const {
+  return ViewerClassOf<TvskColorPaletteViewer>();
+}
+
+void TvskColorPaletteViewer::CalcCellSize(TCanvas*, int& AWidth, int& AHeight) const {
+  AWidth = AHeight = Grid()->CellSize() + 4;
+}
+
+void TvskColorPaletteViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) {
+  FIndentLeft = 2;
+  TTBXToolViewer::CalcSize(Canvas, AWidth, AHeight);
+  const int C = Grid()->CellSize() + 4;
+  AWidth = C * Grid()->ColCount();
+  AHeight = C * Grid()->RowCount();
+}
+
+TRect TvskColorPaletteViewer::GetCellRect(const TRect& R, TTBCell Cell) const {
+  const int CS = Grid()->CellSize();
+  return Bounds(R.Left + 2 + Cell.Col * (CS + 4), R.Top + 2 + Cell.Row * (CS + 4), CS, CS);
+}
+
+void TvskColorPaletteViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected, bool, bool) {
+  TTBXTheme* Theme = CurrentTheme();
+  if (!Theme) return;
+  TvskColorPalette* P = Grid();
+  const int CS = P->CellSize();
+  FillPopupBack(Theme, Canvas, R);
+  for (int Row = 0; Row < P->RowCount(); ++Row) {
+    int X = R.Left + 2;
+    const int Y = R.Top + 2 + Row * (CS + 4);
+    for (int Col = 0; Col < P->ColCount(); ++Col) {
+      const TTBCell C{Col, Row};
+      // A cell that is not shown takes no room: the next one of the row moves into its place.
+      if (!P->IsCellVisible(C)) continue;
+      TRect Cell = Bounds(X, Y, CS, CS);
+      X += CS + 4;
+      if (C == HotCell() && IsSelected) {
+        Cell = HighlightCell(Canvas, Cell, clrCellFrame1);
+      } else if (C == P->SelectedCell()) {
+        Cell = HighlightCell(Canvas, Cell, clrCellFrame2);
+      } else {
+        Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+        FramedCell(Theme, Canvas, Cell);
+        Cell = Cell.Inflate(-1, -1);
+      }
+      Fill(Canvas, Cell, P->GetCellColor(C));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TvskTitleItem
+// ---------------------------------------------------------------------------
+
+static void DefineTitleItem(TPropList& L) {
+  TPropBuilder<TvskTitleItem>(L)
+      .Inherit(TComponent::StaticClass())
+      .Str("Caption", &TvskTitleItem::Caption, &TvskTitleItem::SetCaption)
+      .Ord("Visible", &TTBCustomItem::Visible, &TTBCustomItem::SetVisible, 1);
+}
+VESK_IMPLEMENT_COMPONENT(TvskTitleItem, TTBCustomItem, DefineTitleItem)
+
+TvskTitleItem::TvskTitleItem(TComponent* AOwner) : TTBCustomItem(AOwner) {
+  SetItemStyle((ItemStyle() & ~tbisSelectable) | tbisClicksTransparent | tbisStretch);
+}
+
+void TvskTitleItem::SetCaption(const WideString& Value) {
+  if (Value == FTitle) return;
+  FTitle = Value;
+  Changed(false);
+}
+
+TTBItemViewerClass TvskTitleItem::GetItemViewerClass(TTBView*) const { return ViewerClassOf<TvskTitleItemViewer>(); }
+
+WideString TvskTitleItemViewer::GetCaptionText() const { return static_cast<TvskTitleItem*>(Item())->Caption(); }
+
+namespace {
+/// Sets the canvas font bold for a scope.
+class TBoldFont {
+public:
+  explicit TBoldFont(TCanvas* Canvas) : FCanvas(Canvas), FOld(Canvas->Font()->Style()) {
+    Canvas->Font()->SetStyle(FOld + TFontStyles{TFontStyle::fsBold});
+  }
+  ~TBoldFont() { FCanvas->Font()->SetStyle(FOld); }
+  TBoldFont(const TBoldFont&) = delete;
+  TBoldFont& operator=(const TBoldFont&) = delete;
+
+private:
+  TCanvas* FCanvas;
+  TFontStyles FOld;
+};
+}  // namespace
+
+void TvskTitleItemViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) {
+  TBoldFont Bold(Canvas);
+  const TSize T = Canvas->TextExtent(GetCaptionText());
+  AWidth = T.cx + 24;
+  AHeight = T.cy + 7;
+}
+
+void TvskTitleItemViewer::Paint(TCanvas* Canvas, const TRect& R, bool, bool, bool) {
+  TTBXTheme* Theme = CurrentTheme();
+  if (!Theme) return;
+  TRect A = Rect(R.Left - 1, R.Top, R.Right + 1, R.Bottom);
+  Fill(Canvas, A, PC(clrGripLine));
+  Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+  FramedCell(Theme, Canvas, Rect(R.Left - 2, R.Bottom - 2, R.Right + 2, R.Bottom + 1));
+  A.Left = 11;
+  TBoldFont Bold(Canvas);
+  TThemeItemState S{};
+  S.Enabled = true;
+  Theme->DrawItemText(Canvas, A, S, GetCaptionText(), DT_SINGLELINE | DT_VCENTER | DT_NOCLIP, false);
+}
+
+// ---------------------------------------------------------------------------
+// TvskSizeGripItem
+// ---------------------------------------------------------------------------
+
+static void DefineSizeGripItem(TPropList& L) {
+  TPropBuilder<TvskSizeGripItem>(L)
+      .Inherit(TComponent::StaticClass())
+      .Ord("CornerGrip", &TvskSizeGripItem::CornerGrip, &TvskSizeGripItem::SetCornerGrip, 1)
+      .Ord("Enabled", &TTBCustomItem::Enabled, &TTBCustomItem::SetEnabled, 1)
+      .Ref("ItemToResize", &TvskSizeGripItem::ItemToResize, &TvskSizeGripItem::SetItemToResize)
+      .Ord("Visible", &TTBCustomItem::Visible, &TTBCustomItem::SetVisible, 1);
+}
+VESK_IMPLEMENT_COMPONENT(TvskSizeGripItem, TTBCustomItem, DefineSizeGripItem)
+
+TvskSizeGripItem::TvskSizeGripItem(TComponent* AOwner) : TTBCustomItem(AOwner) {
+  SetItemStyle((ItemStyle() & ~(tbisSelectable | tbisRedrawOnSelChange | tbisRedrawOnMouseOverChange)) |
+               tbisClicksTransparent);
+}
+
+void TvskSizeGripItem::SetCornerGrip(bool Value) {
+  if (Value == FCornerGrip) return;
+  FCornerGrip = Value;
+  Changed(true);
+}
+
+void TvskSizeGripItem::SetItemToResize(TvskResizeList* Value) {
+  if (Value == FItemToResize) return;
+  if (FItemToResize) FItemToResize->RemoveFreeNotification(this);
+  FItemToResize = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TvskSizeGripItem::Notification(TComponent* Component, TOperation Operation) {
+  TTBCustomItem::Notification(Component, Operation);
+  if (Operation == TOperation::opRemove && Component == FItemToResize) FItemToResize = nullptr;
+}
+
+TTBItemViewerClass TvskSizeGripItem::GetItemViewerClass(TTBView*) const {
+  return ViewerClassOf<TvskSizeGripItemViewer>();
+}
+
+void TvskSizeGripItemViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) {
+  TTBItemViewer::CalcSize(Canvas, AWidth, AHeight);
+  AHeight = static_cast<TvskSizeGripItem*>(Item())->CornerGrip() ? 11 : 8;
+}
+
+TCursor TvskSizeGripItemViewer::GetCursor(TPoint P) {
+  if (!static_cast<TvskSizeGripItem*>(Item())->CornerGrip()) return TCursor::crSizeNS;
+  const TRect& R = BoundsRect();
+  return P.X > R.Width() - R.Height() - 1 ? TCursor::crSizeNWSE : TCursor::crDefault;
+}
+
+void TvskSizeGripItemViewer::Paint(TCanvas* Canvas, const TRect& R, bool, bool, bool) {
+  const TRect A = Rect(R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom);
+  TGraphics G(Canvas);
+  G.SetSmoothingMode(smHighQuality);
+  G.FillRectangle(TLinearGradientBrush(RectToRectF(A), clrGripBand1, clrGripBand2, lgmVertical), A.Left, A.Top,
+                  A.Width(), A.Height());
+  DrawPixelLine(G, TGPPen(clrGripLine), R.Left - 1, R.Top, R.Right, R.Top);
+  if (static_cast<TvskSizeGripItem*>(Item())->CornerGrip()) DrawSizeGrip(G, A, clrGripDotsLight, clrGripDots);
+  else DrawGripRow(G, A, clrGripDotsLight, clrGripDots);
+}
+
+// ---------------------------------------------------------------------------
+// TvskResizeList
+// ---------------------------------------------------------------------------
+
+static void DefineResizeList(TPropList& L) {
+  TPropBuilder<TvskResizeList>(L)
+      .Inherit(TTBXStringList::StaticClass())
+      .Ord("ItemHeight", &TvskResizeList::ItemHeight, &TvskResizeList::SetItemHeight, 22);
+}
+VESK_IMPLEMENT_COMPONENT(TvskResizeList, TTBXStringList, DefineResizeList)
+
+void TvskResizeList::SetItemHeight(int Value) {
+  Value = std::clamp(Value, 1, int(MaxItemHeight));
+  if (Value == FItemHeight) return;
+  FItemHeight = Value;
+  Changed(true);
+}
+
+int TvskResizeList::GetItemHeight(TCanvas* Canvas) {
+  int H = FItemHeight;
+  // Measuring starts a new popup (or a new layout): nothing is hot yet.
+  FHover = false;
+  OnMeasureHeight(this, Canvas, H);
+  return H;
+}
+
+void TvskResizeList::DrawItem(TCanvas* Canvas, TTBXCustomListViewer*, const TRect& ARect, int Index, int HoverIndex) {
+  TTBXTheme* Theme = CurrentTheme();
+  if (!Theme) return;
+  TThemeItemState S{};
+  S.Enabled = true;
+  TRect A = ARect;
+  bool Clear = true;
+  OnClearItem(this, Canvas, ARect, Index, HoverIndex, Clear);
+  if (Clear) {
+    Fill(Canvas, ARect, Theme->QueryViewBackColor(tvkMenu));
+    // The hot face shows only while the list is the selected item of its popup.
+    if (FHover && Index == HoverIndex) S.Hover = thHot;
+    S.Checked = Index == ItemIndex();
+    Theme->DrawItemFace(Canvas, ARect, S);
+  }
+  bool DrawDefault = true;
+  OnDrawItem(this, Canvas, ARect, Index, HoverIndex, DrawDefault);
+  if (!DrawDefault) return;
+  A.Left += 7;
+  Theme->DrawItemText(Canvas, A, S, GetItemText(Index), DT_SINGLELINE | DT_VCENTER, false);
+}
+
+TTBItemViewerClass TvskResizeList::GetItemViewerClass(TTBView*) const { return ViewerClassOf<TvskResizeListViewer>(); }
+
+void TvskResizeListViewer::Entering(TTBItemViewer* OldSelected) {
+  TTBXCustomListViewer::Entering(OldSelected);
+  static_cast<TvskResizeList*>(Item())->SetHover(true);
+}
+
+void TvskResizeListViewer::Leaving() {
+  TTBXCustomListViewer::Leaving();
+  static_cast<TvskResizeList*>(Item())->SetHover(false);
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// TvskColorItem
+// ---------------------------------------------------------------------------
+
+static void DefineVskColorItem(TPropList& L) {
+  TPropBuilder<TvskColorItem>(L)
+      .Inherit(TTBXColorItem::StaticClass())
+      .Ord("Automatic", &TvskColorItem::Automatic, &TvskColorItem::SetAutomatic, 0)
+      .Color("AutomaticColor", &TvskColorItem::AutomaticColor, &TvskColorItem::SetAutomaticColor, clNone)
+      .Ord("NoColor", &TvskColorItem::NoColor, &TvskColorItem::SetNoColor, 0);
+}
+VESK_IMPLEMENT_COMPONENT(TvskColorItem, TTBXColorItem, DefineVskColorItem)
+
+void TvskColorItem::SetAutomatic(bool Value) {
+  if (Value == FAutomatic) return;
+  FAutomatic = Value;
+  Changed(false);
+}
+
+void TvskColorItem::SetAutomaticColor(TColor Value) {
+  if (Value == FAutomaticColor) return;
+  FAutomaticColor = Value;
+  Changed(false);
+}
+
+void TvskColorItem::SetNoColor(bool Value) {
+  if (Value == FNoColor) return;
+  FNoColor = Value;
+  Changed(false);
+}
+
+TTBItemViewerClass TvskColorItem::GetItemViewerClass(TTBView*) const { return ViewerClassOf<TvskColorItemViewer>(); }
+
+void TvskColorItemViewer::DrawItemImage(TCanvas* Canvas, const TRect& ImageRect, const TThemeItemState&) {
+  TTBXTheme* Theme = CurrentTheme();
+  if (!Theme) return;
+  auto* I = static_cast<TvskColorItem*>(Item());
+  const TRect R = ImageRect.Offset(-1, 0);
+  Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
+  FramedCell(Theme, Canvas, R);
+  Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+  TColor Color = I->Color();
+  if (I->Automatic()) Color = I->AutomaticColor();
+  else if (I->NoColor()) return;
+  // clNone is no colour: the sample stays empty.
+  if (Color != clNone) Fill(Canvas, R.Inflate(-1, -1), Color);
+}
+
+// ---------------------------------------------------------------------------
+// TvskSeparator
+// ---------------------------------------------------------------------------
+
+static void DefineVskSeparator(TPropList& L) {
+  TPropBuilder<TvskSeparator>(L)
+      .Inherit(TTBXSeparatorItem::StaticClass())
+      .Ord("FullSize", &TvskSeparator::FullSize, &TvskSeparator::SetFullSize, 0);
+}
+VESK_IMPLEMENT_COMPONENT(TvskSeparator, TTBXSeparatorItem, DefineVskSeparator)
+
+void TvskSeparator::SetFullSize(bool Value) {
+  if (Value == FFullSize) return;
+  FFullSize = Value;
+  Changed(false);
+}
+
+TTBItemViewerClass TvskSeparator::GetItemViewerClass(TTBView*) const { return ViewerClassOf<TvskSeparatorViewer>(); }
+
+void TvskSeparatorViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) {
+  TTBXSeparatorItemViewer::CalcSize(Canvas, AWidth, AHeight);
+  auto* Sep = static_cast<TvskSeparator*>(Item());
+  if (Sep->FullSize() && Sep->Size() == -1) {
+    if (IsPopup()) AHeight = 2;
+    else AWidth = 2;
+  }
+}
+
+void TvskSeparatorViewer::Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool, bool, bool) {
+  auto* Sep = static_cast<TvskSeparator*>(Item());
+  TTBXTheme* Theme = CurrentTheme();
+  if (!Theme || Sep->Size() == 0) return;
+  TRect R = Rect(ClientAreaRect.Left - 1, ClientAreaRect.Top, ClientAreaRect.Right + 1, ClientAreaRect.Bottom);
+  TThemeItemState S{};
+  S.ViewKind = View()->ViewKind();
+  if (IsToolbarStyle()) S.ItemFlags |= tifToolbarStyle;
+  if (Sep->IsDesigning()) S.ItemFlags |= tifDesigning;
+  S.Enabled = !Sep->Blank();
+  if (!IsToolbarStyle()) S.PopupIndent = 24;
+  if (Sep->FullSize()) {
+    // The kind of an edit item's popup: the theme starts the line at the left edge.
+    S.ViewKind |= tvkEditPopup;
+    R.Top -= 1;
+  }
+  Theme->DrawSeparatorLine(Canvas, R, S, IsPopup());
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+// ---------------------------------------------------------------------------
+
+void RegisterMenuItemClasses() {
+  for (const TClassInfo* C :
+       {&TVeskRibbonDropMenu::StaticClass(), &TvskRootItem::StaticClass(), &TvskEdit::StaticClass(),
+        &TvskSubmenuItem::StaticClass(), &TvskTableSizeSelector::StaticClass(), &TvskThemeColors::StaticClass(),
+        &TvskColorPalette::StaticClass(), &TvskTitleItem::StaticClass(), &TvskSizeGripItem::StaticClass(),
+        &TvskResizeList::StaticClass(), &TvskColorItem::StaticClass(), &TvskSeparator::StaticClass()})
+    RegisterClass(*C);
+}
+
+}  // namespace vesk
