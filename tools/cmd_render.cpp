@@ -1,7 +1,8 @@
 // veskribbon render FILE --width W [--height H] [--tab I] [--hover NAME] [--press NAME]
-// [--check NAME] -o OUT.png: lays the description's ribbon out and paints it offscreen (the
-// whole form when the description's root is a form), with the named items put in the hot,
-// pressed or checked state first, and writes the picture as PNG.
+// [--check NAME] [--drop NAME] -o OUT.png: lays the description's ribbon out and paints it
+// offscreen (the whole form when the description's root is a form), with the named items put in
+// the hot, pressed or checked state first, and writes the picture as PNG. With --drop the
+// item's drop-down menu is open below it, as on the screen, and the picture grows to hold it.
 //
 // Sections: options · image placeholders · states · command.
 
@@ -12,13 +13,16 @@
 #include "TBXThemes.h"
 #include "TBXVeskRibbonTheme.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonDropMenu.h"
 
 #include <QColor>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +43,7 @@ struct TRenderOptions {
   int Width = 0;
   int Height = -1;
   int Tab = -1;
+  std::string Drop;
   std::vector<std::string> Check, Hover, Press;
 };
 
@@ -46,7 +51,7 @@ bool ParseSize(const std::string& Text, int& Value) { return ParseInt(Text, Valu
 
 /// Reads the arguments into Options; returns 0 or the usage error's exit code.
 int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
-  const std::set<std::string> Single = {"--width", "--height", "--tab", "-o"};
+  const std::set<std::string> Single = {"--width", "--height", "--tab", "--drop", "-o"};
   const std::set<std::string> Repeated = {"--hover", "--press", "--check"};
   std::set<std::string> Seen;
   for (size_t I = 0; I < Args.size(); ++I) {
@@ -58,6 +63,7 @@ int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
       if (A == "--hover") Options.Hover.push_back(V);
       else if (A == "--press") Options.Press.push_back(V);
       else if (A == "--check") Options.Check.push_back(V);
+      else if (A == "--drop") Options.Drop = V;
       else if (A == "-o") Options.Out = V;
     } else if (A.size() > 1 && A[0] == '-') {
       return UsageError("render: unknown option '" + A + "'");
@@ -193,6 +199,56 @@ bool ApplyState(TComponent* Root, const std::string& File, const std::string& Ta
 }
 
 // ---------------------------------------------------------------------------
+// Drop-down menus
+// ---------------------------------------------------------------------------
+
+/// Presses the item named Name as its open drop-down does and paints its drop-down menu below
+/// it onto Picture (Target's picture), which grows to hold the menu; prints why not and returns
+/// false.
+bool PaintDropDown(TComponent* Root, TVeskRibbon* Ribbon, TControl* Target, const std::string& File,
+                   const std::string& Name, QImage& Picture) {
+  auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
+  if (!Item) {
+    std::fprintf(stderr, "%s: no ribbon item is named '%s'\n", File.c_str(), Name.c_str());
+    return false;
+  }
+  auto* Group = As<TTBCustomItem>(Item->DropDownMenu());
+  if (!Item->DropDown() || !Group) {
+    std::fprintf(stderr, "%s: %s has no drop-down menu of menu items\n", File.c_str(), Name.c_str());
+    return false;
+  }
+  Ribbon->HandleNeeded();
+  auto* Menu = As<TVeskRibbonDropMenu>(Ribbon->DropMenu());
+  if (!Menu) return false;
+  // The item looks as it does while its menu is open.
+  using enum TRibbonItemState;
+  const bool Checked = Item->Checked();
+  Item->Events()->SetState(Item->ComboPart() ? (Checked ? risCheckedComboPressed : risComboPressed)
+                                             : (Checked ? risCheckedPressed : risPressed));
+  Picture = Target->grab().toImage();
+  Menu->SetLinkSubitems(Group);
+  Menu->SetOpener(Item);
+  std::unique_ptr<TTBXPopupWindow> Window = Menu->Items()->GetPopupWindowClass()(nullptr, Menu->Items(), nullptr);
+  Window->UpdateSize({});
+  const QImage MenuPicture = Window->grab().toImage();
+  const QRegion Outline = Window->mask().isEmpty() ? QRegion(Window->rect()) : Window->mask();
+  // The menu opens at the item's bottom-left corner, one pixel in and one below.
+  const TRect R = Item->Events()->GetItemRect();
+  const QPoint At = Ribbon->mapTo(Target, QPoint(R.Left + 1, R.Bottom + 1));
+  QImage Grown(std::max(Picture.width(), At.x() + MenuPicture.width()),
+               std::max(Picture.height(), At.y() + MenuPicture.height()), QImage::Format_ARGB32);
+  Grown.fill(Qt::white);
+  QPainter P(&Grown);
+  P.drawImage(0, 0, Picture);
+  P.setClipRegion(Outline.translated(At));
+  P.drawImage(At, MenuPicture);
+  P.end();
+  Picture = Grown;
+  Menu->SetLinkSubitems(nullptr);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // Command
 // ---------------------------------------------------------------------------
 
@@ -241,7 +297,9 @@ int RunRender(const TArgs& Args) {
     for (const std::string& N : O.Press)
       if (!ApplyState(Loaded->Root, O.File, N, TAsked::Press)) return 1;
 
-    const QImage Picture = Target->grab().toImage();
+    QImage Picture;
+    if (O.Drop.empty()) Picture = Target->grab().toImage();
+    else if (!PaintDropDown(Loaded->Root, Ribbon, Target, O.File, O.Drop, Picture)) return 1;
     if (Picture.isNull() || !Picture.save(QString::fromStdString(O.Out), "PNG")) {
       std::fprintf(stderr, "%s: cannot write the picture\n", O.Out.c_str());
       return 1;
@@ -255,7 +313,7 @@ int RunRender(const TArgs& Args) {
 
 const TCommandRegistration Registration(
     "render",
-    "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] -o OUT.png   "
+    "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] [--drop NAME] -o OUT.png   "
     "paint the ribbon (or the whole form) to a PNG",
     RunRender);
 

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# veskribbon render --drop: the demo window with its drop-down groups filled with the special
+# menu items; the picture grows to hold the open menu below its item, the menu shows the
+# theme's popup colours, and names without a drop-down menu are refused.
+set -euo pipefail
+: "${VESKRIBBON:?VESKRIBBON must name the veskribbon program}"
+: "${VESK_SOURCE_DIR:?VESK_SOURCE_DIR must name the source folder}"
+export QT_QPA_PLATFORM=offscreen
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The demo with its drop-down groups as menu-framework groups: Paste opens a title, a
+# table-size selector, a full-size separator, a resize list and its size grip.
+python3 - "$VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd" "$WORK/drop.vrd" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+start = text.index("  object DropDownMenus: TPopupMenu\n")
+end = text.index("\n  end\n", start) + len("\n  end\n")
+names = re.findall(r"^    object (\w+): TMenuItem$", text[start:end], re.M)
+groups = []
+for n in names:
+    body = ""
+    if n == "PasteMenu":
+        body = """      object Title1: TvskTitleItem
+        Caption = 'Insert Table'
+      end
+      object Table1: TvskTableSizeSelector
+        ColCount = 10
+        RowCount = 8
+      end
+      object Sep1: TvskSeparator
+        FullSize = True
+      end
+      object List1: TvskResizeList
+        ItemIndex = 1
+        Strings.Strings = (
+          'Office'
+          'Grayscale'
+          'Apex')
+      end
+      object Grip1: TvskSizeGripItem
+        ItemToResize = List1
+      end
+"""
+    groups.append("    object %s: TTBGroupItem\n%s    end\n" % (n, body))
+block = "  object DropDownMenus: TTBXPopupMenu\n" + "".join(groups) + "  end\n"
+# The submenu item inside ChangeStylesMenu is a drop-down of its own.
+block = block.replace("    object ChangeStylesMenu: TTBGroupItem\n    end\n",
+                      "    object ChangeStylesMenu: TTBGroupItem\n      object TBXSubmenuItem3: TvskSubmenuItem\n      end\n    end\n")
+open(sys.argv[2], "w", encoding="utf-8").write(text[:start] + block + text[end:])
+PY
+"$VESKRIBBON" check "$WORK/drop.vrd" || fail "the fixture does not load"
+
+# A window only 200 pixels high: the picture grows to hold the menu.
+"$VESKRIBBON" render "$WORK/drop.vrd" --width 900 --height 200 -o "$WORK/plain.png"
+"$VESKRIBBON" render "$WORK/drop.vrd" --width 900 --height 200 --drop VeskRibbonItem4 -o "$WORK/drop.png"
+python3 - "$WORK/plain.png" "$WORK/drop.png" <<'PY' || fail "the open menu is not in the picture"
+import struct, sys, zlib
+def load(path):
+    data = open(path, "rb").read()
+    w, h = struct.unpack(">II", data[16:24])
+    chunks, pos = b"", 8
+    while pos < len(data):
+        n = struct.unpack(">I", data[pos:pos + 4])[0]
+        kind = data[pos + 4:pos + 8]
+        if kind == b"IDAT":
+            chunks += data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+    raw = zlib.decompress(chunks)
+    bpp = (len(raw) // h - 1) // w
+    rows, prev = [], bytearray(w * bpp)
+    for y in range(h):
+        f = raw[y * (w * bpp + 1)]
+        line = bytearray(raw[y * (w * bpp + 1) + 1:(y + 1) * (w * bpp + 1)])
+        for i in range(len(line)):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return w, h, bpp, rows
+pw, ph, _, _ = load(sys.argv[1])
+w, h, bpp, rows = load(sys.argv[2])
+# The Paste menu holds a 156-pixel table grid and more: taller than the window.
+assert w == pw and ph == 200 and h > 250, (pw, ph, w, h)
+# The table's cells are white inside, below the ribbon.
+whites = sum(1 for y in range(120, 260) for x in range(0, 260) if rows[y][x * bpp:x * bpp + 3] == b"\xff\xff\xff")
+assert whites > 2000, whites
+PY
+
+# Errors: no such item, an item without a drop-down menu.
+set +e
+"$VESKRIBBON" render "$WORK/drop.vrd" --width 900 --drop Nobody -o "$WORK/x.png" 2> "$WORK/err"
+rc=$?
+set -e
+[ $rc -eq 1 ] || fail "--drop Nobody: exit $rc"
+grep -q "no ribbon item is named 'Nobody'" "$WORK/err" || fail "--drop Nobody: $(cat "$WORK/err")"
+set +e
+"$VESKRIBBON" render "$WORK/drop.vrd" --width 900 --drop VeskRibbonItem3 -o "$WORK/x.png" 2> "$WORK/err"
+rc=$?
+set -e
+[ $rc -eq 1 ] || fail "--drop of a plain item: exit $rc"
+grep -q "VeskRibbonItem3 has no drop-down menu" "$WORK/err" || fail "--drop of a plain item: $(cat "$WORK/err")"
+echo ok
