@@ -19,6 +19,14 @@ namespace {
 
 enum { MaxCellSize = 1000, MaxItemHeight = 1000 };
 
+/// Stores a size that lays the item out anew (cell sizes, row heights), clamped to 1 .. Max.
+void SetLayoutSize(TTBCustomItem* Item, int& Field, int Value, int Max) {
+  Value = std::clamp(Value, 1, Max);
+  if (Value == Field) return;
+  Field = Value;
+  Item->Changed(true);
+}
+
 /// The platform colour of a slot (its alpha dropped).
 TColor PC(TARGB Slot) { return ARGBToColor(Slot); }
 
@@ -78,12 +86,7 @@ static void DefineTableSizeSelector(TPropList& L) {
 }
 VESK_IMPLEMENT_COMPONENT(TvskTableSizeSelector, TTBXCustomToolPalette, DefineTableSizeSelector)
 
-void TvskTableSizeSelector::SetCellSize(int Value) {
-  Value = std::clamp(Value, 1, int(MaxCellSize));
-  if (Value == FCellSize) return;
-  FCellSize = Value;
-  Changed(true);
-}
+void TvskTableSizeSelector::SetCellSize(int Value) { SetLayoutSize(this, FCellSize, Value, MaxCellSize); }
 
 TTBItemViewerClass TvskTableSizeSelector::GetItemViewerClass(TTBView*) const {
   return ViewerClassOf<TvskTableSizeSelectorViewer>();
@@ -160,12 +163,7 @@ static void DefineThemeColors(TPropList& L) {
 }
 VESK_IMPLEMENT_COMPONENT(TvskThemeColors, TTBXColorPalette, DefineThemeColors)
 
-void TvskThemeColors::SetCellSize(int Value) {
-  Value = std::clamp(Value, 1, int(MaxCellSize));
-  if (Value == FCellSize) return;
-  FCellSize = Value;
-  Changed(true);
-}
+void TvskThemeColors::SetCellSize(int Value) { SetLayoutSize(this, FCellSize, Value, MaxCellSize); }
 
 TTBItemViewerClass TvskThemeColors::GetItemViewerClass(TTBView*) const { return ViewerClassOf<TvskThemeColorsViewer>(); }
 
@@ -232,12 +230,7 @@ static void DefineVskColorPalette(TPropList& L) {
 }
 VESK_IMPLEMENT_COMPONENT(TvskColorPalette, TTBXColorPalette, DefineVskColorPalette)
 
-void TvskColorPalette::SetCellSize(int Value) {
-  Value = std::clamp(Value, 1, int(MaxCellSize));
-  if (Value == FCellSize) return;
-  FCellSize = Value;
-  Changed(true);
-}
+void TvskColorPalette::SetCellSize(int Value) { SetLayoutSize(this, FCellSize, Value, MaxCellSize); }
 
 TTBItemViewerClass TvskColorPalette::GetItemViewerClass(TTBView*) const {
   return ViewerClassOf<TvskColorPaletteViewer>();
@@ -427,12 +420,7 @@ static void DefineResizeList(TPropList& L) {
 }
 VESK_IMPLEMENT_COMPONENT(TvskResizeList, TTBXStringList, DefineResizeList)
 
-void TvskResizeList::SetItemHeight(int Value) {
-  Value = std::clamp(Value, 1, int(MaxItemHeight));
-  if (Value == FItemHeight) return;
-  FItemHeight = Value;
-  Changed(true);
-}
+void TvskResizeList::SetItemHeight(int Value) { SetLayoutSize(this, FItemHeight, Value, MaxItemHeight); }
 
 int TvskResizeList::GetItemHeight(TCanvas* Canvas) {
   int H = FItemHeight;

@@ -2,7 +2,9 @@
 // pointer events read from standard input and prints, in the order they happen, every recorded
 // handler call ("OnClick VeskRibbonItem4", "OnMouseDown VeskRibbonItem52 left 10 40") and every
 // item state or check change ("state VeskRibbonItem4 risHot", "checked VeskRibbonItem54 true").
-// A context menu that opens is printed ("popup CommonPopup") and closed at once.
+// A context menu that opens is printed ("popup CommonPopup") and closed at once. A drop-down
+// menu window prints "popup open NAME X Y W H" (NAME: the item it belongs to; its rectangle in
+// ribbon client pixels) and "popup close NAME"; it too is closed at once.
 //
 // Script lines, in ribbon client pixels: "move X Y", "press left|right|middle X Y",
 // "release left|right|middle X Y", "leave" (the pointer leaves the window); empty lines and
@@ -13,6 +15,7 @@
 #include "Load.h"
 #include "Menus.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonDropMenu.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -243,11 +246,24 @@ int RunPlay(const TArgs& Args) {
   TMenuCloser Closer(Form);
   qApp->installEventFilter(&Closer);
   SetRibbonItemObserver(&Printer);
+  const TDropWindowObserver OldDropObserver = SetDropWindowObserver([Ribbon](TvskPopupWindow* Window, bool Shown) {
+    const TComponent* Owner = Window->OwnerComponent();
+    const std::string Name = Owner ? NameOf(Owner) : "menu";
+    if (!Shown) return PrintLine("popup close " + Name);
+    const QPoint At = Ribbon->mapFromGlobal(Window->pos());
+    PrintLine("popup open " + Name + " " + std::to_string(At.x()) + " " + std::to_string(At.y()) + " " +
+              std::to_string(Window->width()) + " " + std::to_string(Window->height()));
+    // The script does not go on inside menus: the menu closes, as a context menu does.
+    QTimer::singleShot(0, Window, [Window] {
+      if (Window->Chain()) Window->Chain()->CloseAll(nullptr);
+    });
+  });
   Form->CallLog().OnCall = [](const std::string& EventName, const WideString&, const std::vector<std::string>& Args) {
     PrintLine(FormatCall(EventName, Args));
   };
   for (const TStep& Step : Steps) Player.Run(Step);
   SetRibbonItemObserver(nullptr);
+  SetDropWindowObserver(OldDropObserver);
   Form->CallLog().OnCall = nullptr;
   qApp->removeEventFilter(&Closer);
   return 0;

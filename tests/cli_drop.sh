@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# veskribbon render --drop: the demo window with its drop-down groups filled with the special
-# menu items; the picture grows to hold the open menu below its item, the menu shows the
-# theme's popup colours, and names without a drop-down menu are refused.
+# Drop-down menus in veskribbon, on the demo window with its drop-down groups filled with the
+# special menu items: render --drop shows the open menu below its item (the picture grows to
+# hold it) and refuses names without a drop-down menu; play prints the menu window opening
+# below the pressed item and closing.
 set -euo pipefail
 : "${VESKRIBBON:?VESKRIBBON must name the veskribbon program}"
 : "${VESK_SOURCE_DIR:?VESK_SOURCE_DIR must name the source folder}"
@@ -98,16 +99,29 @@ assert whites > 2000, whites
 PY
 
 # Errors: no such item, an item without a drop-down menu.
-set +e
-"$VESKRIBBON" render "$WORK/drop.vrd" --width 900 --drop Nobody -o "$WORK/x.png" 2> "$WORK/err"
-rc=$?
-set -e
-[ $rc -eq 1 ] || fail "--drop Nobody: exit $rc"
-grep -q "no ribbon item is named 'Nobody'" "$WORK/err" || fail "--drop Nobody: $(cat "$WORK/err")"
-set +e
-"$VESKRIBBON" render "$WORK/drop.vrd" --width 900 --drop VeskRibbonItem3 -o "$WORK/x.png" 2> "$WORK/err"
-rc=$?
-set -e
-[ $rc -eq 1 ] || fail "--drop of a plain item: exit $rc"
-grep -q "VeskRibbonItem3 has no drop-down menu" "$WORK/err" || fail "--drop of a plain item: $(cat "$WORK/err")"
+refused() {
+  local name=$1 message=$2 rc=0
+  "$VESKRIBBON" render "$WORK/drop.vrd" --width 900 --drop "$name" -o "$WORK/x.png" 2> "$WORK/err" || rc=$?
+  [ $rc -eq 1 ] || fail "--drop $name: exit $rc"
+  grep -q "$message" "$WORK/err" || fail "--drop $name: $(cat "$WORK/err")"
+}
+refused Nobody "no ribbon item is named 'Nobody'"
+refused VeskRibbonItem3 "VeskRibbonItem3 has no drop-down menu"
+
+# play: a press on Paste's drop part opens its menu below the item, then it closes.
+printf 'move 31 80\npress left 31 80\nrelease left 31 80\n' |
+  "$VESKRIBBON" play "$WORK/drop.vrd" --width 900 > "$WORK/play.txt" || fail "play"
+python3 - "$WORK/play.txt" <<'PY' || fail "play: $(cat "$WORK/play.txt")"
+import sys
+lines = open(sys.argv[1]).read().splitlines()
+opened = [l for l in lines if l.startswith("popup open VeskRibbonItem4 ")]
+assert len(opened) == 1, lines
+x, y, w, h = map(int, opened[0].split()[3:])
+# Below the item's bottom-left corner, one pixel in; tall enough for the 156-pixel table grid.
+assert 0 < x < 20 and 90 <= y <= 100 and w >= 195 and h > 156, opened
+i = lines.index(opened[0])
+assert "state VeskRibbonItem4 risComboPressed" in lines[:i], lines
+assert lines[i + 1] == "popup close VeskRibbonItem4", lines
+assert not any(l.startswith("OnClick") for l in lines), lines
+PY
 echo ok
