@@ -79,7 +79,8 @@ private:
   bool PassedOn(QWidget* Widget, QInputEvent* Event) {
     const int Key = Event->type() == QEvent::Wheel ? 0 : static_cast<QKeyEvent*>(Event)->key();
     const bool Same = Event == FLastEvent && Event->type() == FLastType && Key == FLastKey &&
-                      Event->timestamp() == FLastTimestamp && FLastReceiver && Widget->isAncestorOf(FLastReceiver);
+                      Event->timestamp() == FLastTimestamp && FLastReceiver && Widget != FLastReceiver &&
+                      Widget->isAncestorOf(FLastReceiver);
     FLastEvent = Event;
     FLastType = Event->type();
     FLastKey = Key;
