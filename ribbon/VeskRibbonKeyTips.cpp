@@ -185,20 +185,25 @@ TVeskCustomRibbonChunk* OpenPopupChunk(const TVeskRibbonBase* Ribbon) {
   return Found;
 }
 
-/// The first child of Parent (shown or not) whose KeyTag is Tag, ignoring case.
-TVeskCustomRibbonItem* FindByKeyTag(TVeskCustomRibbonItem* Parent, const WideString& Tag) {
+/// The first child of Parent (shown or not) whose tag, as TagOf reads it, is Tag ignoring case.
+template <class F>
+TVeskCustomRibbonItem* FindByTag(TVeskCustomRibbonItem* Parent, const WideString& Tag, F&& TagOf) {
   if (!Parent) return nullptr;
   for (int I = 0; I < Parent->ChildCount(); ++I)
-    if (TVeskCustomRibbonItem* Child = Parent->GetItem(I); SameText(Child->KeyTag(), Tag)) return Child;
+    if (TVeskCustomRibbonItem* Child = Parent->GetItem(I); SameText(TagOf(Child), Tag)) return Child;
   return nullptr;
+}
+
+TVeskCustomRibbonItem* FindByKeyTag(TVeskCustomRibbonItem* Parent, const WideString& Tag) {
+  return FindByTag(Parent, Tag, [](TVeskCustomRibbonItem* Child) { return Child->KeyTag(); });
 }
 
 /// The first chunk of Tab whose DialogKeyTag is Tag, ignoring case.
 TVeskCustomRibbonChunk* FindByDialogKeyTag(TVeskCustomRibbonItem* Tab, const WideString& Tag) {
-  if (!Tab) return nullptr;
-  for (int I = 0; I < Tab->ChildCount(); ++I)
-    if (auto* Chunk = AsChunk(Tab->GetItem(I)); Chunk && SameText(Chunk->DialogKeyTag(), Tag)) return Chunk;
-  return nullptr;
+  return AsChunk(FindByTag(Tab, Tag, [](TVeskCustomRibbonItem* Child) {
+    TVeskCustomRibbonChunk* Chunk = AsChunk(Child);
+    return Chunk ? Chunk->DialogKeyTag() : TRibbonItemKeyTag();
+  }));
 }
 
 /// Hides the tips of Parent's children whose shown tag does not start with Ch.
@@ -391,7 +396,12 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
     }
   }
   if (ToClick) ToClick->Click();
-  if (ToDrop) ToDrop->ShowDropDown();
+  if (ToDrop) {
+    ToDrop->ShowDropDown();
+    // A chunk's popup closes on the first key, so its level cannot be typed once the popup is
+    // gone: leave key-tip mode rather than swallow what is typed next.
+    if (AsChunk(ToDrop) && FKeyTipLevel == 3) ExitKeyTips();
+  }
   if (ToOpenDialog) ToOpenDialog->OpenDialog();
 }
 

@@ -19,6 +19,7 @@
 //   Insert   Pages chunk (4,25)-(104,111) with Cover (8,27)-(48,49)
 
 #include "Forms.h"
+#include "HandRibbon.h"
 #include "Menus.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonItems.h"
@@ -41,27 +42,8 @@ namespace {
 QString Q(const WideString& S) { return QString::fromStdU16String(S); }
 QString StateName(TRibbonItemState S) { return TEnumTraits<TRibbonItemState>::Info().Names[size_t(S)]; }
 
-// Keeps the rectangles the fixture sets by hand.
-class THandLayout : public TVeskRibbonMetrics {
-  VESK_CLASS(THandLayout, TVeskRibbonMetrics)
-public:
-  using TVeskRibbonMetrics::TVeskRibbonMetrics;
-  void Measure(TRibbonLayoutParts, TCanvas*) override {}
-  void Arrange(TRibbonLayoutParts) override {}
-};
-VESK_IMPLEMENT_CLASS(THandLayout, TVeskRibbonMetrics, nullptr)
-
-class THandRibbon : public TVeskRibbon {
-  VESK_COMPONENT(THandRibbon, TVeskRibbon)
-public:
-  TVeskRibbonMetricsClass GetRibbonMetricsClass() const override {
-    return &CreateRibbonCompanion<THandLayout, TVeskRibbonMetrics>;
-  }
-
-protected:
-  using TVeskRibbon::TVeskRibbon;
-};
-VESK_IMPLEMENT_COMPONENT(THandRibbon, TVeskRibbon, nullptr)
+using test::PlaceByHand;
+using test::THandRibbon;
 
 class Fixture : public IRibbonItemObserver {
 public:
@@ -192,13 +174,7 @@ private:
     T* I = T::Create(Form);
     I->SetName(Name);
     Parent->AddChild(I);
-    TVeskCustomRibbonItemMetrics* M = I->Metrics();
-    M->Left = R.Left;
-    M->Top = R.Top;
-    M->Width = R.Width();
-    M->Height = R.Height();
-    M->StageWidth.fill(R.Width());
-    M->StageHeight.fill(R.Height());
+    PlaceByHand(I, R);
     Items[Name] = I;
     Hook(I);
     return I;

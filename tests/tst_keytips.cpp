@@ -19,6 +19,7 @@
 //   Gone     Far chunk holds Away Ctrl+G
 
 #include "Forms.h"
+#include "HandRibbon.h"
 #include "StdCtrls.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonColors.h"
@@ -43,27 +44,8 @@ void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QStri
   PreviousHandler(Type, Context, Message);
 }
 
-// Keeps the rectangles the fixture sets by hand.
-class THandLayout : public TVeskRibbonMetrics {
-  VESK_CLASS(THandLayout, TVeskRibbonMetrics)
-public:
-  using TVeskRibbonMetrics::TVeskRibbonMetrics;
-  void Measure(TRibbonLayoutParts, TCanvas*) override {}
-  void Arrange(TRibbonLayoutParts) override {}
-};
-VESK_IMPLEMENT_CLASS(THandLayout, TVeskRibbonMetrics, nullptr)
-
-class THandRibbon : public TVeskRibbon {
-  VESK_COMPONENT(THandRibbon, TVeskRibbon)
-public:
-  TVeskRibbonMetricsClass GetRibbonMetricsClass() const override {
-    return &CreateRibbonCompanion<THandLayout, TVeskRibbonMetrics>;
-  }
-
-protected:
-  using TVeskRibbon::TVeskRibbon;
-};
-VESK_IMPLEMENT_COMPONENT(THandRibbon, TVeskRibbon, nullptr)
+using test::PlaceByHand;
+using test::THandRibbon;
 
 /// Records the keys that reach it.
 class TKeySink : public QWidget {
@@ -120,13 +102,7 @@ public:
     I->SetKeyTag(Tag);
     I->SetShortCut(ShortCut);
     Parent->AddChild(I);
-    TVeskCustomRibbonItemMetrics* M = I->Metrics();
-    M->Left = R.Left;
-    M->Top = R.Top;
-    M->Width = R.Width();
-    M->Height = R.Height();
-    M->StageWidth.fill(R.Width());
-    M->StageHeight.fill(R.Height());
+    PlaceByHand(I, R);
     Items[Name] = I;
     const QString N = Q(Name);
     I->OnDropDown = [this, N](TObject*, bool&) { Trace << "OnDropDown " + N; };
@@ -290,8 +266,6 @@ private slots:
         << "f" << QStringList{} << 2 << QStringList{} << "f";
     QTest::newRow("a tag matches without case") << "f b" << QStringList{"OnClick FB"} << 0 << QStringList{} << "";
     QTest::newRow("a dialog tag opens the dialog") << "fo" << QStringList{"OnOpenDialog Clip"} << 0 << QStringList{} << "";
-    QTest::newRow("a collapsed chunk's tag opens its popup")
-        << "ZB" << QStringList{"OnDropDown Big"} << 3 << QStringList{} << "";
     QTest::newRow("a whole-button drop-down drops down") << "D" << QStringList{"OnDropDown Drop"} << 0 << QStringList{} << "";
     QTest::newRow("a large item clicks") << "V" << QStringList{"OnClick Paste"} << 0 << QStringList{} << "";
     QTest::newRow("a disabled item does nothing") << "O" << QStringList{} << 0 << QStringList{} << "";
@@ -311,6 +285,17 @@ private slots:
     QCOMPARE(Tips(Ribbon()), tips);
     QCOMPARE(Q(Ribbon()->KeyTipPrefix()), prefix);
     QCOMPARE(Main->Edit->Text(), WideString());
+  }
+
+  void aCollapsedChunksTagOpensItsPopup() {
+    // The tag goes the way a press on the collapsed chunk goes: the chunk's drop-down, which
+    // shows its popup, at level 3; once the popup has closed key-tip mode ends.
+    QList<int> Levels;
+    Main->Item(u"Big")->OnDropDown = [&](TObject*, bool&) { Levels << Ribbon()->KeyTipLevel(); };
+    Type("Alt H ZB");
+    QCOMPARE(Levels, QList<int>{3});
+    QCOMPARE(Ribbon()->KeyTipLevel(), 0);
+    QVERIFY(Tips(Ribbon()).isEmpty());
   }
 
   void charactersReachTheFocusedEditOutsideKeyTipMode() {
