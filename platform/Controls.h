@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include <initializer_list>
-#include <span>
 #include <memory>
+#include <span>
 
 namespace vesk {
 

@@ -6,7 +6,6 @@
 
 #include "Forms.h"
 #include "VeskRibbonEvents.h"
-#include "VeskRibbonKeyTips.h"
 
 #include <algorithm>
 #include <memory>
