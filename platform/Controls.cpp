@@ -14,6 +14,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPolygon>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -254,6 +256,33 @@ void TControl::SetVisible(bool Value) {
 }
 
 void TControl::SetEnabled(bool Value) { setEnabled(Value); }
+
+bool TControl::Focused() const {
+  auto* Self = const_cast<TControl*>(this);
+  return hasFocus() || Self->FocusTarget()->hasFocus();
+}
+
+void TControl::SetFloatingWindow(bool PointerThrough) {
+  FFloating = true;
+  if (parentWidget()) SetParent(nullptr);
+  Qt::WindowFlags Flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+  if (PointerThrough) Flags |= Qt::WindowTransparentForInput;
+  setWindowFlags(Flags);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_X11DoNotAcceptFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents, PointerThrough);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void TControl::SetWindowRegion(std::span<const TPoint> Polygon) {
+  if (Polygon.empty()) {
+    clearMask();
+    return;
+  }
+  QPolygon P;
+  for (const TPoint& Pt : Polygon) P << QPoint(Pt.X, Pt.Y);
+  setMask(QRegion(P, Qt::OddEvenFill));
+}
 
 void TControl::SetCaption(const WideString& Value) {
   if (Value == FCaption) return;

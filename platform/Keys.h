@@ -3,6 +3,7 @@
 
 #include "Types.h"
 
+#include <QKeyCombination>
 #include <Qt>
 
 #include <cstdint>
@@ -74,5 +75,15 @@ void ShortCutToKey(TShortCut ShortCut, uint16_t& Key, TShiftState& Shift);
 WideString ShortCutToText(TShortCut ShortCut);
 /// The shortcut named by Text (modifiers in any order, case-insensitive); scNone when unknown.
 TShortCut TextToShortCut(const WideString& Text);
+
+/// The Qt key combination of a shortcut (keypad keys carry Qt::KeypadModifier); Qt::Key_unknown
+/// without modifiers for scNone or a key Qt has no code for.
+QKeyCombination ShortCutToKeyCombination(TShortCut ShortCut);
+/// The shortcut of a Qt key combination; scNone when its key has no virtual key or it holds a
+/// modifier a shortcut cannot carry (Meta).
+TShortCut KeyCombinationToShortCut(QKeyCombination Combination);
+/// The shortcut as Qt names it to the user on this platform ("Ctrl+L"); empty for scNone or a
+/// key Qt has no code for. This is the text shown in menus and hints.
+WideString ShortCutToNativeText(TShortCut ShortCut);
 
 }  // namespace vesk

@@ -50,6 +50,7 @@ void TVeskRibbonBase::AfterConstruction() {
 TVeskRibbonBase::~TVeskRibbonBase() {
   if (FDropMenu) FDropMenu->Free();
   SetState(TComponentStateFlag::csDestroying, true);
+  ReleaseKeyboard();
   FRibbonMetrics.reset();
   FRibbonEvents.reset();
   if (FRootItem) FRootItem->Free();
@@ -134,11 +135,6 @@ void TVeskRibbonBase::SetStripFlag(bool& Flag, bool V) {
   // The top strip appears or goes: the control grows or shrinks by it, which lays out again.
   if (Before != After) SetHeight(Height() + (After ? TopStripHeight : -TopStripHeight));
   else ItemChanged(false, TRibbonItemKind::ikTab, nullptr);
-}
-
-void TVeskRibbonBase::SetProcessShortCuts(bool V) {
-  // The message hook and the application hook come with keyboard handling; the switch is stored.
-  FProcessShortCuts = V;
 }
 
 void TVeskRibbonBase::LayoutParts(TRibbonLayoutParts Parts) {

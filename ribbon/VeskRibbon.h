@@ -23,6 +23,10 @@ protected:
   /// The whole client area: background, panel, toolbar items, tabs, and the current tab's
   /// chunks with their items.
   void Paint() override;
+  /// A turn over the ribbon selects the previous (up) or next (down) visible tab, stopping at
+  /// the ends.
+  bool MouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  bool MouseWheelDown(TShiftState Shift, TPoint MousePos) override;
 
 private:
   /// Makes the nearest shown tab current before the current tab at A is removed.

@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
+#include "VeskRibbonKeyTips.h"
 #include "VeskRibbonMetrics.h"
 #include "VeskRibbonPainters.h"
 #include "VeskRibbonTabContexts.h"
@@ -288,6 +289,8 @@ void TVeskCustomRibbonItem::Notification(TComponent* Component, TOperation Opera
     SetPopupMenu(nullptr);
   } else if (Component == FDropDownMenu) {
     SetDropDownMenu(nullptr);
+  } else if (Component == FKeyTipWindow) {
+    FKeyTipWindow = nullptr;
   }
 }
 

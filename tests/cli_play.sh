@@ -109,6 +109,7 @@ checked VeskRibbonTab2 true
 state VeskRibbonTab2 risCheckedPressed
 checked VeskRibbonTab1 false
 state VeskRibbonTab1 risNormal
+tab 1
 state VeskRibbonTab2 risCheckedHot
 state VeskRibbonTab2 risChecked
 state VeskRibbonChunk11 risHot"

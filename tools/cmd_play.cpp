@@ -5,23 +5,34 @@
 // A context menu that opens is printed ("popup CommonPopup") and closed at once.
 //
 // Script lines, in ribbon client pixels: "move X Y", "press left|right|middle X Y",
-// "release left|right|middle X Y", "leave" (the pointer leaves the window); empty lines and
-// lines starting with '#' are skipped.
+// "release left|right|middle X Y", "leave" (the pointer leaves the window); keyboard lines
+// "key SEQ" (Qt key-sequence text such as Ctrl+L; a lone Alt, Ctrl or Shift is pressed and
+// released on its own) and "char C" (one typed character), both sent to the focused widget;
+// empty lines and lines starting with '#' are skipped.
+//
+// The ribbon processes shortcuts unless its description sets ProcessShortCuts = False. Key
+// tips print as "keytips LEVEL TAG@X,Y ..." whenever the shown tips change (their top-left
+// corners in ribbon client pixels, in the order shown) and "keytips off" when they all go;
+// every beep prints "beep", and every change of the current tab "tab I".
 
 #include "Command.h"
 #include "Forms.h"
 #include "Load.h"
 #include "Menus.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonKeyTips.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -33,12 +44,18 @@ constexpr int MaxWidth = 10000;
 constexpr int ParkingDistance = 100;
 
 struct TStep {
-  enum TKind { Move, Press, Release, Leave } Kind;
+  enum TKind { Move, Press, Release, Leave, Key, Char } Kind;
   Qt::MouseButton Button = Qt::NoButton;
   QPoint P;
+  std::vector<QKeyCombination> Keys;  // Key: the chords in order
+  QString Text;                       // Char: the character
 };
 
+// Printed before each line, so that a change of the current tab shows where it happened.
+std::function<void()> BeforeEachLine;
+
 void PrintLine(const std::string& Line) {
+  if (BeforeEachLine) BeforeEachLine();
   std::fwrite(Line.data(), 1, Line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -46,6 +63,80 @@ void PrintLine(const std::string& Line) {
 
 std::string NameOf(const TComponent* C) {
   return WideToUtf8(C->Name().empty() ? C->ClassName() : C->Name());
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard lines
+// ---------------------------------------------------------------------------
+
+/// Reads "key SEQ" or "char C" (Word is the first word of Line) into Step.
+bool ParseKeyLine(const std::string& Word, const std::string& Line, TStep& Step) {
+  const QString Rest = QString::fromStdString(Line).trimmed().mid(static_cast<int>(Word.size())).trimmed();
+  if (Word == "char") {
+    // One character: one UTF-16 unit or one surrogate pair.
+    const bool One = Rest.size() == 1 || (Rest.size() == 2 && Rest.at(0).isHighSurrogate() && Rest.at(1).isLowSurrogate());
+    if (!One) return false;
+    Step.Kind = TStep::Char;
+    Step.Text = Rest;
+    return true;
+  }
+  Step.Kind = TStep::Key;
+  static const std::pair<const char*, Qt::Key> Lone[] = {{"Alt", Qt::Key_Alt}, {"Ctrl", Qt::Key_Control}, {"Shift", Qt::Key_Shift}};
+  for (const auto& [Name, Key] : Lone)
+    if (Rest.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0) {
+      Step.Keys = {QKeyCombination(Key)};
+      return true;
+    }
+  const QKeySequence Seq = QKeySequence::fromString(Rest, QKeySequence::PortableText);
+  if (Seq.isEmpty()) return false;
+  for (int I = 0; I < Seq.count(); ++I) {
+    if (Seq[I].key() == Qt::Key_unknown) return false;
+    Step.Keys.push_back(Seq[I]);
+  }
+  return true;
+}
+
+/// The widget that gets typed keys: the focused one, else the form.
+QWidget* KeyTarget(QWidget* Form) {
+  QWidget* Focused = QApplication::focusWidget();
+  return Focused ? Focused : Form;
+}
+
+void Type(const TStep& Step, QWidget* Form) {
+  if (Step.Kind == TStep::Char) {
+    const QChar C = Step.Text.at(0);
+    const QChar Upper = C.toUpper();
+    // Letters, digits and the other Latin-1 characters have keys of their own.
+    const Qt::Key Key = Step.Text.size() == 1 && Upper.unicode() >= 0x20 && Upper.unicode() <= 0xFF
+                            ? static_cast<Qt::Key>(Upper.unicode())
+                            : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, KeyTarget(Form), Key, Step.Text, Qt::NoModifier);
+    return;
+  }
+  for (const QKeyCombination& K : Step.Keys) QTest::keyClick(KeyTarget(Form), K.key(), K.keyboardModifiers());
+}
+
+/// "keytips 1 H@52,12 N@112,12", "keytips off".
+std::string KeyTipsLine(TVeskRibbonBase* Ribbon) {
+  if (Ribbon->KeyTipLevel() == 0) return "keytips off";
+  std::string Line = "keytips " + std::to_string(Ribbon->KeyTipLevel());
+  for (TVeskRibbonKeyTip* Tip : Ribbon->ShownKeyTips()) {
+    const TPoint P = Ribbon->ScreenToClient({Tip->Left(), Tip->Top()});
+    Line += " " + WideToUtf8(Tip->KeyText) + "@" + std::to_string(P.X) + "," + std::to_string(P.Y);
+  }
+  return Line;
+}
+
+/// True when the description itself turns shortcuts off (the default, False, is never written,
+/// so only a written False counts).
+bool DescriptionTurnsShortCutsOff(const std::string& File) {
+  std::ifstream In(File, std::ios::binary);
+  static const std::regex Off(R"(^\s*ProcessShortCuts\s*=\s*False\s*$)", std::regex::icase);
+  for (std::string Line; std::getline(In, Line);) {
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    if (std::regex_match(Line, Off)) return true;
+  }
+  return false;
 }
 
 /// Parses the script; on a malformed line prints the line's number and text and returns false.
@@ -61,7 +152,7 @@ bool ParseScript(std::istream& In, std::vector<TStep>& Steps) {
       UsageError("script line " + std::to_string(LineNo) + ": expected '" + Expected + "': " + Text);
       return false;
     };
-    TStep Step{TStep::Leave, Qt::NoButton, {}};
+    TStep Step{TStep::Leave, Qt::NoButton, {}, {}, {}};
     int X = 0, Y = 0;
     if (W[0] == "leave") {
       if (W.size() != 1) return Fail("leave");
@@ -76,8 +167,12 @@ bool ParseScript(std::istream& In, std::vector<TStep>& Steps) {
       else if (W[1] == "middle") Step.Button = Qt::MiddleButton;
       else return Fail(Form);
       Step.Kind = W[0] == "press" ? TStep::Press : TStep::Release;
+    } else if (W[0] == "key" || W[0] == "char") {
+      if (!ParseKeyLine(W[0], Text, Step)) return Fail(W[0] == "key" ? "key SEQ" : "char C");
+      Steps.push_back(Step);
+      continue;
     } else {
-      return Fail("move X Y', 'press B X Y', 'release B X Y' or 'leave");
+      return Fail("move X Y', 'press B X Y', 'release B X Y', 'leave', 'key SEQ' or 'char C");
     }
     Step.P = {X, Y};
     Steps.push_back(Step);
@@ -166,6 +261,10 @@ public:
       case TStep::Leave:
         SetCursor(ParkingPoint());
         break;
+      case TStep::Key:
+      case TStep::Char:
+        Type(Step, FForm);
+        break;
     }
     QCoreApplication::processEvents();
   }
@@ -222,6 +321,7 @@ int RunPlay(const TArgs& Args) {
   }
 
   qInstallMessageHandler(QuietHandler);
+  if (!DescriptionTurnsShortCutsOff(File)) Ribbon->SetProcessShortCuts(true);
   Form->SetBounds(0, 0, Form->Width(), Form->Height());
   Form->SetClientWidth(Width);
   if (Ribbon->Width() != Width) Ribbon->SetWidth(Width);
@@ -237,8 +337,27 @@ int RunPlay(const TArgs& Args) {
     return 1;
   }
 
+  // Shortcuts act on the active form.
+  Form->activateWindow();
+  if (!QTest::qWaitForWindowActive(Form)) std::fprintf(stderr, "%s: the window did not become active\n", File.c_str());
+
   TPlayer Player(Form, Ribbon);
   Player.Park();
+  int PrintedTab = Ribbon->TabIndex();
+  BeforeEachLine = [&] {
+    if (Ribbon->TabIndex() == PrintedTab) return;
+    PrintedTab = Ribbon->TabIndex();
+    PrintLine("tab " + std::to_string(PrintedTab));
+  };
+  std::string PrintedKeyTips = "keytips off";
+  SetKeyTipsListener([&](TVeskRibbonBase* R) {
+    if (R != Ribbon) return;
+    const std::string Line = KeyTipsLine(Ribbon);
+    if (Line == PrintedKeyTips) return;
+    PrintedKeyTips = Line;
+    PrintLine(Line);
+  });
+  Application()->OnBeep = [] { PrintLine("beep"); };
   TStatePrinter Printer;
   TMenuCloser Closer(Form);
   qApp->installEventFilter(&Closer);
@@ -246,7 +365,13 @@ int RunPlay(const TArgs& Args) {
   Form->CallLog().OnCall = [](const std::string& EventName, const WideString&, const std::vector<std::string>& Args) {
     PrintLine(FormatCall(EventName, Args));
   };
-  for (const TStep& Step : Steps) Player.Run(Step);
+  for (const TStep& Step : Steps) {
+    Player.Run(Step);
+    if (BeforeEachLine) BeforeEachLine();
+  }
+  SetKeyTipsListener(nullptr);
+  Application()->OnBeep = nullptr;
+  BeforeEachLine = nullptr;
   SetRibbonItemObserver(nullptr);
   Form->CallLog().OnCall = nullptr;
   qApp->removeEventFilter(&Closer);

@@ -1,7 +1,8 @@
 // veskribbon render FILE --width W [--height H] [--tab I] [--hover NAME] [--press NAME]
-// [--check NAME] -o OUT.png: lays the description's ribbon out and paints it offscreen (the
-// whole form when the description's root is a form), with the named items put in the hot,
-// pressed or checked state first, and writes the picture as PNG.
+// [--check NAME] [--keytips] -o OUT.png: lays the description's ribbon out and paints it
+// offscreen (the whole form when the description's root is a form), with the named items put
+// in the hot, pressed or checked state first and, with --keytips, the first level of key tips
+// shown over it, and writes the picture as PNG.
 //
 // Sections: options · image placeholders · states · command.
 
@@ -12,6 +13,7 @@
 #include "TBXThemes.h"
 #include "TBXVeskRibbonTheme.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonKeyTips.h"
 
 #include <QColor>
 #include <QImage>
@@ -39,6 +41,7 @@ struct TRenderOptions {
   int Width = 0;
   int Height = -1;
   int Tab = -1;
+  bool KeyTips = false;
   std::vector<std::string> Check, Hover, Press;
 };
 
@@ -59,6 +62,8 @@ int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
       else if (A == "--press") Options.Press.push_back(V);
       else if (A == "--check") Options.Check.push_back(V);
       else if (A == "-o") Options.Out = V;
+    } else if (A == "--keytips") {
+      Options.KeyTips = true;
     } else if (A.size() > 1 && A[0] == '-') {
       return UsageError("render: unknown option '" + A + "'");
     } else if (!Options.File.empty()) {
@@ -196,6 +201,12 @@ bool ApplyState(TComponent* Root, const std::string& File, const std::string& Ta
 // Command
 // ---------------------------------------------------------------------------
 
+// The offscreen platform notes that it cannot cut or raise windows; the tips are drawn anyway.
+void QuietHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  if (Message.startsWith("This plugin does not support")) return;
+  if (Type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(Message));
+}
+
 int RunRender(const TArgs& Args) {
   TRenderOptions O;
   if (const int Error = ParseRenderArgs(Args, O)) return Error;
@@ -241,7 +252,20 @@ int RunRender(const TArgs& Args) {
     for (const std::string& N : O.Press)
       if (!ApplyState(Loaded->Root, O.File, N, TAsked::Press)) return 1;
 
-    const QImage Picture = Target->grab().toImage();
+    QImage Picture = Target->grab().toImage();
+    if (O.KeyTips) {
+      qInstallMessageHandler(QuietHandler);
+      // The tips are windows of their own over the ribbon: paint each where it shows.
+      Ribbon->NextKeyTipLevel();
+      QPainter P(&Picture);
+      for (TVeskRibbonKeyTip* Tip : Ribbon->ShownKeyTips()) {
+        const TPoint At = Target->ScreenToClient({Tip->Left(), Tip->Top()});
+        P.setClipRegion(Tip->mask().translated(At.X, At.Y));
+        P.drawImage(At.X, At.Y, Tip->grab().toImage());
+      }
+      P.end();
+      Ribbon->ExitKeyTips();
+    }
     if (Picture.isNull() || !Picture.save(QString::fromStdString(O.Out), "PNG")) {
       std::fprintf(stderr, "%s: cannot write the picture\n", O.Out.c_str());
       return 1;
@@ -255,7 +279,8 @@ int RunRender(const TArgs& Args) {
 
 const TCommandRegistration Registration(
     "render",
-    "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] -o OUT.png   "
+    "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] [--keytips] "
+    "-o OUT.png   "
     "paint the ribbon (or the whole form) to a PNG",
     RunRender);
 
