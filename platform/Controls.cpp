@@ -4,16 +4,20 @@
 #include "Controls.h"
 
 #include "Forms.h"
+#include "Hints.h"
 #include "Menus.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPolygon>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -460,12 +464,18 @@ bool TControl::event(QEvent* Event) {
     case QEvent::EnabledChange:
       Guarded([this] { EnabledChanged(); });
       break;
-    case QEvent::ToolTip:
-      if (!Application()->ShowHint()) {
+    case QEvent::ToolTip: {
+      bool Handled = !Application()->ShowHint();
+      if (!Handled && !IsDestroying()) {
+        const QPoint P = static_cast<QHelpEvent*>(Event)->pos();
+        Guarded([&] { Handled = ShowControlHint(this, {P.x(), P.y()}); });
+      }
+      if (Handled) {
         Event->accept();
         return true;
       }
       break;
+    }
     default:
       break;
   }
@@ -620,6 +630,18 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
 TPoint GetCursorPos() {
   const QPoint P = QCursor::pos();
   return {P.x(), P.y()};
+}
+
+void TControl::SetWindowRegion(std::initializer_list<TPoint> Polygon) {
+  if (Polygon.size() == 0) return clearMask();
+  QPolygon Points;
+  for (const TPoint& P : Polygon) Points << QPoint(P.X, P.Y);
+  setMask(QRegion(Points, Qt::OddEvenFill));
+}
+
+TRect ParentWindowRect(const TControl* Control) {
+  const QRect R = Control->window()->frameGeometry();
+  return Bounds(R.x(), R.y(), R.width(), R.height());
 }
 
 TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly) {

@@ -21,6 +21,7 @@
 #include "Forms.h"
 #include "Menus.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonItems.h"
 
 #include <QMenu>
@@ -136,6 +137,12 @@ public:
 
     Park();
     SetRibbonItemObserver(this);
+    // A collapsed chunk's popup runs its own loop: close it as soon as the loop waits.
+    QObject::connect(&PopupCloser, &QTimer::timeout, [] {
+      for (QWidget* W : QApplication::topLevelWidgets())
+        if (auto* P = dynamic_cast<TVeskRibbonChunkPopup*>(W); P && P->isVisible()) P->ClosePopup();
+    });
+    PopupCloser.start(5);
   }
 
   ~Fixture() override {
@@ -224,6 +231,7 @@ private:
   }
 
   std::map<WideString, TVeskCustomRibbonItem*> Items;
+  QTimer PopupCloser;
 };
 
 }  // namespace
