@@ -418,6 +418,7 @@ void TPicture::SetData(const std::string& Data) {
 }
 
 void TPicture::Assign(const TPersistent* Source) {
+  if (!Source) return Clear();
   auto* S = As<TPicture>(const_cast<TPersistent*>(Source));
   if (!S) return TPersistent::Assign(Source);
   FImage = S->FImage;

@@ -250,6 +250,7 @@ public:
   /// holding no image that class can read. Empty data clears the picture.
   void SetData(const std::string& Data);
 
+  /// Copies another picture's graphic; nullptr clears the picture.
   void Assign(const TPersistent* Source) override;
   TPersistent* GetOwner() const override { return FOwner; }
 
