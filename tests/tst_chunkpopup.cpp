@@ -2,7 +2,7 @@
 // reaching the chunk's items in the popup, and every way its loop ends — a click on an item,
 // a click on empty popup space, a key, the wheel, a press on another collapsed chunk (which
 // then opens), a release outside after the ignored first one — with the mouse given back on
-// every path, also when a handler throws.
+// every path, also when a handler throws; and the tooltips of what it shows.
 // VESK_XCB_TOO
 //
 // The fixture lays its items out by hand, in ribbon client pixels:
@@ -14,10 +14,12 @@
 //     Small chunk (410,25)-(452,111), collapsed, full width 30: Tiny (2,27)-(26,49)
 
 #include "Forms.h"
+#include "Hints.h"
 #include "Popups.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonItems.h"
+#include "VeskSuperTooltips.h"
 
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -410,6 +412,31 @@ private slots:
     QVERIFY(!OpenPopup());
     QVERIFY(!QWidget::mouseGrabber());
     QVERIFY(!static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Big"))->PopupControl);
+  }
+
+  void aTooltipInThePopupShowsUnderIt() {
+    Fixture F;
+    F.Ribbon->SetShowHint(true);
+    F.Item(u"Cut")->SuperTooltip()->SetCaption(u"Cut it");
+    QRect Popup;
+    QPoint Seen;
+    QString Title;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      Popup = P->geometry();
+      QHelpEvent Request(QEvent::ToolTip, QPoint(10, 10), P->mapToGlobal(QPoint(10, 10)));
+      QCoreApplication::sendEvent(P, &Request);
+      if (auto* W = dynamic_cast<TVeskSuperTooltipWindow*>(CurrentHintWindow())) {
+        Seen = W->pos();
+        Title = Q(W->Title());
+      }
+      P->ClosePopup();
+    });
+    F.Click({370, 60});
+    QCOMPARE(Title, QString("Cut it"));
+    // From Cut's left edge in the popup; as far below the ribbon as the popup is high.
+    QCOMPARE(Seen, QPoint(Popup.x() + 4, F.Ribbon->mapToGlobal(QPoint(0, 115 + 86)).y()));
+    // The popup's closing hides it.
+    QVERIFY(!CurrentHintWindow());
   }
 
   void aNilChunkIsAnError() {
