@@ -214,6 +214,9 @@ private:
   }
 
   void Next() {
+    // A press that closed a popup takes effect before the next step; it may open another
+    // popup, inside whose loop the script then goes on.
+    QCoreApplication::sendPostedEvents();
     if (FNext < FSteps.size()) {
       Run(FSteps[FNext++]);  // may run a popup's loop, inside which the later steps run
       Schedule();
