@@ -174,6 +174,8 @@ release left $lx $ly"
 popup close VeskRibbonChunk9
 popup open VeskRibbonChunk12 $pages_popup
 popup close VeskRibbonChunk12" ] || fail "popup-other: $(cat "$tmp/popup-other.out")"
+# The release of that press comes after it, so it reaches the new popup, not Pages' items.
+! grep -q "VeskRibbonItem7" "$tmp/popup-other.out" || fail "popup-other: the release came first: $(cat "$tmp/popup-other.out")"
 
 # Tooltips: Paste's drop part shows its combo tooltip with the shortcut, tabs show none.
 read -r x y <<< "$(point "$tmp/home.json" VeskRibbonItem4 bottom)"
