@@ -425,17 +425,6 @@ void TControl::ReportException(const std::exception& E) noexcept {
   }
 }
 
-namespace {
-bool ToButton(Qt::MouseButton B, TMouseButton& Out) {
-  switch (B) {
-    case Qt::LeftButton: Out = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: Out = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: Out = TMouseButton::mbMiddle; return true;
-    default: return false;
-  }
-}
-}  // namespace
-
 bool TControl::event(QEvent* Event) {
   if (IsDestroying()) return QWidget::event(Event);
   switch (Event->type()) {
@@ -466,7 +455,7 @@ bool TControl::event(QEvent* Event) {
       break;
     case QEvent::ToolTip: {
       bool Handled = !Application()->ShowHint();
-      if (!Handled && !IsDestroying()) {
+      if (!Handled) {
         const QPoint P = static_cast<QHelpEvent*>(Event)->pos();
         Guarded([&] { Handled = ShowControlHint(this, {P.x(), P.y()}); });
       }
@@ -495,7 +484,7 @@ bool TControl::MouseOutsideDropped(const QMouseEvent* Event) const {
 void TControl::mousePressEvent(QMouseEvent* Event) {
   Event->accept();
   TMouseButton B;
-  if (IsDestroying() || !ToButton(Event->button(), B)) return;
+  if (IsDestroying() || !MouseButtonFromQt(Event->button(), B)) return;
   const QPoint P = Event->position().toPoint();
   FPressedInside = true;
   if (B == TMouseButton::mbLeft && FControlStyle.Contains(CS::csClickEvents)) FClicked = true;
@@ -506,7 +495,7 @@ void TControl::mouseDoubleClickEvent(QMouseEvent* Event) {
   Event->accept();
   if (!FControlStyle.Contains(CS::csDoubleClicks)) return mousePressEvent(Event);
   TMouseButton B;
-  if (IsDestroying() || !ToButton(Event->button(), B)) return;
+  if (IsDestroying() || !MouseButtonFromQt(Event->button(), B)) return;
   const QPoint P = Event->position().toPoint();
   QPointer<QWidget> Alive(this);
   FPressedInside = true;
@@ -529,7 +518,7 @@ void TControl::mouseMoveEvent(QMouseEvent* Event) {
 void TControl::mouseReleaseEvent(QMouseEvent* Event) {
   Event->accept();
   TMouseButton B;
-  if (IsDestroying() || !ToButton(Event->button(), B)) return;
+  if (IsDestroying() || !MouseButtonFromQt(Event->button(), B)) return;
   const QPoint P = Event->position().toPoint();
   const bool Inside = rect().contains(P);
   const bool Clicked = FClicked && B == TMouseButton::mbLeft;

@@ -74,6 +74,7 @@ public:
   QPointer<TControl> Control;
   THintInfo Info;
   QTimer HideTimer;
+  QMetaObject::Connection ControlGone;
   bool Watching = false;
 
   THintState() {
@@ -182,6 +183,9 @@ bool ShowControlHint(TControl* Control, TPoint ClientPos) {
   THintWindow* Window = S.WindowOfClass(Info.HintWindowClass);
   S.Control = Control;
   S.Info = Info;
+  // What the window shows belongs to the control: it goes with it.
+  QObject::disconnect(S.ControlGone);
+  S.ControlGone = QObject::connect(Control, &QObject::destroyed, &S, [&S] { S.Hide(); });
   TRect R = Window->CalcHintRect(Info.HintMaxWidth, Info.HintStr, Info.HintData);
   R = R.Offset(Info.HintPos.X, Info.HintPos.Y);
   Window->ActivateHintData(R, Info.HintStr, Info.HintData);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWindow>
 
 namespace vesk {
@@ -69,15 +70,6 @@ void ReleaseCapture() {
 
 namespace {
 
-bool ToButton(Qt::MouseButton B, TMouseButton& Out) {
-  switch (B) {
-    case Qt::LeftButton: Out = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: Out = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: Out = TMouseButton::mbMiddle; return true;
-    default: return false;
-  }
-}
-
 TPoint ScreenPoint(const QPointF& P) { return {qRound(P.x()), qRound(P.y())}; }
 
 // A press held back until the loop has ended, then delivered to the window at its point.
@@ -130,6 +122,7 @@ public:
   QPointer<TControl> FWindow;
   THandler FHandler;
   QEventLoop FLoop;
+  int FLevel = 0;  // the thread's event-loop level while the loop runs
   bool FEnded = false;
   std::exception_ptr FError;
   std::unique_ptr<TRepostEvent> FRepost;
@@ -145,6 +138,8 @@ public:
       End();
       return false;
     }
+    // A loop nested in this one (a modal dialog, a menu) handles its own input.
+    if (QThread::currentThread()->loopLevel() > FLevel) return false;
     TLoopMessage M;
     if (!Classify(Watched, Event, M)) return false;
     TLoopAction Action = TLoopAction::laDispatch;
@@ -195,7 +190,7 @@ private:
           return true;
         }
         // Other buttons pass untouched.
-        if (!ToButton(Mouse->button(), M.Button)) return false;
+        if (!MouseButtonFromQt(Mouse->button(), M.Button)) return false;
         M.Kind = Event->type() == QEvent::MouseButtonRelease ? TLoopMessage::lmButtonUp : TLoopMessage::lmButtonDown;
         return true;
       }
@@ -244,6 +239,7 @@ void TModalLoop::Run() {
     TFilter& F;
     ~TRemove() { qApp->removeEventFilter(&F); }
   } Remove{F};
+  F.FLevel = QThread::currentThread()->loopLevel() + 1;
   F.FLoop.exec();
   if (F.FRepost) QCoreApplication::postEvent(RepostReceiver(), F.FRepost.release());
   if (F.FError) std::rethrow_exception(std::exchange(F.FError, nullptr));

@@ -85,7 +85,9 @@ enum class TLoopAction {
 };
 
 /// A nested event loop for a popup window: runs until the window hides, End is called or the
-/// handler ends it. Everything else (painting, timers, other windows' events) goes on as usual.
+/// handler ends it. Everything else (painting, timers, other windows' events) goes on as usual,
+/// and a loop nested in it (a modal dialog or a menu opened from the popup) gets its input
+/// untouched.
 class TModalLoop {
 public:
   using THandler = std::function<TLoopAction(const TLoopMessage& Message)>;
@@ -99,9 +101,8 @@ public:
   void Run();
   void End();
 
-  class TFilter;
-
 private:
+  class TFilter;
   std::unique_ptr<TFilter> FFilter;
 };
 

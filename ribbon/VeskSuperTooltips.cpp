@@ -173,7 +173,7 @@ int TVeskSuperTooltipWindow::TooltipHeight() {
   // Measured bold, which leaves the body a little room.
   SetBold(true);
   TRect Body{0, 0, std::max(0, TextWidth - BodyIndent), BodyMaxHeight};
-  const int TextHeight = MeasureText(*Canvas()->Font(), FData->Text(), Body, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+  const int TextHeight = MeasureText(*Canvas()->Font(), FData->Text(), Body, DT_WORDBREAK | DT_CALCRECT);
   const bool Info = !FData->AditionalInfo().empty();
   if (TextHeight > PictureHeight) Result += TextHeight + (Info ? RuleGap : BodyGap);
   else Result += PictureHeight + RuleGap;
@@ -254,13 +254,13 @@ void TVeskSuperTooltipWindow::Paint() {
   const TARGB Text = clrTipText;
   if (!FData || FData->IsSimple()) {
     TRect R = ClientRect();
-    G.DrawText(FTitle, R, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, Text);
+    G.DrawText(FTitle, R, DT_SINGLELINE | DT_CENTER | DT_VCENTER, Text);
     return;
   }
   SetBold(true);
   TRect TitleRect{TitleLeft, TitleTop, W, H};
-  G.DrawText(FTitle, TitleRect, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-  G.DrawText(FTitle, TitleRect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP, Text);
+  G.DrawText(FTitle, TitleRect, DT_SINGLELINE | DT_CALCRECT);
+  G.DrawText(FTitle, TitleRect, DT_SINGLELINE | DT_NOCLIP, Text);
   const int TitleBottom = TitleRect.Bottom;
 
   TRect Body{BodyIndent, TitleBottom + BelowTitle, 0, TitleBottom + BelowTitle + BodyMaxHeight};
@@ -275,7 +275,7 @@ void TVeskSuperTooltipWindow::Paint() {
     Body.Right = W - InfoTextPad;
   }
   SetBold(false);
-  const int BodyHeight = G.DrawText(FData->Text(), Body, DT_WORDBREAK | DT_NOCLIP | DT_NOPREFIX, Text);
+  const int BodyHeight = G.DrawText(FData->Text(), Body, DT_WORDBREAK | DT_NOCLIP, Text);
   Body.Bottom = Body.Top + BodyHeight;
   if (FData->AditionalInfo().empty()) return;
 
@@ -290,7 +290,7 @@ void TVeskSuperTooltipWindow::Paint() {
     Info.Left += FData->InfoImages()->Width() + InfoImageGap;
   }
   SetBold(true);
-  G.DrawText(FData->AditionalInfo(), Info, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX, Text);
+  G.DrawText(FData->AditionalInfo(), Info, DT_SINGLELINE | DT_NOCLIP, Text);
   SetBold(false);
 }
 

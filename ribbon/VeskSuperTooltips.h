@@ -86,6 +86,9 @@ public:
   /// Moves (X, Y), the place under the ribbon, below an open chunk popup and inside the work
   /// area of the monitor; above the form (or the popup) when it would leave the monitor's bottom.
   void PlaceTooltip(int& X, int& Y, int W, int H) const;
+  /// The screen X of the left edge of what the tooltip describes: the item, or a chunk's
+  /// dialog launcher, in the window that shows it.
+  int AnchorX() const;
 
 protected:
   explicit TVeskSuperTooltipWindow(TComponent* AOwner);
@@ -96,8 +99,6 @@ private:
   WideString ShortCutSuffix() const;
   /// Sets the title and the canvas font for Data (nullptr for a plain hint).
   void TakeData(const WideString& Hint, TObject* Data);
-  /// The screen X of the left edge of what the tooltip describes.
-  int AnchorX() const;
   /// The open chunk popup the tooltip's owner is shown in, or nullptr.
   TControl* OwnerPopup() const;
   void SetBold(bool Bold);

@@ -16,6 +16,7 @@
 #include "Forms.h"
 #include "Hints.h"
 #include "Popups.h"
+#include "HandRibbon.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonItems.h"
@@ -30,32 +31,11 @@
 #include <map>
 
 using namespace vesk;
+using namespace vesk::test;
 
 namespace {
 
 QString Q(const WideString& S) { return QString::fromStdU16String(S); }
-
-// Keeps the rectangles the fixture sets by hand.
-class THandLayout : public TVeskRibbonMetrics {
-  VESK_CLASS(THandLayout, TVeskRibbonMetrics)
-public:
-  using TVeskRibbonMetrics::TVeskRibbonMetrics;
-  void Measure(TRibbonLayoutParts, TCanvas*) override {}
-  void Arrange(TRibbonLayoutParts) override {}
-};
-VESK_IMPLEMENT_CLASS(THandLayout, TVeskRibbonMetrics, nullptr)
-
-class THandRibbon : public TVeskRibbon {
-  VESK_COMPONENT(THandRibbon, TVeskRibbon)
-public:
-  TVeskRibbonMetricsClass GetRibbonMetricsClass() const override {
-    return &CreateRibbonCompanion<THandLayout, TVeskRibbonMetrics>;
-  }
-
-protected:
-  using TVeskRibbon::TVeskRibbon;
-};
-VESK_IMPLEMENT_COMPONENT(THandRibbon, TVeskRibbon, nullptr)
 
 /// The chunk popup on screen, or nullptr.
 TVeskRibbonChunkPopup* OpenPopup() {
@@ -149,16 +129,7 @@ public:
 private:
   template <class T>
   T* Add(TVeskCustomRibbonItem* Parent, const WideString& Name, TRect R) {
-    T* I = T::Create(Form);
-    I->SetName(Name);
-    Parent->AddChild(I);
-    TVeskCustomRibbonItemMetrics* M = I->Metrics();
-    M->Left = R.Left;
-    M->Top = R.Top;
-    M->Width = R.Width();
-    M->Height = R.Height();
-    M->StageWidth.fill(R.Width());
-    M->StageHeight.fill(R.Height());
+    T* I = AddHandItem<T>(Form, Parent, Name, R);
     Items[Name] = I;
     const QString N = Q(Name);
     I->OnDropDown = [this, N](TObject*, bool&) { Trace << "OnDropDown " + N + (OpenPopup() ? " open" : " closed"); };
@@ -437,6 +408,27 @@ private slots:
     QCOMPARE(Seen, QPoint(Popup.x() + 4, F.Ribbon->mapToGlobal(QPoint(0, 115 + 86)).y()));
     // The popup's closing hides it.
     QVERIFY(!CurrentHintWindow());
+  }
+
+  void aLoopNestedInThePopupGetsItsInputUntouched() {
+    Fixture F;
+    QStringList Seen;
+    // Cut's mouse-down handler runs a modal loop of its own (as a dialog would), in which the
+    // user clicks outside the popup; that click is the dialog's business, not the popup's.
+    F.Item(u"Cut")->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+      QEventLoop Modal;
+      QTimer::singleShot(0, [&] {
+        F.Click({20, 35});
+        Modal.quit();
+      });
+      Modal.exec();
+      Seen << (OpenPopup() ? "open after the nested loop" : "closed by the nested loop");
+    };
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) { F.Button(true, F.InPopup(P, {10, 10})); });
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) { P->ClosePopup(); });
+    F.Button(true, {370, 60});
+    QCOMPARE(Seen, QStringList{"open after the nested loop"});
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
   }
 
   void aNilChunkIsAnError() {

@@ -20,6 +20,7 @@
 
 #include "Forms.h"
 #include "Menus.h"
+#include "HandRibbon.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonItems.h"
@@ -30,6 +31,7 @@
 #include <map>
 
 using namespace vesk;
+using namespace vesk::test;
 
 namespace vesk {
 char* toString(const TRect& R) {
@@ -41,28 +43,6 @@ namespace {
 
 QString Q(const WideString& S) { return QString::fromStdU16String(S); }
 QString StateName(TRibbonItemState S) { return TEnumTraits<TRibbonItemState>::Info().Names[size_t(S)]; }
-
-// Keeps the rectangles the fixture sets by hand.
-class THandLayout : public TVeskRibbonMetrics {
-  VESK_CLASS(THandLayout, TVeskRibbonMetrics)
-public:
-  using TVeskRibbonMetrics::TVeskRibbonMetrics;
-  void Measure(TRibbonLayoutParts, TCanvas*) override {}
-  void Arrange(TRibbonLayoutParts) override {}
-};
-VESK_IMPLEMENT_CLASS(THandLayout, TVeskRibbonMetrics, nullptr)
-
-class THandRibbon : public TVeskRibbon {
-  VESK_COMPONENT(THandRibbon, TVeskRibbon)
-public:
-  TVeskRibbonMetricsClass GetRibbonMetricsClass() const override {
-    return &CreateRibbonCompanion<THandLayout, TVeskRibbonMetrics>;
-  }
-
-protected:
-  using TVeskRibbon::TVeskRibbon;
-};
-VESK_IMPLEMENT_COMPONENT(THandRibbon, TVeskRibbon, nullptr)
 
 class Fixture : public IRibbonItemObserver {
 public:
@@ -196,16 +176,7 @@ public:
 private:
   template <class T>
   T* Add(TVeskCustomRibbonItem* Parent, const WideString& Name, TRect R) {
-    T* I = T::Create(Form);
-    I->SetName(Name);
-    Parent->AddChild(I);
-    TVeskCustomRibbonItemMetrics* M = I->Metrics();
-    M->Left = R.Left;
-    M->Top = R.Top;
-    M->Width = R.Width();
-    M->Height = R.Height();
-    M->StageWidth.fill(R.Width());
-    M->StageHeight.fill(R.Height());
+    T* I = AddHandItem<T>(Form, Parent, Name, R);
     Items[Name] = I;
     Hook(I);
     return I;

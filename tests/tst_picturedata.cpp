@@ -1,9 +1,11 @@
-// Binary data in form descriptions and the picture that streams through it: the writer's
+// Binary data in form descriptions and the pictures that stream through it: the writer's
 // bounded lines, the reader's tolerance of line breaks, blanks and case, its errors naming the
-// line, and pictures of every graphic class read, drawn and written back unchanged.
+// line, pictures of every graphic class read, drawn and written back unchanged, and image
+// lists carrying their images.
 
 #include "FormStream.h"
 #include "Graphics.h"
+#include "ImgList.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -74,7 +76,10 @@ QImage Sample() {
 class TestPictureData : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { RegisterClass(TBlobHolder::StaticClass()); }
+  void initTestCase() {
+    RegisterClass(TBlobHolder::StaticClass());
+    RegisterClass(TImageList::StaticClass());
+  }
 
   void roundTrip_data() {
     QTest::addColumn<int>("Length");
@@ -189,6 +194,33 @@ private slots:
     // Clearing it removes the data from the description.
     H->Picture()->Clear();
     QCOMPARE(WriteComponentDescription(H.get()), std::string("object Holder: TBlobHolder\nend\n"));
+  }
+
+  void imageListsCarryTheirImages() {
+    auto* List = static_cast<TImageList*>(ReadComponentDescription("object Small: TImageList\n  Height = 8\n  Width = 6\nend\n"));
+    for (QRgb C : {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255)}) {
+      QImage Image(6, 8, QImage::Format_ARGB32);
+      Image.fill(C);
+      List->Add(Image);
+    }
+    const std::string Text = WriteComponentDescription(List);
+    List->Free();
+    QVERIFY2(Text.find("  Bitmap = {\n") != std::string::npos, Text.c_str());
+    auto* Again = static_cast<TImageList*>(ReadComponentDescription(Text));
+    QCOMPARE(Again->Count(), 3);
+    QCOMPARE(Again->Pixmap(1).toImage().pixel(3, 4) & 0xFFFFFF, qRgb(0, 128, 0) & 0xFFFFFFu);
+    QCOMPARE(Again->Pixmap(2).toImage().pixel(5, 7) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFFu);
+    QCOMPARE(WriteComponentDescription(Again), Text);
+    Again->Free();
+    // A picture that is no strip of the list's size is an error on its line.
+    const std::string Wrong = "object Small: TImageList\n  Height = 9\n  Width = 6\n  Bitmap = {" +
+                              Hex(PictureData("TPngImage", Encoded(Sample(), "PNG"))) + "}\nend\n";
+    try {
+      ReadComponentDescription(Wrong);
+      QFAIL("no error");
+    } catch (const EReadError& E) {
+      QCOMPARE(QString(E.what()), QString("Line 4: The images of image list Small are a 5 x 3 picture, not a strip of 6 x 9 images"));
+    }
   }
 
   void aTransparentBitmapLosesItsCornerColour() {

@@ -17,6 +17,7 @@
 
 #include "Forms.h"
 #include "Hints.h"
+#include "HandRibbon.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonColors.h"
 #include "VeskSuperTooltips.h"
@@ -26,31 +27,11 @@
 #include <map>
 
 using namespace vesk;
+using namespace vesk::test;
 
 namespace {
 
 QString Q(const WideString& S) { return QString::fromStdU16String(S); }
-
-class THandLayout : public TVeskRibbonMetrics {
-  VESK_CLASS(THandLayout, TVeskRibbonMetrics)
-public:
-  using TVeskRibbonMetrics::TVeskRibbonMetrics;
-  void Measure(TRibbonLayoutParts, TCanvas*) override {}
-  void Arrange(TRibbonLayoutParts) override {}
-};
-VESK_IMPLEMENT_CLASS(THandLayout, TVeskRibbonMetrics, nullptr)
-
-class THandRibbon : public TVeskRibbon {
-  VESK_COMPONENT(THandRibbon, TVeskRibbon)
-public:
-  TVeskRibbonMetricsClass GetRibbonMetricsClass() const override {
-    return &CreateRibbonCompanion<THandLayout, TVeskRibbonMetrics>;
-  }
-
-protected:
-  using TVeskRibbon::TVeskRibbon;
-};
-VESK_IMPLEMENT_COMPONENT(THandRibbon, TVeskRibbon, nullptr)
 
 class Fixture {
 public:
@@ -135,16 +116,7 @@ public:
 private:
   template <class T>
   T* Add(TVeskCustomRibbonItem* Parent, const WideString& Name, TRect R) {
-    T* I = T::Create(Form);
-    I->SetName(Name);
-    Parent->AddChild(I);
-    TVeskCustomRibbonItemMetrics* M = I->Metrics();
-    M->Left = R.Left;
-    M->Top = R.Top;
-    M->Width = R.Width();
-    M->Height = R.Height();
-    M->StageWidth.fill(R.Width());
-    M->StageHeight.fill(R.Height());
+    T* I = AddHandItem<T>(Form, Parent, Name, R);
     Items[Name] = I;
     return I;
   }
