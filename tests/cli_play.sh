@@ -159,21 +159,19 @@ grep -q "^popup open VeskRibbonChunk9 " "$tmp/popup-click.out" || fail "popup-cl
 
 # The wheel closes the popup; a press on another collapsed chunk closes it and opens that one.
 read -r lx ly <<< "$(point "$tmp/insert.json" VeskRibbonChunk12 centre)"
+links_then_pages="popup open VeskRibbonChunk9 $(popup_at "$tmp/insert.json" VeskRibbonChunk9)
+popup close VeskRibbonChunk9
+popup open VeskRibbonChunk12 $pages_popup
+popup close VeskRibbonChunk12"
 play popup-wheel --width 709 --tab 1 <<< "press left $x $y
 wheel down $hx $hy
 press left $lx $ly"
-[ "$(grep "^popup" "$tmp/popup-wheel.out")" = "popup open VeskRibbonChunk9 $(popup_at "$tmp/insert.json" VeskRibbonChunk9)
-popup close VeskRibbonChunk9
-popup open VeskRibbonChunk12 $pages_popup
-popup close VeskRibbonChunk12" ] || fail "popup-wheel: $(cat "$tmp/popup-wheel.out")"
+[ "$(grep "^popup" "$tmp/popup-wheel.out")" = "$links_then_pages" ] || fail "popup-wheel: $(cat "$tmp/popup-wheel.out")"
 play popup-other --width 709 --tab 1 <<< "press left $x $y
 release left $x $y
 press left $lx $ly
 release left $lx $ly"
-[ "$(grep "^popup" "$tmp/popup-other.out")" = "popup open VeskRibbonChunk9 $(popup_at "$tmp/insert.json" VeskRibbonChunk9)
-popup close VeskRibbonChunk9
-popup open VeskRibbonChunk12 $pages_popup
-popup close VeskRibbonChunk12" ] || fail "popup-other: $(cat "$tmp/popup-other.out")"
+[ "$(grep "^popup" "$tmp/popup-other.out")" = "$links_then_pages" ] || fail "popup-other: $(cat "$tmp/popup-other.out")"
 # The release of that press comes after it, so it reaches the new popup, not Pages' items.
 ! grep -q "VeskRibbonItem7" "$tmp/popup-other.out" || fail "popup-other: the release came first: $(cat "$tmp/popup-other.out")"
 
