@@ -142,6 +142,8 @@ bool TPropInfo::IsDefault(const TObject* Instance) const {
       return GetObj(Instance) == nullptr;
     case TTypeKind::Method:
       return GetMethodName(Instance).empty();
+    case TTypeKind::Binary:
+      return GetBin(Instance).empty();
     case TTypeKind::Persistent:
     case TTypeKind::Collection:
       return false;  // the writer decides by their content

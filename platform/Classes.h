@@ -314,6 +314,7 @@ enum class TTypeKind {
   Persistent,  // an owned sub-object, written as Prop.Sub lines
   Collection,  // an owned collection, written as < item ... end >
   Method,      // an event, written by handler name
+  Binary,      // bytes, written as { hexadecimal digits } over as many lines as it takes
 };
 
 /// A published property: name, type, accessors, default and stored rule.
@@ -334,6 +335,8 @@ struct TPropInfo {
   /// Binds the event to the handler `Name` of `Root`; throws Exception when it cannot.
   std::function<void(TObject*, TComponent* Root, const WideString& Name)> BindMethod;
   std::function<void(TObject*)> ClearMethod;
+  std::function<std::string(const TObject*)> GetBin;  // Binary: the bytes
+  std::function<void(TObject*, const std::string&)> SetBin;
 
   std::optional<int64_t> OrdDefault;  // no default: always written
   WideString StrDefault;              // strings are written when they differ from it
@@ -442,6 +445,18 @@ public:
     P.PropClass = &R::StaticClass();
     P.GetObj = [Get](const TObject* O) -> TObject* { return (static_cast<const C*>(O)->*Get)(); };
     P.ReadOnly = true;
+    FList.push_back(std::move(P));
+    return *this;
+  }
+
+  /// Binary data (bytes in a std::string); written unless empty.
+  template <class CG, class CS>
+  TPropBuilder& Bin(const char* Name, std::string (CG::*Get)() const, void (CS::*Set)(const std::string&)) {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = TTypeKind::Binary;
+    P.GetBin = [Get](const TObject* O) { return (static_cast<const C*>(O)->*Get)(); };
+    P.SetBin = [Set](TObject* O, const std::string& V) { (static_cast<C*>(O)->*Set)(V); };
     FList.push_back(std::move(P));
     return *this;
   }

@@ -4,11 +4,13 @@
 #include "Controls.h"
 
 #include "Forms.h"
+#include "Hints.h"
 #include "Menus.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -450,17 +452,6 @@ void TControl::ReportException(const std::exception& E) noexcept {
   }
 }
 
-namespace {
-bool ToButton(Qt::MouseButton B, TMouseButton& Out) {
-  switch (B) {
-    case Qt::LeftButton: Out = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: Out = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: Out = TMouseButton::mbMiddle; return true;
-    default: return false;
-  }
-}
-}  // namespace
-
 bool TControl::event(QEvent* Event) {
   if (IsDestroying()) return QWidget::event(Event);
   switch (Event->type()) {
@@ -489,12 +480,18 @@ bool TControl::event(QEvent* Event) {
     case QEvent::EnabledChange:
       Guarded([this] { EnabledChanged(); });
       break;
-    case QEvent::ToolTip:
-      if (!Application()->ShowHint()) {
+    case QEvent::ToolTip: {
+      bool Handled = !Application()->ShowHint();
+      if (!Handled) {
+        const QPoint P = static_cast<QHelpEvent*>(Event)->pos();
+        Guarded([&] { Handled = ShowControlHint(this, {P.x(), P.y()}); });
+      }
+      if (Handled) {
         Event->accept();
         return true;
       }
       break;
+    }
     default:
       break;
   }
@@ -514,7 +511,7 @@ bool TControl::MouseOutsideDropped(const QMouseEvent* Event) const {
 void TControl::mousePressEvent(QMouseEvent* Event) {
   Event->accept();
   TMouseButton B;
-  if (IsDestroying() || !ToButton(Event->button(), B)) return;
+  if (IsDestroying() || !MouseButtonFromQt(Event->button(), B)) return;
   const QPoint P = Event->position().toPoint();
   FPressedInside = true;
   if (B == TMouseButton::mbLeft && FControlStyle.Contains(CS::csClickEvents)) FClicked = true;
@@ -525,7 +522,7 @@ void TControl::mouseDoubleClickEvent(QMouseEvent* Event) {
   Event->accept();
   if (!FControlStyle.Contains(CS::csDoubleClicks)) return mousePressEvent(Event);
   TMouseButton B;
-  if (IsDestroying() || !ToButton(Event->button(), B)) return;
+  if (IsDestroying() || !MouseButtonFromQt(Event->button(), B)) return;
   const QPoint P = Event->position().toPoint();
   QPointer<QWidget> Alive(this);
   FPressedInside = true;
@@ -548,7 +545,7 @@ void TControl::mouseMoveEvent(QMouseEvent* Event) {
 void TControl::mouseReleaseEvent(QMouseEvent* Event) {
   Event->accept();
   TMouseButton B;
-  if (IsDestroying() || !ToButton(Event->button(), B)) return;
+  if (IsDestroying() || !MouseButtonFromQt(Event->button(), B)) return;
   const QPoint P = Event->position().toPoint();
   const bool Inside = rect().contains(P);
   const bool Clicked = FClicked && B == TMouseButton::mbLeft;
@@ -649,6 +646,18 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
 TPoint GetCursorPos() {
   const QPoint P = QCursor::pos();
   return {P.x(), P.y()};
+}
+
+void TControl::SetWindowRegion(std::initializer_list<TPoint> Polygon) {
+  if (Polygon.size() == 0) return clearMask();
+  QPolygon Points;
+  for (const TPoint& P : Polygon) Points << QPoint(P.X, P.Y);
+  setMask(QRegion(Points, Qt::OddEvenFill));
+}
+
+TRect ParentWindowRect(const TControl* Control) {
+  const QRect R = Control->window()->frameGeometry();
+  return Bounds(R.x(), R.y(), R.width(), R.height());
 }
 
 TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly) {

@@ -16,6 +16,7 @@
 namespace vesk {
 
 class TPopupMenu;
+struct THintInfo;
 
 // ---------------------------------------------------------------------------
 // Enumerations
@@ -150,6 +151,14 @@ public:
   /// Painting goes through an off-screen buffer (always so on Qt; kept for descriptions).
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+
+  /// The hint request, when the pointer has rested on the control: HintInfo comes filled with
+  /// the control's Hint and a plain tooltip; returns false for no hint. See Hints.h.
+  virtual bool HintShow(THintInfo& HintInfo) { return true; }
+
+  /// Limits the control's window to the polygon (client pixels, alternate filling); an empty
+  /// list gives the whole rectangle back.
+  void SetWindowRegion(std::initializer_list<TPoint> Polygon);
 
   /// Repaints the whole control at the next paint.
   void Invalidate();
@@ -312,6 +321,8 @@ private:
 
 /// The pointer's position on the screen.
 TPoint GetCursorPos();
+/// The screen rectangle of the top-level window that holds Control, its frame included.
+TRect ParentWindowRect(const TControl* Control);
 /// The innermost control at a screen point, or nullptr; with EnabledOnly, disabled controls
 /// are passed over in favour of their enabled parents.
 TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly = true);

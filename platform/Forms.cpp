@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "Hints.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -157,7 +159,9 @@ void TApplication::SetShowHint(bool Value) {
 }
 
 void TApplication::CancelHint() {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QToolTip::hideText();
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  HideCurrentHint();
+  QToolTip::hideText();
 }
 
 void TApplication::SetMainForm(TForm* Value) {

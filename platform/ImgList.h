@@ -36,7 +36,9 @@ private:
   TImageList* FSender = nullptr;
 };
 
-/// A list of pictures of Width x Height pixels (16 x 16 unless set), added in code.
+/// A list of pictures of Width x Height pixels (16 x 16 unless set), added in code or read
+/// from a description: published as Bitmap, the pictures side by side in one strip, streamed
+/// as picture data (see TPicture).
 class TImageList : public TComponent {
   VESK_COMPONENT(TImageList, TComponent)
 public:

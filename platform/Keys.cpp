@@ -129,6 +129,15 @@ TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons B
   return S;
 }
 
+bool MouseButtonFromQt(Qt::MouseButton Button, TMouseButton& Out) {
+  switch (Button) {
+    case Qt::LeftButton: Out = TMouseButton::mbLeft; return true;
+    case Qt::RightButton: Out = TMouseButton::mbRight; return true;
+    case Qt::MiddleButton: Out = TMouseButton::mbMiddle; return true;
+    default: return false;
+  }
+}
+
 TShortCut ShortCut(uint16_t Key, TShiftState Shift) {
   if (Key > 0xFF) return scNone;
   TShortCut R = Key;

@@ -66,6 +66,8 @@ uint16_t QtKeyToVirtualKey(int QtKey, bool Keypad = false);
 int VirtualKeyToQtKey(uint16_t Key);
 /// The shift state of Qt modifiers and held mouse buttons.
 TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = Qt::NoButton);
+/// The left, right or middle button of a Qt button; false for the others.
+bool MouseButtonFromQt(Qt::MouseButton Button, TMouseButton& Out);
 
 /// A shortcut from a virtual key and the Shift, Ctrl and Alt members of Shift.
 TShortCut ShortCut(uint16_t Key, TShiftState Shift);

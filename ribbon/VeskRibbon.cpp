@@ -11,6 +11,7 @@
 #include "VeskRibbonItems.h"
 #include "VeskRibbonPainters.h"
 #include "VeskRibbonTabContexts.h"
+#include "VeskSuperTooltips.h"
 
 #include <algorithm>
 
@@ -304,6 +305,8 @@ void TVeskRibbon::FontChanged() {
 }
 
 void TVeskRibbon::Paint() { PaintRibbon(this, Canvas()); }
+
+bool TVeskRibbon::HintShow(THintInfo& HintInfo) { return RibbonHintShow(this, HintInfo); }
 
 static bool ShownInPopup(const TVeskCustomRibbonItem* Chunk) {
   auto* C = As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Chunk));

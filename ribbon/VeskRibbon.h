@@ -14,6 +14,8 @@ public:
   void ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) override;
   void ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) override;
   void Loaded() override;
+  /// The super tooltip of what is under the pointer (see VeskSuperTooltips.h).
+  bool HintShow(THintInfo& HintInfo) override;
 
 protected:
   explicit TVeskRibbon(TComponent* AOwner);

@@ -1,6 +1,7 @@
 #pragma once
-// A ribbon whose layout object does nothing, so that tests place every item by hand and
-// every point is a known place.
+// A ribbon whose items keep the rectangles a test sets by hand (its layout object does
+// nothing), so that every point a test uses is a known place.
+// Include from one source file per program: it defines the class information.
 
 #include "VeskRibbon.h"
 
@@ -37,6 +38,17 @@ inline void PlaceByHand(TVeskCustomRibbonItem* Item, TRect R) {
   M->Height = R.Height();
   M->StageWidth.fill(R.Width());
   M->StageHeight.fill(R.Height());
+}
+
+/// Creates an item of class T owned by Owner under Parent, at R in every stage (chunk items:
+/// Left relative to the chunk, Top in ribbon pixels).
+template <class T>
+T* AddHandItem(TComponent* Owner, TVeskCustomRibbonItem* Parent, const WideString& Name, const TRect& R) {
+  T* I = T::Create(Owner);
+  I->SetName(Name);
+  Parent->AddChild(I);
+  PlaceByHand(I, R);
+  return I;
 }
 
 }  // namespace vesk::test

@@ -25,6 +25,7 @@
 #include "HandRibbon.h"
 #include "Menus.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonItems.h"
 
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include <map>
 
 using namespace vesk;
+using namespace vesk::test;
 
 namespace vesk {
 char* toString(const TRect& R) {
@@ -45,6 +47,7 @@ namespace {
 QString Q(const WideString& S) { return QString::fromStdU16String(S); }
 QString StateName(TRibbonItemState S) { return TEnumTraits<TRibbonItemState>::Info().Names[size_t(S)]; }
 
+using test::AddHandItem;
 using test::PlaceByHand;
 using test::THandRibbon;
 
@@ -133,6 +136,12 @@ public:
 
     Park();
     SetRibbonItemObserver(this);
+    // A collapsed chunk's popup runs its own loop: close it as soon as the loop waits.
+    QObject::connect(&PopupCloser, &QTimer::timeout, [] {
+      for (QWidget* W : QApplication::topLevelWidgets())
+        if (auto* P = dynamic_cast<TVeskRibbonChunkPopup*>(W); P && P->isVisible()) P->ClosePopup();
+    });
+    PopupCloser.start(5);
   }
 
   ~Fixture() override {
@@ -191,10 +200,7 @@ public:
 private:
   template <class T>
   T* Add(TVeskCustomRibbonItem* Parent, const WideString& Name, TRect R) {
-    T* I = T::Create(Form);
-    I->SetName(Name);
-    Parent->AddChild(I);
-    PlaceByHand(I, R);
+    T* I = AddHandItem<T>(Form, Parent, Name, R);
     Items[Name] = I;
     Hook(I);
     return I;
@@ -220,6 +226,7 @@ private:
   }
 
   std::map<WideString, TVeskCustomRibbonItem*> Items;
+  QTimer PopupCloser;
 };
 
 }  // namespace

@@ -2,13 +2,20 @@
 // pointer events read from standard input and prints, in the order they happen, every recorded
 // handler call ("OnClick VeskRibbonItem4", "OnMouseDown VeskRibbonItem52 left 10 40") and every
 // item state or check change ("state VeskRibbonItem4 risHot", "checked VeskRibbonItem54 true").
-// A context menu that opens is printed ("popup CommonPopup") and closed at once.
+// A context menu that opens is printed ("popup CommonPopup") and closed at once. A chunk popup
+// prints "popup open NAME X Y W H" (NAME: the chunk; its rectangle in ribbon client pixels)
+// when it shows and "popup close NAME" when it goes; while it is open the script goes on inside
+// its loop, and one still open at the end is closed.
 //
 // Script lines, in ribbon client pixels: "move X Y", "press left|right|middle X Y",
-// "release left|right|middle X Y", "leave" (the pointer leaves the window); keyboard lines
-// "key SEQ" (Qt key-sequence text such as Ctrl+L; a lone Alt, Ctrl or Shift is pressed and
-// released on its own) and "char C" (one typed character), both sent to the focused widget;
-// empty lines and lines starting with '#' are skipped.
+// "release left|right|middle X Y", "wheel up|down X Y" (one notch), "hint X Y" (the tooltip
+// request after the pointer has rested there; prints `hint NAME "TITLE" W H` for the tooltip
+// shown, NAME the item or chunk it belongs to, or "hint none"), "leave" (the pointer leaves
+// the window); keyboard lines "key SEQ" (Qt key-sequence text such as Ctrl+L; a lone Alt,
+// Ctrl or Shift is pressed and released on its own) and "char C" (one typed character), both
+// sent to the focused widget; empty lines and lines starting with '#' are skipped. Pointer
+// events go to the window under the point (an open popup's where it is), as a real pointer's
+// would.
 //
 // The ribbon processes shortcuts unless its description sets ProcessShortCuts = False. Key
 // tips print as "keytips LEVEL TAG@X,Y ..." whenever the shown tips change (their top-left
@@ -17,22 +24,28 @@
 
 #include "Command.h"
 #include "Forms.h"
+#include "Hints.h"
 #include "Load.h"
 #include "Menus.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonKeyTips.h"
+#include "VeskSuperTooltips.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QHelpEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -43,12 +56,16 @@ constexpr int MaxWidth = 10000;
 /// Where the pointer rests outside the window, past its bottom-right corner.
 constexpr int ParkingDistance = 100;
 
+/// One notch of the wheel.
+constexpr int WheelNotch = 120;
+
 struct TStep {
-  enum TKind { Move, Press, Release, Leave, Key, Char } Kind;
+  enum TKind { Move, Press, Release, Wheel, Hint, Leave, Key, Char } Kind;
   Qt::MouseButton Button = Qt::NoButton;
   QPoint P;
   std::vector<QKeyCombination> Keys;  // Key: the chords in order
   QString Text;                       // Char: the character
+  int Delta = 0;                      // Wheel
 };
 
 // Printed before each line, so that a change of the current tab shows where it happened.
@@ -130,11 +147,21 @@ std::string KeyTipsLine(TVeskRibbonBase* Ribbon) {
 /// True when the description itself turns shortcuts off (the default, False, is never written,
 /// so only a written False counts).
 bool DescriptionTurnsShortCutsOff(const std::string& File) {
+  // A plain scan of each line: "ProcessShortCuts", "=", "False" with blanks around them.
+  auto Word = [](std::string_view& Rest, std::string_view Expected) {
+    while (!Rest.empty() && (Rest.front() == ' ' || Rest.front() == '\t')) Rest.remove_prefix(1);
+    if (Rest.size() < Expected.size()) return false;
+    for (size_t I = 0; I < Expected.size(); ++I)
+      if (std::tolower(static_cast<unsigned char>(Rest[I])) != std::tolower(static_cast<unsigned char>(Expected[I]))) return false;
+    Rest.remove_prefix(Expected.size());
+    return true;
+  };
   std::ifstream In(File, std::ios::binary);
-  static const std::regex Off(R"(^\s*ProcessShortCuts\s*=\s*False\s*$)", std::regex::icase);
   for (std::string Line; std::getline(In, Line);) {
-    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-    if (std::regex_match(Line, Off)) return true;
+    std::string_view Rest(Line);
+    if (!Word(Rest, "ProcessShortCuts") || !Word(Rest, "=") || !Word(Rest, "False")) continue;
+    while (!Rest.empty() && (Rest.front() == ' ' || Rest.front() == '\t' || Rest.front() == '\r')) Rest.remove_prefix(1);
+    if (Rest.empty()) return true;
   }
   return false;
 }
@@ -159,6 +186,14 @@ bool ParseScript(std::istream& In, std::vector<TStep>& Steps) {
     } else if (W[0] == "move") {
       if (W.size() != 3 || !ParseInt(W[1], X) || !ParseInt(W[2], Y)) return Fail("move X Y");
       Step.Kind = TStep::Move;
+    } else if (W[0] == "hint") {
+      if (W.size() != 3 || !ParseInt(W[1], X) || !ParseInt(W[2], Y)) return Fail("hint X Y");
+      Step.Kind = TStep::Hint;
+    } else if (W[0] == "wheel") {
+      if (W.size() != 4 || (W[1] != "up" && W[1] != "down") || !ParseInt(W[2], X) || !ParseInt(W[3], Y))
+        return Fail("wheel up|down X Y");
+      Step.Kind = TStep::Wheel;
+      Step.Delta = W[1] == "up" ? WheelNotch : -WheelNotch;
     } else if (W[0] == "press" || W[0] == "release") {
       const char* Form = W[0] == "press" ? "press left|right|middle X Y" : "release left|right|middle X Y";
       if (W.size() != 4 || !ParseInt(W[2], X) || !ParseInt(W[3], Y)) return Fail(Form);
@@ -172,7 +207,7 @@ bool ParseScript(std::istream& In, std::vector<TStep>& Steps) {
       Steps.push_back(Step);
       continue;
     } else {
-      return Fail("move X Y', 'press B X Y', 'release B X Y', 'leave', 'key SEQ' or 'char C");
+      return Fail("move X Y', 'press B X Y', 'release B X Y', 'wheel up|down X Y', 'hint X Y', 'leave', 'key SEQ' or 'char C");
     }
     Step.P = {X, Y};
     Steps.push_back(Step);
@@ -230,22 +265,86 @@ void QuietHandler(QtMsgType Type, const QMessageLogContext&, const QString& Mess
   if (Type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(Message));
 }
 
-class TPlayer {
+/// The chunk popup on screen, or nullptr.
+TVeskRibbonChunkPopup* OpenChunkPopup() {
+  for (QWidget* W : QApplication::topLevelWidgets())
+    if (auto* P = dynamic_cast<TVeskRibbonChunkPopup*>(W); P && P->isVisible()) return P;
+  return nullptr;
+}
+
+/// Runs the script one step at a time from the event loop, so that the steps after one that
+/// opens a chunk popup run inside the popup's loop, as a user's input would.
+class TPlayer : public QObject {
 public:
-  TPlayer(TForm* Form, TVeskRibbon* Ribbon) : FForm(Form), FRibbon(Ribbon) {}
+  TPlayer(TForm* Form, TVeskRibbon* Ribbon, std::vector<TStep> Steps)
+      : FForm(Form), FRibbon(Ribbon), FSteps(std::move(Steps)) {}
 
   void Park() { SetCursor(ParkingPoint()); }
 
+  /// Plays the whole script; returns once every step has run and every popup has closed.
+  void Play() {
+    QEventLoop Done;
+    FDone = &Done;
+    Schedule();
+    Done.exec();
+    FDone = nullptr;
+  }
+
+  /// A chunk popup shows and its loop waits for input: the script goes on inside it.
+  void PopupShown() { Schedule(); }
+
+  /// Prints chunk popups as they show and go.
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    auto* Popup = dynamic_cast<TVeskRibbonChunkPopup*>(Watched);
+    if (!Popup || (Event->type() != QEvent::Show && Event->type() != QEvent::Hide)) return false;
+    const std::string Name = NameOf(Popup->Chunk());
+    if (Event->type() == QEvent::Hide) {
+      PrintLine("popup close " + Name);
+      return false;
+    }
+    const QPoint At = FRibbon->mapFromGlobal(Popup->pos());
+    PrintLine("popup open " + Name + " " + std::to_string(At.x()) + " " + std::to_string(At.y()) + " " +
+              std::to_string(Popup->width()) + " " + std::to_string(Popup->height()));
+    PopupShown();
+    return false;
+  }
+
+private:
+  void Schedule() {
+    if (FScheduled) return;
+    FScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+      FScheduled = false;
+      Next();
+    });
+  }
+
+  void Next() {
+    // A press that closed a popup takes effect before the next step; it may open another
+    // popup, inside whose loop the script then goes on.
+    QCoreApplication::sendPostedEvents();
+    if (FNext < FSteps.size()) {
+      Run(FSteps[FNext++]);  // may run a popup's loop, inside which the later steps run
+      if (BeforeEachLine) BeforeEachLine();
+      Schedule();
+      return;
+    }
+    // The script is over: a popup still open closes, and the step that opened it returns.
+    if (TVeskRibbonChunkPopup* Popup = OpenChunkPopup()) return Popup->ClosePopup();
+    if (FDone) FDone->quit();
+  }
+
   void Run(const TStep& Step) {
     const QPoint Global = FRibbon->mapToGlobal(Step.P);
-    QWindow* Window = FForm->windowHandle();
-    const QPoint Local = Window->mapFromGlobal(Global);
+    QPoint Local;
+    QWindow* Window = WindowAt(Global, Local);
     switch (Step.Kind) {
       case TStep::Move:
         SetCursor(Global);
-        // Outside its windows the offscreen platform reports no moves; a held button keeps
-        // the pointer with the ribbon, so the move is delivered to the window.
-        if (FHeld != Qt::NoButton && !Window->geometry().contains(Global)) QTest::mouseMove(Window, Local);
+        // Outside its windows the offscreen platform reports no moves; a held button or an
+        // open popup keeps the pointer, so the move is delivered to the window.
+        if ((FHeld != Qt::NoButton || QWidget::mouseGrabber()) && !Window->geometry().contains(Global))
+          QTest::mouseMove(Window, Local);
         break;
       case TStep::Press:
       case TStep::Release:
@@ -258,6 +357,16 @@ public:
           QTest::mouseRelease(Window, Step.Button, {}, Local);
         }
         break;
+      case TStep::Wheel: {
+        if (QCursor::pos() != Global) SetCursor(Global);
+        QWheelEvent Turn(Local, Global, {}, {0, Step.Delta}, FHeld, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Window, &Turn);
+        break;
+      }
+      case TStep::Hint:
+        if (QCursor::pos() != Global) SetCursor(Global);
+        RequestHint(Global);
+        break;
       case TStep::Leave:
         SetCursor(ParkingPoint());
         break;
@@ -269,7 +378,35 @@ public:
     QCoreApplication::processEvents();
   }
 
-private:
+  /// The window under the point: an open chunk popup where it is, else the form's.
+  QWindow* WindowAt(QPoint Global, QPoint& Local) const {
+    QWidget* W = FForm;
+    if (TVeskRibbonChunkPopup* Popup = OpenChunkPopup(); Popup && Popup->geometry().contains(Global)) W = Popup;
+    Local = W->mapFromGlobal(Global);
+    return W->windowHandle();
+  }
+
+  /// The tooltip request Qt sends to the widget under a resting pointer; while a popup holds
+  /// the pointer, only the popup's own area asks.
+  void RequestHint(QPoint Global) {
+    QWidget* Target = QApplication::widgetAt(Global);
+    if (TVeskRibbonChunkPopup* Popup = OpenChunkPopup())
+      Target = Popup->geometry().contains(Global) ? Popup : nullptr;
+    if (Target) {
+      QHelpEvent Request(QEvent::ToolTip, Target->mapFromGlobal(Global), Global);
+      QCoreApplication::sendEvent(Target, &Request);
+    } else {
+      HideCurrentHint();
+    }
+    auto* Window = dynamic_cast<TVeskSuperTooltipWindow*>(CurrentHintWindow());
+    const TVeskSuperTooltip* Tooltip = Window ? Window->Data() : nullptr;
+    if (!Tooltip || !Tooltip->OwnerItem()) return PrintLine("hint none");
+    std::string Title;
+    for (char C : WideToUtf8(Window->Title())) Title += C == '"' || C == '\\' ? std::string{'\\', C} : std::string{C};
+    PrintLine("hint " + NameOf(Tooltip->OwnerItem()) + " \"" + Title + "\" " + std::to_string(Window->width()) + " " +
+              std::to_string(Window->height()));
+  }
+
   QPoint ParkingPoint() const {
     return FForm->frameGeometry().bottomRight() + QPoint(ParkingDistance, ParkingDistance);
   }
@@ -280,6 +417,10 @@ private:
 
   TForm* FForm;
   TVeskRibbon* FRibbon;
+  std::vector<TStep> FSteps;
+  size_t FNext = 0;
+  bool FScheduled = false;
+  QEventLoop* FDone = nullptr;
   Qt::MouseButtons FHeld = Qt::NoButton;
 };
 
@@ -341,7 +482,7 @@ int RunPlay(const TArgs& Args) {
   Form->activateWindow();
   if (!QTest::qWaitForWindowActive(Form)) std::fprintf(stderr, "%s: the window did not become active\n", File.c_str());
 
-  TPlayer Player(Form, Ribbon);
+  TPlayer Player(Form, Ribbon, std::move(Steps));
   Player.Park();
   int PrintedTab = Ribbon->TabIndex();
   BeforeEachLine = [&] {
@@ -361,19 +502,19 @@ int RunPlay(const TArgs& Args) {
   TStatePrinter Printer;
   TMenuCloser Closer(Form);
   qApp->installEventFilter(&Closer);
+  qApp->installEventFilter(&Player);
   SetRibbonItemObserver(&Printer);
   Form->CallLog().OnCall = [](const std::string& EventName, const WideString&, const std::vector<std::string>& Args) {
     PrintLine(FormatCall(EventName, Args));
   };
-  for (const TStep& Step : Steps) {
-    Player.Run(Step);
-    if (BeforeEachLine) BeforeEachLine();
-  }
+  Player.Play();
+  if (BeforeEachLine) BeforeEachLine();
   SetKeyTipsListener(nullptr);
   Application()->OnBeep = nullptr;
   BeforeEachLine = nullptr;
   SetRibbonItemObserver(nullptr);
   Form->CallLog().OnCall = nullptr;
+  qApp->removeEventFilter(&Player);
   qApp->removeEventFilter(&Closer);
   return 0;
 }

@@ -1,10 +1,12 @@
 // veskribbon render FILE --width W [--height H] [--tab I] [--hover NAME] [--press NAME]
-// [--check NAME] [--keytips] -o OUT.png: lays the description's ribbon out and paints it
-// offscreen (the whole form when the description's root is a form), with the named items put
-// in the hot, pressed or checked state first and, with --keytips, the first level of key tips
-// shown over it, and writes the picture as PNG.
+// [--check NAME] [--popup NAME] [--hint NAME] [--keytips] -o OUT.png: lays the description's
+// ribbon out and paints it offscreen (the whole form when the description's root is a form),
+// with the named items put in the hot, pressed or checked state first, a collapsed chunk's
+// popup open under it, an item's super tooltip under the ribbon and the first level of key
+// tips over it, and writes the picture as PNG; the picture grows to hold the popup and the
+// tooltip.
 //
-// Sections: options · image placeholders · states · command.
+// Sections: options · image placeholders · states · popup and tooltip · command.
 
 #include "Command.h"
 #include "Load.h"
@@ -13,6 +15,8 @@
 #include "TBXThemes.h"
 #include "TBXVeskRibbonTheme.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonChunkPopup.h"
+#include "VeskSuperTooltips.h"
 #include "VeskRibbonKeyTips.h"
 
 #include <QColor>
@@ -43,13 +47,14 @@ struct TRenderOptions {
   int Tab = -1;
   bool KeyTips = false;
   std::vector<std::string> Check, Hover, Press;
+  std::string Popup, Hint;
 };
 
 bool ParseSize(const std::string& Text, int& Value) { return ParseInt(Text, Value) && Value >= 1 && Value <= MaxSize; }
 
 /// Reads the arguments into Options; returns 0 or the usage error's exit code.
 int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
-  const std::set<std::string> Single = {"--width", "--height", "--tab", "-o"};
+  const std::set<std::string> Single = {"--width", "--height", "--tab", "--popup", "--hint", "-o"};
   const std::set<std::string> Repeated = {"--hover", "--press", "--check"};
   std::set<std::string> Seen;
   for (size_t I = 0; I < Args.size(); ++I) {
@@ -62,6 +67,8 @@ int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
       else if (A == "--press") Options.Press.push_back(V);
       else if (A == "--check") Options.Check.push_back(V);
       else if (A == "-o") Options.Out = V;
+      else if (A == "--popup") Options.Popup = V;
+      else if (A == "--hint") Options.Hint = V;
     } else if (A == "--keytips") {
       Options.KeyTips = true;
     } else if (A.size() > 1 && A[0] == '-') {
@@ -198,14 +205,102 @@ bool ApplyState(TComponent* Root, const std::string& File, const std::string& Ta
 }
 
 // ---------------------------------------------------------------------------
-// Command
+// Popup and tooltip
 // ---------------------------------------------------------------------------
+
+/// A window drawn over the picture: its image and its place in ribbon client pixels.
+struct TOverlay {
+  QImage Image;
+  QPoint At;
+};
+
+/// The popup of the collapsed chunk named Name, open under the chunk as the screen shows it
+/// (the chunk's button pressed). Prints why not and returns false.
+bool OpenPopup(TComponent* Root, const std::string& File, const std::string& Name, TVeskRibbon* Ribbon,
+               std::vector<TOverlay>& Overlays) {
+  auto* Chunk = As<TVeskCustomRibbonChunk>(FindNamed(Root, Utf8ToWide(Name)));
+  if (!Chunk || Chunk->GetRibbon() != Ribbon || !Chunk->Collapsed) {
+    std::fprintf(stderr, "%s: '%s' is no collapsed chunk of the current tab\n", File.c_str(), Name.c_str());
+    return false;
+  }
+  TVeskRibbonChunkPopup* Popup = TVeskRibbonChunkPopup::Create(Ribbon, Chunk);
+  Popup->SetOwnerControl(Ribbon);
+  Chunk->Events()->DroppedDown = true;
+  Chunk->PopupControl = Popup;
+  const TVeskCustomRibbonItemMetrics* M = Chunk->Metrics();
+  const QPoint At(M->Left, M->Top + TVeskRibbonChunkPopup::PopupHeight);
+  const TPoint Screen = Ribbon->ClientToScreen({At.x(), At.y()});
+  Popup->SetBounds(Screen.X, Screen.Y, Popup->Width(), Popup->Height());
+  Overlays.push_back({Popup->grab().toImage(), At});
+  return true;
+}
+
+/// The super tooltip of the item named Target ("NAME", or "NAME:drop" for a split button's
+/// drop part) as the ribbon shows it. Prints why not and returns false.
+bool ShowTooltip(TComponent* Root, const std::string& File, const std::string& Target, TVeskRibbon* Ribbon,
+                 std::vector<TOverlay>& Overlays) {
+  const bool Drop = Target.size() > 5 && Target.substr(Target.size() - 5) == ":drop";
+  const std::string Name = Drop ? Target.substr(0, Target.size() - 5) : Target;
+  auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
+  if (!Item || Item->GetRibbon() != Ribbon) {
+    std::fprintf(stderr, "%s: no ribbon item is named '%s'\n", File.c_str(), Name.c_str());
+    return false;
+  }
+  TVeskSuperTooltip* Tooltip = Drop ? Item->ComboSuperTooltip() : Item->SuperTooltip();
+  Tooltip->Control = Ribbon;
+  auto* Window = TVeskSuperTooltipWindow::Create(nullptr);
+  const TRect R = Window->CalcHintRect(0, Item->Caption(), Tooltip);
+  Window->SetBounds(0, 0, R.Width(), R.Height());
+  // Under the ribbon (or the open popup), from the left edge of what it describes.
+  int X = Window->AnchorX() - Ribbon->ClientToScreen({0, 0}).X;
+  int Y = Ribbon->Height();
+  if (auto* Chunk = As<TVeskCustomRibbonChunk>(Item->ParentItem()); Chunk && Chunk->PopupControl)
+    Y += TVeskRibbonChunkPopup::PopupHeight;
+  Overlays.push_back({Window->grab().toImage(), {X, Y}});
+  Window->Free();
+  return true;
+}
+
+/// Picture with the overlays drawn over it; it grows to hold them. Origin: the ribbon's
+/// top-left corner in the picture.
+QImage Compose(const QImage& Picture, QPoint Origin, const std::vector<TOverlay>& Overlays) {
+  QRect All(QPoint(0, 0), Picture.size());
+  for (const TOverlay& O : Overlays) All |= QRect(Origin + O.At, O.Image.size());
+  QImage Result(All.size(), QImage::Format_ARGB32_Premultiplied);
+  Result.fill(Qt::transparent);
+  QPainter P(&Result);
+  P.drawImage(-All.topLeft(), Picture);
+  for (const TOverlay& O : Overlays) P.drawImage(Origin + O.At - All.topLeft(), O.Image);
+  return Result;
+}
 
 // The offscreen platform notes that it cannot cut or raise windows; the tips are drawn anyway.
 void QuietHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
   if (Message.startsWith("This plugin does not support")) return;
   if (Type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(Message));
 }
+
+/// The first level of key tips: each tip is a window of its own over the ribbon, taken in its
+/// cut-corner shape where it shows.
+void ShowKeyTips(TVeskRibbon* Ribbon, std::vector<TOverlay>& Overlays) {
+  qInstallMessageHandler(QuietHandler);
+  Ribbon->NextKeyTipLevel();
+  for (TVeskRibbonKeyTip* Tip : Ribbon->ShownKeyTips()) {
+    const TPoint At = Ribbon->ScreenToClient({Tip->Left(), Tip->Top()});
+    QImage Shape(Tip->size(), QImage::Format_ARGB32_Premultiplied);
+    Shape.fill(Qt::transparent);
+    QPainter P(&Shape);
+    P.setClipRegion(Tip->mask());
+    P.drawImage(0, 0, Tip->grab().toImage());
+    P.end();
+    Overlays.push_back({Shape, QPoint(At.X, At.Y)});
+  }
+  Ribbon->ExitKeyTips();
+}
+
+// ---------------------------------------------------------------------------
+// Command
+// ---------------------------------------------------------------------------
 
 int RunRender(const TArgs& Args) {
   TRenderOptions O;
@@ -252,20 +347,11 @@ int RunRender(const TArgs& Args) {
     for (const std::string& N : O.Press)
       if (!ApplyState(Loaded->Root, O.File, N, TAsked::Press)) return 1;
 
-    QImage Picture = Target->grab().toImage();
-    if (O.KeyTips) {
-      qInstallMessageHandler(QuietHandler);
-      // The tips are windows of their own over the ribbon: paint each where it shows.
-      Ribbon->NextKeyTipLevel();
-      QPainter P(&Picture);
-      for (TVeskRibbonKeyTip* Tip : Ribbon->ShownKeyTips()) {
-        const TPoint At = Target->ScreenToClient({Tip->Left(), Tip->Top()});
-        P.setClipRegion(Tip->mask().translated(At.X, At.Y));
-        P.drawImage(At.X, At.Y, Tip->grab().toImage());
-      }
-      P.end();
-      Ribbon->ExitKeyTips();
-    }
+    std::vector<TOverlay> Overlays;
+    if (!O.Popup.empty() && !OpenPopup(Loaded->Root, O.File, O.Popup, Ribbon, Overlays)) return 1;
+    if (!O.Hint.empty() && !ShowTooltip(Loaded->Root, O.File, O.Hint, Ribbon, Overlays)) return 1;
+    if (O.KeyTips) ShowKeyTips(Ribbon, Overlays);
+    const QImage Picture = Compose(Target->grab().toImage(), Ribbon->mapTo(Target, QPoint(0, 0)), Overlays);
     if (Picture.isNull() || !Picture.save(QString::fromStdString(O.Out), "PNG")) {
       std::fprintf(stderr, "%s: cannot write the picture\n", O.Out.c_str());
       return 1;
@@ -279,9 +365,8 @@ int RunRender(const TArgs& Args) {
 
 const TCommandRegistration Registration(
     "render",
-    "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] [--keytips] "
-    "-o OUT.png   "
-    "paint the ribbon (or the whole form) to a PNG",
+    "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] "
+    "[--popup CHUNK] [--hint NAME[:drop]] [--keytips] -o OUT.png   paint the ribbon (or the whole form) to a PNG",
     RunRender);
 
 }  // namespace
