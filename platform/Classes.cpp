@@ -144,6 +144,8 @@ bool TPropInfo::IsDefault(const TObject* Instance) const {
       return GetMethodName(Instance).empty();
     case TTypeKind::Binary:
       return GetBin(Instance).empty();
+    case TTypeKind::StringList:
+      return GetStrs(Instance).empty();
     case TTypeKind::Persistent:
     case TTypeKind::Collection:
       return false;  // the writer decides by their content
@@ -158,6 +160,8 @@ const TPropInfo* FindPropInfo(const TObject* Instance, std::string_view Name) {
 // ---------------------------------------------------------------------------
 // Events
 // ---------------------------------------------------------------------------
+
+std::string FormatEventArg(const WideString& V) { return "'" + WideToUtf8(V) + "'"; }
 
 std::string FormatEventArg(const TObject* Object) {
   if (!Object) return "nil";

@@ -315,6 +315,7 @@ enum class TTypeKind {
   Collection,  // an owned collection, written as < item ... end >
   Method,      // an event, written by handler name
   Binary,      // bytes, written as { hexadecimal digits } over as many lines as it takes
+  StringList,  // a list of strings, written as ( 'one' 'two' )
 };
 
 /// A published property: name, type, accessors, default and stored rule.
@@ -337,6 +338,8 @@ struct TPropInfo {
   std::function<void(TObject*)> ClearMethod;
   std::function<std::string(const TObject*)> GetBin;  // Binary: the bytes
   std::function<void(TObject*, const std::string&)> SetBin;
+  std::function<std::vector<WideString>(const TObject*)> GetStrs;  // StringList
+  std::function<void(TObject*, std::vector<WideString>)> SetStrs;
 
   std::optional<int64_t> OrdDefault;  // no default: always written
   WideString StrDefault;              // strings are written when they differ from it
@@ -419,6 +422,19 @@ public:
     if (Set) P.SetStr = [Set](TObject* O, const WideString& V) { (static_cast<C*>(O)->*Set)(V); };
     else P.ReadOnly = true;
     P.StrDefault = std::move(Default);
+    FList.push_back(std::move(P));
+    return *this;
+  }
+
+  /// A list of strings (empty is the default).
+  template <class CG, class CS>
+  TPropBuilder& StrList(const char* Name, std::vector<WideString> (CG::*Get)() const,
+                        void (CS::*Set)(std::vector<WideString>)) {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = TTypeKind::StringList;
+    P.GetStrs = [Get](const TObject* O) { return (static_cast<const C*>(O)->*Get)(); };
+    P.SetStrs = [Set](TObject* O, std::vector<WideString> V) { (static_cast<C*>(O)->*Set)(std::move(V)); };
     FList.push_back(std::move(P));
     return *this;
   }
@@ -518,6 +534,8 @@ public:
 std::string FormatEventArg(const TObject* Object);
 inline std::string FormatEventArg(int V) { return std::to_string(V); }
 inline std::string FormatEventArg(bool V) { return V ? "true" : "false"; }
+/// A string argument as UTF-8 in single quotes.
+std::string FormatEventArg(const WideString& V);
 
 /// Looks up a handler published by the root (or nullptr).
 const std::any* FindPublishedMethod(const TComponent* Root, const WideString& Name);

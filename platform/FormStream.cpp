@@ -323,7 +323,7 @@ private:
 struct TItemNode;
 
 struct TValueNode {
-  enum TKind { vkInteger, vkString, vkIdent, vkSet, vkCollection, vkBinary } Kind = vkInteger;
+  enum TKind { vkInteger, vkString, vkIdent, vkSet, vkCollection, vkBinary, vkStrings } Kind = vkInteger;
   int Line = 0;
   int Column = 0;
   int64_t Int = 0;
@@ -331,6 +331,7 @@ struct TValueNode {
   std::string Ident;                 // Ident; the bytes for Binary
   std::vector<std::string> Members;  // Set
   std::vector<TItemNode> Items;      // Collection
+  std::vector<WideString> Strings;   // Strings
 };
 
 struct TPropNode {
@@ -362,6 +363,7 @@ std::string DescribeValue(const TValueNode& V) {
     case TValueNode::vkSet: return "a set";
     case TValueNode::vkCollection: return "a collection";
     case TValueNode::vkBinary: return "binary data";
+    case TValueNode::vkStrings: return "a string list";
   }
   return {};
 }
@@ -492,6 +494,7 @@ private:
       case TTokenKind::Symbol:
         if (IsSymbol(Tok, '[')) return ParseSet(V);
         if (IsSymbol(Tok, '<')) return ParseCollection(V, Depth + 1);
+        if (IsSymbol(Tok, '(')) return ParseStrings(V);
         break;
       case TTokenKind::EndOfText:
         break;
@@ -516,6 +519,31 @@ private:
       }
       if (!IsSymbol(Tok, ',')) Expected("',' or ']'");
       Advance();
+    }
+  }
+
+  // ( 'one' 'two' ): strings, each of which may be joined from parts with '+'.
+  TValueNode ParseStrings(TValueNode& V) {
+    V.Kind = TValueNode::vkStrings;
+    const int OpenLine = Tok.Line;
+    Advance();
+    for (;;) {
+      if (IsSymbol(Tok, ')')) {
+        Advance();
+        return std::move(V);
+      }
+      if (Tok.Kind == TTokenKind::EndOfText)
+        Fail(Tok.Line, Tok.Column, "Missing ')' of the string list begun on line " + std::to_string(OpenLine));
+      if (Tok.Kind != TTokenKind::String) Expected("a string or ')'");
+      WideString S = std::move(Tok.Str);
+      Advance();
+      while (IsSymbol(Tok, '+')) {
+        Advance();
+        if (Tok.Kind != TTokenKind::String) Expected("a string after '+'");
+        S += Tok.Str;
+        Advance();
+      }
+      V.Strings.push_back(std::move(S));
     }
   }
 
@@ -606,6 +634,7 @@ std::string KindExpectation(const TPropInfo& P) {
     case TTypeKind::Collection: return "a collection < item ... end >";
     case TTypeKind::Method: return "a handler name";
     case TTypeKind::Binary: return "binary data { ... }";
+    case TTypeKind::StringList: return "a string list ( '...' )";
   }
   return {};
 }
@@ -823,6 +852,11 @@ private:
         if (V.Kind != TValueNode::vkBinary) Invalid(P, V);
         CheckWritable(P, V, bool(P.SetBin));
         P.SetBin(Target, V.Ident);
+        return;
+      case TTypeKind::StringList:
+        if (V.Kind != TValueNode::vkStrings) Invalid(P, V);
+        CheckWritable(P, V, bool(P.SetStrs));
+        P.SetStrs(Target, V.Strings);
         return;
       case TTypeKind::Persistent:
         Invalid(P, V);
@@ -1047,6 +1081,14 @@ private:
         case TTypeKind::Binary:
           if (!P.IsDefault(O)) WriteBinary(Name, P.GetBin(O), Indent);
           break;
+        case TTypeKind::StringList:
+          if (P.SetStrs && !P.IsDefault(O)) {
+            const std::vector<WideString> Strings = P.GetStrs(O);
+            Line(Indent, Name + " = (");
+            for (size_t I = 0; I < Strings.size(); ++I)
+              Line(Indent + 2, EncodeString(Strings[I]) + (I + 1 < Strings.size() ? "" : ")"));
+          }
+          break;
         default:
           if (P.ReadOnly || P.IsDefault(O)) break;
           if (std::string Value = FormatValue(O, P); !Value.empty()) Line(Indent, Name + " = " + Value);
@@ -1117,6 +1159,7 @@ private:
       case TTypeKind::Persistent:
       case TTypeKind::Collection:
       case TTypeKind::Binary:
+      case TTypeKind::StringList:
         break;
     }
     return {};

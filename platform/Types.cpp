@@ -32,4 +32,9 @@ std::string FormatEventArg(TShiftState Shift) {
 
 std::string FormatEventArg(TPoint P) { return std::to_string(P.X) + " " + std::to_string(P.Y); }
 
+std::string FormatEventArg(const TRect& R) {
+  return std::to_string(R.Left) + " " + std::to_string(R.Top) + " " + std::to_string(R.Right) + " " +
+         std::to_string(R.Bottom);
+}
+
 }  // namespace vesk

@@ -53,6 +53,8 @@ VESK_ENUM_INFO(TShiftStateFlag, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight
 std::string FormatEventArg(TMouseButton Button);
 std::string FormatEventArg(TShiftState Shift);
 std::string FormatEventArg(TPoint P);
+/// "Left Top Right Bottom".
+std::string FormatEventArg(const TRect& R);
 
 /// A key with modifiers: the low byte is the virtual key code, then scShift, scCtrl, scAlt bits.
 using TShortCut = uint16_t;

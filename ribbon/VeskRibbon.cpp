@@ -4,6 +4,7 @@
 
 #include "Forms.h"
 #include "Platform.h"
+#include "TBItem.h"
 #include "TBXVeskRibbonTheme.h"
 #include "VeskGraphUtils.h"
 #include "VeskRibbonColorsManager.h"
@@ -404,6 +405,7 @@ void InitializeRibbonSuite() {
   if (Done) return;
   Done = true;
   RegisterPlatformClasses();
+  RegisterTBXClasses();
   RegisterPaintClasses();
   RegisterRibbonClasses();
   InitializeGraphUtils();

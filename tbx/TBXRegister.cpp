@@ -1,0 +1,20 @@
+#include "TBItem.h"
+#include "TBXItems.h"
+#include "TBXLists.h"
+#include "TBXPopup.h"
+#include "TBXStatusBar.h"
+#include "TBXToolPals.h"
+
+namespace vesk {
+
+void RegisterTBXClasses() {
+  for (const TClassInfo* C :
+       {&TTBGroupItem::StaticClass(), &TTBXItem::StaticClass(), &TTBXSubmenuItem::StaticClass(),
+        &TTBXSeparatorItem::StaticClass(), &TTBXLabelItem::StaticClass(), &TTBXColorItem::StaticClass(),
+        &TTBXPopupMenu::StaticClass(), &TTBXCustomToolPalette::StaticClass(),
+        &TTBXColorPalette::StaticClass(), &TTBXColorSet::StaticClass(), &TTBXStringList::StaticClass(),
+        &TTBXStatusBar::StaticClass()})
+    RegisterClass(*C);
+}
+
+}  // namespace vesk

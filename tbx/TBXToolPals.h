@@ -1,0 +1,188 @@
+#pragma once
+// Tool palettes: a grid of cells shown as one item (hot cell under the pointer or moved by the
+// arrow keys, a selected cell chosen by a click), colour palettes whose cells are the colours
+// of a colour set, and the colour sets themselves.
+
+#include "TBItem.h"
+
+namespace vesk {
+
+class TTBXColorSet;
+
+enum class TTBXPaletteOption { tpoCustomImages, tpoNoAutoSelect };
+using TTBXPaletteOptions = TSet<TTBXPaletteOption>;
+VESK_ENUM_INFO(TTBXPaletteOption, "tpoCustomImages", "tpoNoAutoSelect")
+
+/// A grid position; (-1, 0) or any negative column stands for no cell.
+struct TTBCell {
+  int Col = -1;
+  int Row = 0;
+  constexpr bool Valid() const { return Col >= 0 && Row >= 0; }
+  constexpr bool operator==(const TTBCell&) const = default;
+};
+inline constexpr TTBCell NoCell{-1, 0};
+
+using TTPCellClick = TEvent<void(TObject* Sender, int& ACol, int& ARow, bool& AllowChange)>;
+using TTPGetCellHint = TEvent<void(TObject* Sender, int ACol, int ARow, WideString& HintText)>;
+using TTPDrawCellImage =
+    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, int ACol, int ARow, bool Selected, bool Hot, bool Enabled)>;
+
+/// A grid of ColCount x RowCount cells. A click on a cell raises OnCellClick; unless the
+/// handler refuses (AllowChange) or PaletteOptions holds tpoNoAutoSelect, the cell becomes
+/// the selected one and OnChange fires. The click runs once the menu has closed.
+class TTBXCustomToolPalette : public TTBCustomItem {
+  VESK_COMPONENT(TTBXCustomToolPalette, TTBCustomItem)
+public:
+  /// Grid sizes are clamped to 1 .. MaxGridSize.
+  enum { MaxGridSize = 256 };
+  int ColCount() const { return FColCount; }
+  void SetColCount(int Value);
+  int RowCount() const { return FRowCount; }
+  void SetRowCount(int Value);
+  TTBCell SelectedCell() const { return FSelectedCell; }
+  /// Selects a cell (NoCell for none) and fires OnChange when it changed. A cell outside the
+  /// grid selects none.
+  void SetSelectedCell(TTBCell Value);
+  TTBXPaletteOptions PaletteOptions() const { return FPaletteOptions; }
+  void SetPaletteOptions(TTBXPaletteOptions Value);
+
+  /// Whether a cell is shown and can be hot or clicked.
+  virtual bool IsCellVisible(TTBCell Cell) const { return InGrid(Cell); }
+  bool InGrid(TTBCell Cell) const { return Cell.Col >= 0 && Cell.Row >= 0 && Cell.Col < FColCount && Cell.Row < FRowCount; }
+  /// The size of a cell's image and of the cell itself, as the item sees it; viewers may
+  /// answer otherwise.
+  virtual TSize GetImageSize() const;
+  virtual TSize GetCellSize() const;
+  /// The hint of a cell: OnGetCellHint, else none.
+  virtual WideString GetCellHint(TTBCell Cell) const;
+
+  /// Remembers the cell a click chose; Click acts on it.
+  void SetClickedCell(TTBCell Cell) { FClickedCell = Cell; }
+  TTBCell ClickedCell() const { return FClickedCell; }
+  void Click() override;
+  TTBItemViewerClass GetItemViewerClass(TTBView* View) const override;
+
+  TTPCellClick OnCellClick;
+  TNotifyEvent OnChange;
+  TTPGetCellHint OnGetCellHint;
+  TTPDrawCellImage OnDrawCellImage;
+
+protected:
+  explicit TTBXCustomToolPalette(TComponent* AOwner);
+  /// A cell was clicked and may become the selected one.
+  virtual void HandleClickCell(TTBCell Cell);
+
+private:
+  int FColCount = 1;
+  int FRowCount = 1;
+  TTBCell FSelectedCell = NoCell;
+  TTBCell FClickedCell = NoCell;
+  TTBXPaletteOptions FPaletteOptions;
+};
+
+/// Shows a palette: cells in a grid, the hot cell following the pointer and the arrow keys.
+class TTBXToolViewer : public TTBItemViewer {
+public:
+  TTBXToolViewer(TTBView* AView, TTBCustomItem* AItem);
+  TTBXCustomToolPalette* Palette() const { return static_cast<TTBXCustomToolPalette*>(Item()); }
+
+  TTBCell HotCell() const { return FHotCell; }
+  void SetHotCell(TTBCell Cell);
+  /// Pixels left free before the first column.
+  int IndentLeft() const { return FIndentLeft; }
+
+  /// The cell's rectangle inside ClientAreaRect (the viewer's area, wherever it is).
+  virtual TRect GetCellRect(const TRect& ClientAreaRect, TTBCell Cell) const;
+  /// The cell at a position relative to the viewer, or NoCell.
+  TTBCell GetCellAt(int X, int Y) const;
+  virtual void CalcCellSize(TCanvas* Canvas, int& AWidth, int& AHeight) const;
+  virtual void CalcImageSize(TCanvas* Canvas, int& AWidth, int& AHeight) const;
+  /// Paints one cell.
+  virtual void DrawCell(TCanvas* Canvas, const TRect& CellRect, TTBCell Cell, bool Selected, bool Hot, bool Enabled);
+  virtual void DrawCellImage(TCanvas* Canvas, const TRect& ImageRect, TTBCell Cell, bool Selected, bool Hot,
+                             bool Enabled);
+
+  void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
+  void Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool IsSelected, bool IsPushed,
+             bool UseDisabledShadow) override;
+  void Leaving() override;
+  void MouseMove(int X, int Y) override;
+  void MouseUp(int X, int Y, bool& Handled) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  bool ClickClosesMenu() const override { return Palette()->ClickedCell().Valid(); }
+  /// The hint for the cell under a position relative to the viewer.
+  WideString HintAt(int X, int Y) const;
+
+protected:
+  int FIndentLeft = 0;
+
+private:
+  void InvalidateCell(TTBCell Cell);
+  TTBCell FHotCell = NoCell;
+  // The sizes last measured (CalcSize), used by hit testing and cell rectangles.
+  mutable TSize FCellSize{};
+};
+
+/// Answers colours and names of a grid of cells through OnGetColorInfo.
+class TTBXColorSet : public TComponent {
+  VESK_COMPONENT(TTBXColorSet, TComponent)
+public:
+  int ColCount() const { return FColCount; }
+  void SetColCount(int Value);
+  int RowCount() const { return FRowCount; }
+  void SetRowCount(int Value);
+  /// The colour of a cell (clNone outside the grid or when no handler answers).
+  TColor GetColor(int Col, int Row) const;
+  WideString GetName(int Col, int Row) const;
+  /// The first cell of that colour, or NoCell.
+  TTBCell FindCell(TColor Color) const;
+
+  TEvent<void(TObject* Sender, int Col, int Row, TColor& Color, WideString& Name)> OnGetColorInfo;
+
+protected:
+  using TComponent::TComponent;
+
+private:
+  void GetInfo(int Col, int Row, TColor& Color, WideString& Name) const;
+  int FColCount = 1;
+  int FRowCount = 1;
+};
+
+/// A palette of the colours of a colour set; cells of clNone are not shown. Color is the
+/// selected cell's colour.
+class TTBXColorPalette : public TTBXCustomToolPalette {
+  VESK_COMPONENT(TTBXColorPalette, TTBXCustomToolPalette)
+public:
+  TTBXColorSet* ColorSet() const { return FColorSet; }
+  void SetColorSet(TTBXColorSet* Value);
+  TColor Color() const { return FColor; }
+  /// Selects the first cell of that colour (none when no cell has it).
+  void SetColor(TColor Value);
+  /// The colour of a cell from the colour set, or clNone.
+  TColor GetCellColor(TTBCell Cell) const;
+
+  bool IsCellVisible(TTBCell Cell) const override;
+  WideString GetCellHint(TTBCell Cell) const override;
+  TTBItemViewerClass GetItemViewerClass(TTBView* View) const override;
+  void Notification(TComponent* Component, TOperation Operation) override;
+  void Loaded() override;
+
+protected:
+  explicit TTBXColorPalette(TComponent* AOwner);
+  void HandleClickCell(TTBCell Cell) override;
+
+private:
+  void TakeGridSize();
+  TTBXColorSet* FColorSet = nullptr;
+  TColor FColor = clNone;
+};
+
+/// Shows a colour palette: each cell a framed sample of its colour.
+class TTBXColorPaletteViewer : public TTBXToolViewer {
+public:
+  using TTBXToolViewer::TTBXToolViewer;
+  void DrawCellImage(TCanvas* Canvas, const TRect& ImageRect, TTBCell Cell, bool Selected, bool Hot,
+                     bool Enabled) override;
+};
+
+}  // namespace vesk
