@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# veskribbon on hostile descriptions: very long names and runs of spaces, extreme numbers,
+# mixed rows. Every input ends in a result or in "FILE:LINE: message", never in a crash.
+set -euo pipefail
+: "${VESKRIBBON:?VESKRIBBON must name the veskribbon program}"
+export QT_QPA_PLATFORM=offscreen
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# run NAME EXPECTED-EXIT COMMAND...: the tool's exit status must be the expected one (a crash
+# is 128 + signal).
+run() {
+  local name=$1 want=$2
+  shift 2
+  set +e
+  "$@" > "$tmp/$name.out" 2> "$tmp/$name.err"
+  local rc=$?
+  set -e
+  [ "$rc" -eq "$want" ] || fail "$name: exit $rc, expected $want: $(head -c 300 "$tmp/$name.err")"
+}
+
+# An error names the file and the line: FILE:LINE: message.
+expect_line() {  # name, file, line, message part
+  grep -q "^$2:$3: .*$4" "$tmp/$1.err" || fail "$1: got '$(head -c 300 "$tmp/$1.err")'"
+}
+
+long=$(printf 'N%.0s' $(seq 1 30000))
+spaces=$(printf ' %.0s' $(seq 1 30000))
+
+# Long root names, long class names and long runs of spaces are scanned, not matched by a
+# backtracking expression.
+printf 'object %s: TVeskRibbon\nend\n' "$long" > "$tmp/long-name.vrd"
+run long-name 0 "$VESKRIBBON" check "$tmp/long-name.vrd"
+printf 'object R: T%s\nend\n' "$long" > "$tmp/long-class.vrd"
+run long-class 0 "$VESKRIBBON" check "$tmp/long-class.vrd"  # an unknown root class reads as a form
+printf 'object R%s: TVeskRibbon\nend\n' "$spaces" > "$tmp/space-colon.vrd"
+run space-colon 0 "$VESKRIBBON" check "$tmp/space-colon.vrd"
+printf 'object%sR: TVeskRibbon\nend\n' "$spaces" > "$tmp/space-object.vrd"
+run space-object 0 "$VESKRIBBON" check "$tmp/space-object.vrd"
+printf 'object%s' "$spaces" > "$tmp/space-end.vrd"
+run space-end 1 "$VESKRIBBON" check "$tmp/space-end.vrd"
+expect_line space-end "$tmp/space-end.vrd" 1 ""
+
+echo ok
