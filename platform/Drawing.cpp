@@ -27,7 +27,6 @@ constexpr double Pi = 3.14159265358979323846;
 
 QColor ToQColor(TARGB C) { return QColor::fromRgba(C); }
 QPointF ToQPoint(TPointF P) { return {P.X, P.Y}; }
-QString ToQString(const WideString& S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
 
 // cos and sin of an angle in degrees; exact at multiples of 90 degrees, so that an arc that
 // ends on an axis meets the line that follows it exactly.
@@ -552,7 +551,7 @@ void TGraphics::FillPath(const TGPBrush& Brush, const TGraphicsPath& Path) { Fil
 int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TARGB Color) {
   const QFont Font = TextFont();
   const QFontMetrics Metrics(Font, FPainter->device());
-  const QString Source = ToQString(Text);
+  const QString Source = ShownText(Text);
   const int Prefix = (Format & DT_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
   const QRect Box(Rect.Left, Rect.Top, std::max(0, Rect.Width()), std::max(0, Rect.Height()));
 
@@ -615,7 +614,7 @@ void TGraphics::DrawRotatedText(const WideString& Text, const TRect& Rect, uint3
 
 TSize TGraphics::TextExtent(const WideString& Text) const {
   const QFontMetrics Metrics(TextFont(), FPainter->device());
-  return {Metrics.horizontalAdvance(ToQString(Text)), Metrics.height()};
+  return {std::min(Metrics.horizontalAdvance(ShownText(Text)), MaxCoord), Metrics.height()};
 }
 
 // ---------------------------------------------------------------------------

@@ -29,7 +29,9 @@ static void DefineImageList(TPropList& L) {
   TPropBuilder<TImageList>(L)
       .Inherit(TComponent::StaticClass())
       .Ord("Height", &TImageList::Height, &TImageList::SetHeight, TImageList::DefaultSize)
-      .Ord("Width", &TImageList::Width, &TImageList::SetWidth, TImageList::DefaultSize);
+      .Range(-TImageList::MaxSize, TImageList::MaxSize)
+      .Ord("Width", &TImageList::Width, &TImageList::SetWidth, TImageList::DefaultSize)
+      .Range(-TImageList::MaxSize, TImageList::MaxSize);
 }
 VESK_IMPLEMENT_COMPONENT(TImageList, TComponent, DefineImageList)
 
@@ -42,7 +44,7 @@ TImageList::~TImageList() {
 }
 
 void TImageList::SetWidth(int Value) {
-  Value = std::max(Value, 1);
+  Value = std::clamp(Value, 1, static_cast<int>(MaxSize));
   if (Value == FWidth) return;
   FWidth = Value;
   FImages.clear();
@@ -50,7 +52,7 @@ void TImageList::SetWidth(int Value) {
 }
 
 void TImageList::SetHeight(int Value) {
-  Value = std::max(Value, 1);
+  Value = std::clamp(Value, 1, static_cast<int>(MaxSize));
   if (Value == FHeight) return;
   FHeight = Value;
   FImages.clear();
