@@ -283,7 +283,14 @@ void TVeskRibbonMetrics::MeasureChunkItems(TCanvas* Canvas, int FirstChunk, int 
   for (int C = Chunks.First; C <= Chunks.Last; ++C) {
     const TVeskCustomRibbonItem* Chunk = Tab->GetItem(C);
     const TRange Items = ChildRange(Chunk, FirstItem, LastItem);
-    for (int K = Items.First; K <= Items.Last; ++K) Chunk->GetItem(K)->Metrics()->Calculate(Canvas, -1);
+    for (int K = Items.First; K <= Items.Last; ++K) {
+      TVeskCustomRibbonItemMetrics* M = Chunk->GetItem(K)->Metrics();
+      M->Calculate(Canvas, -1);
+      // Whatever a chunk holds (even a chunk, which measures as tall as one) fits its item area.
+      for (int S = 0; S < TVeskCustomRibbonItemMetrics::StageCount; ++S)
+        M->StageHeight[S] = std::min(M->StageHeight[S], static_cast<int>(LargeItemHeight));
+      M->Height = std::min(M->Height, static_cast<int>(LargeItemHeight));
+    }
   }
 }
 

@@ -42,4 +42,41 @@ printf 'object%s' "$spaces" > "$tmp/space-end.vrd"
 run space-end 1 "$VESKRIBBON" check "$tmp/space-end.vrd"
 expect_line space-end "$tmp/space-end.vrd" 1 ""
 
+# Extreme values: refused with the line that asks for them, nothing overflows.
+printf 'object F: TForm\n  object R: TVeskRibbon\n    Left = 2147483647\n  end\nend\n' > "$tmp/left.vrd"
+run left 1 "$VESKRIBBON" check "$tmp/left.vrd"
+expect_line left "$tmp/left.vrd" 3 "Left: 2147483647 is outside -32767..32767"
+printf 'object R: TVeskRibbon\n  Font.Height = -2147483647\nend\n' > "$tmp/font.vrd"
+run font 1 "$VESKRIBBON" print "$tmp/font.vrd"
+expect_line font "$tmp/font.vrd" 2 "Height"
+
+# The largest form a description may ask for is not painted into gigabytes.
+printf 'object F: TForm\n  ClientWidth = 32767\n  ClientHeight = 32767\n  object R: TVeskRibbon\n  end\nend\n' > "$tmp/huge.vrd"
+run huge 1 "$VESKRIBBON" render "$tmp/huge.vrd" --width 32767 --height 32767 -o "$tmp/huge.png"
+grep -q "at most" "$tmp/huge.err" || fail "huge: got '$(cat "$tmp/huge.err")'"
+# An image index far beyond the list gets no placeholder of its own.
+cat > "$tmp/index.vrd" <<'VRD'
+object F: TForm
+  object L: TImageList
+  end
+  object R: TVeskRibbon
+    object T: TVeskRibbonTabs
+      object Tab: TVeskRibbonTab
+        Caption = 'Home'
+        object C: TVeskRibbonChunk
+          object I: TVeskRibbonItem
+            Caption = 'Far'
+            Images = L
+            ImageIndex = 2147483647
+          end
+        end
+      end
+    end
+    object B: TVeskRibbonToolbar
+    end
+  end
+end
+VRD
+run index 0 "$VESKRIBBON" render "$tmp/index.vrd" --width 400 -o "$tmp/index.png"
+
 echo ok
