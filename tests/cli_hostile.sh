@@ -46,7 +46,7 @@ expect_line space-end "$tmp/space-end.vrd" 1 ""
 printf 'object F: TForm\n  object R: TVeskRibbon\n    Left = 2147483647\n  end\nend\n' > "$tmp/left.vrd"
 run left 1 "$VESKRIBBON" check "$tmp/left.vrd"
 expect_line left "$tmp/left.vrd" 3 "Left: 2147483647 is outside -32767..32767"
-printf 'object R: TVeskRibbon\n  Font.Height = -2147483647\nend\n' > "$tmp/font.vrd"
+printf 'object F: TForm\n  Font.Height = -2147483647\nend\n' > "$tmp/font.vrd"
 run font 1 "$VESKRIBBON" print "$tmp/font.vrd"
 expect_line font "$tmp/font.vrd" 2 "Height"
 
