@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace vesk {
@@ -342,6 +343,9 @@ struct TPropInfo {
   std::function<void(TObject*, std::vector<WideString>)> SetStrs;
 
   std::optional<int64_t> OrdDefault;  // no default: always written
+  /// The integers a description may give (the setter takes any value and clamps it).
+  int64_t MinValue = INT32_MIN;
+  int64_t MaxValue = INT32_MAX;
   WideString StrDefault;              // strings are written when they differ from it
   std::function<bool(const TObject*)> Stored;
 
@@ -493,6 +497,14 @@ public:
     return *this;
   }
 
+  /// Limits the integers a description may give the last property to Min..Max: the reader
+  /// rejects others, naming the line, where the setter would clamp them.
+  TPropBuilder& Range(int64_t Min, int64_t Max) {
+    FList.back().MinValue = Min;
+    FList.back().MaxValue = Max;
+    return *this;
+  }
+
   /// Makes the last property stored only when Rule says so.
   TPropBuilder& StoredIf(std::function<bool(const C*)> Rule) {
     FList.back().Stored = [Rule](const TObject* O) { return Rule(static_cast<const C*>(O)); };
@@ -612,6 +624,32 @@ enum class TOperation { opInsert, opRemove };
 
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
+/// Components in the order they were added, with lookup, addition and removal in constant
+/// time: a component may be watched by thousands of others (an image list shared by every
+/// item of a large form).
+class TComponentLinks {
+public:
+  bool Contains(const TComponent* C) const { return Find(C) != NotFound; }
+  /// Adds C at the end unless it is there already.
+  void Add(TComponent* C);
+  void Remove(const TComponent* C);
+  /// The last added component still present, or nullptr.
+  TComponent* Last() const { return FOrder.empty() ? nullptr : FOrder.back(); }
+  /// The present components in the order they were added.
+  std::vector<TComponent*> Snapshot() const;
+
+private:
+  static constexpr size_t NotFound = size_t(-1);
+  // Most components have a few links, looked up by a short scan; the index is built only for
+  // those with many.
+  static constexpr size_t IndexFrom = 16;
+  size_t Find(const TComponent* C) const;
+
+  std::vector<TComponent*> FOrder;  // removed entries are nullptr; never one at the end
+  std::unordered_map<const TComponent*, size_t> FIndex;  // position in FOrder, once indexed
+  size_t FHoles = 0;
+};
+
 /// A named object owned by another; owners destroy what they own, and components that
 /// asked for free notification hear of each other's destruction.
 class TComponent : public TPersistent {
@@ -640,7 +678,12 @@ public:
   /// Asks to be told (through Notification) when Component is destroyed, and tells it likewise.
   void FreeNotification(TComponent* Component);
   void RemoveFreeNotification(TComponent* Component);
+  /// Hears of Component's insertion into or removal from this component, or from its owner
+  /// when this component hears of its siblings (HearsSiblings); the base forwards the notice to
+  /// the owned components that hear of their siblings.
   virtual void Notification(TComponent* Component, TOperation Operation);
+  /// True (the default) when the component is told of its siblings' insertion and removal.
+  bool HearsSiblings() const { return FHearsSiblings; }
 
   TComponentState ComponentState() const { return FState; }
   bool IsLoading() const { return FState.Contains(TComponentStateFlag::csLoading); }
@@ -681,12 +724,24 @@ protected:
   void DestroyComponents();
   /// Sets or clears a state flag on this component (the reader and the destructor use it).
   void SetState(TComponentStateFlag Flag, bool On);
+  /// A component that watches everything it refers to through free notification needs no
+  /// notices of its siblings; turning them off spares a form of many such components a call
+  /// to every sibling for each insertion and removal.
+  void SetHearsSiblings(bool Value);
 
 private:
+  void RemoveOwned(TComponent* Component);
+  static WideString NameKey(const WideString& Name);
+
   TComponent* FOwner = nullptr;
   WideString FName;
   std::vector<TComponent*> FComponents;
-  std::vector<TComponent*> FFreeNotifies;
+  // The owned components that hear of their siblings, in insertion order.
+  std::vector<TComponent*> FListeners;
+  // The owned components by name folded to lower case (names compare case-insensitively).
+  std::unordered_map<WideString, TComponent*> FNames;
+  TComponentLinks FFreeNotifies;
+  bool FHearsSiblings = true;
   TComponentState FState;
   bool FNotifiedDestruction = false;
   std::vector<std::pair<WideString, std::any>> FMethods;

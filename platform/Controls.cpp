@@ -68,8 +68,11 @@ int TControl::Height() const { return isWindow() ? frameGeometry().height() : he
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const bool ByAlign = FSettingBoundsByAlign;
   FSettingBoundsByAlign = false;  // a size change made by Resize is the control's own again
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
+  // Beyond what a window system shows, positions and sizes would only overflow sums.
+  ALeft = ClampCoord(ALeft);
+  ATop = ClampCoord(ATop);
+  AWidth = std::clamp(AWidth, 0, static_cast<int>(MaxCoord));
+  AHeight = std::clamp(AHeight, 0, static_cast<int>(MaxCoord));
   if (isWindow()) {
     const int FrameW = frameGeometry().width() - width(), FrameH = frameGeometry().height() - height();
     move(ALeft, ATop);
@@ -82,9 +85,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (!ByAlign && FAlign != TAlign::alNone) RequestParentAlign();
 }
 
-void TControl::SetClientWidth(int Value) { SetBounds(Left(), Top(), Width() - ClientWidth() + Value, Height()); }
+void TControl::SetClientWidth(int Value) {
+  SetBounds(Left(), Top(), Width() - ClientWidth() + ClampCoord(Value), Height());
+}
 
-void TControl::SetClientHeight(int Value) { SetBounds(Left(), Top(), Width(), Height() - ClientHeight() + Value); }
+void TControl::SetClientHeight(int Value) {
+  SetBounds(Left(), Top(), Width(), Height() - ClientHeight() + ClampCoord(Value));
+}
 
 TPoint TControl::ClientToScreen(TPoint P) const {
   const QPoint Q = mapToGlobal(QPoint(P.X, P.Y));
@@ -733,11 +740,17 @@ const TPropList& ControlPropTable() {
     TPropList L;
     TPropBuilder<TControl>(L)
         .Ord("Left", &TControl::Left, &TControl::SetLeft, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("Top", &TControl::Top, &TControl::SetTop, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("Width", &TControl::Width, &TControl::SetWidth, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("Height", &TControl::Height, &TControl::SetHeight, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("Align", &TControl::Align, &TControl::SetAlign, 0)
         .Ord("Anchors", &TControl::Anchors, &TControl::SetAnchors,
              TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop}.Bits())

@@ -27,7 +27,6 @@ constexpr double Pi = 3.14159265358979323846;
 
 QColor ToQColor(TARGB C) { return QColor::fromRgba(C); }
 QPointF ToQPoint(TPointF P) { return {P.X, P.Y}; }
-QString ToQString(const WideString& S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
 
 // cos and sin of an angle in degrees; exact at multiples of 90 degrees, so that an arc that
 // ends on an axis meets the line that follows it exactly.
@@ -560,7 +559,7 @@ int MultiLineFlags(uint32_t Format) {
 
 // DT_CALCRECT: Rect's right and bottom become those of the text; returns its height.
 int CalcTextRect(const QFontMetrics& Metrics, const WideString& Text, TRect& Rect, uint32_t Format) {
-  const QString Source = ToQString(Text);
+  const QString Source = ShownText(Text);
   if (Format & DT_SINGLELINE) {
     const bool Prefix = !(Format & DT_NOPREFIX);
     Rect.Right = Rect.Left + Metrics.horizontalAdvance(Prefix ? WithoutPrefixes(Source) : Source);
@@ -583,7 +582,7 @@ int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TA
   const QFont Font = TextFont();
   const QFontMetrics Metrics(Font, FPainter->device());
   if (Format & DT_CALCRECT) return CalcTextRect(Metrics, Text, Rect, Format);
-  const QString Source = ToQString(Text);
+  const QString Source = ShownText(Text);
   const int Prefix = (Format & DT_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
   const QRect Box(Rect.Left, Rect.Top, std::max(0, Rect.Width()), std::max(0, Rect.Height()));
 
@@ -634,7 +633,7 @@ void TGraphics::DrawRotatedText(const WideString& Text, const TRect& Rect, uint3
 
 TSize TGraphics::TextExtent(const WideString& Text) const {
   const QFontMetrics Metrics(TextFont(), FPainter->device());
-  return {Metrics.horizontalAdvance(ToQString(Text)), Metrics.height()};
+  return {std::min(Metrics.horizontalAdvance(ShownText(Text)), MaxCoord), Metrics.height()};
 }
 
 // ---------------------------------------------------------------------------

@@ -796,6 +796,10 @@ private:
       case TTypeKind::Integer:
         if (V.Kind != TValueNode::vkInteger) Invalid(P, V);
         CheckWritable(P, V, bool(P.SetOrd));
+        if (V.Int < P.MinValue || V.Int > P.MaxValue)
+          Fail(V.Line, V.Column,
+               "Invalid property value for " + P.Name + ": " + std::to_string(V.Int) + " is outside " +
+                   std::to_string(P.MinValue) + ".." + std::to_string(P.MaxValue));
         P.SetOrd(Target, V.Int);
         return;
       case TTypeKind::Boolean: {

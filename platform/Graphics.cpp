@@ -61,8 +61,10 @@ static void DefineFont(TPropList& L) {
       .Ord("Charset", &TFont::Charset, &TFont::SetCharset, static_cast<int64_t>(TFontCharset::DEFAULT_CHARSET))
       .Color("Color", &TFont::Color, &TFont::SetColor, clWindowText)
       .Ord("Height", &TFont::Height, &TFont::SetHeight, TFont::DefaultHeight)
+      .Range(-MaxFontHeight, MaxFontHeight)
       .Str("Name", &TFont::Name, &TFont::SetName, TFont::DefaultName)
       .Ord("Size", &TFont::Size, &TFont::SetSize, std::nullopt)
+      .Range(-MaxFontSize, MaxFontSize)
       .StoredIf([](const TFont*) { return false; })  // Height carries the size
       .Ord("Style", &TFont::Style, &TFont::SetStyle, 0);
 }
@@ -89,6 +91,7 @@ void TFont::SetColor(TColor Value) {
 
 void TFont::SetHeight(int Value) {
   if (Value == 0) Value = DefaultHeight;  // a zero height would make the text vanish
+  Value = std::clamp(Value, -MaxFontHeight, MaxFontHeight);
   if (Value == FHeight) return;
   FHeight = Value;
   Changed();
@@ -102,7 +105,7 @@ void TFont::SetName(const WideString& Value) {
 
 int TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch); }
 
-void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, PixelsPerInch, 72)); }
+void TFont::SetSize(int Value) { SetHeight(-MulDiv(std::clamp(Value, -MaxFontSize, MaxFontSize), PixelsPerInch, 72)); }
 
 void TFont::SetStyle(TFontStyles Value) {
   if (Value == FStyle) return;
@@ -243,9 +246,15 @@ QFontMetrics TCanvas::Metrics() const {
   return QFontMetrics(FFont->ToQFont());
 }
 
+QString ShownText(const WideString& Text) {
+  size_t N = std::min(Text.size(), MaxShownText);
+  if (N < Text.size() && N > 0 && Text[N - 1] >= 0xD800 && Text[N - 1] <= 0xDBFF) --N;
+  return QString::fromUtf16(Text.data(), static_cast<qsizetype>(N));
+}
+
 TSize TCanvas::TextExtent(const WideString& Text) const {
   const QFontMetrics M = Metrics();
-  return {M.horizontalAdvance(QString::fromStdU16String(Text)), M.height()};
+  return {std::min(M.horizontalAdvance(ShownText(Text)), MaxCoord), M.height()};
 }
 
 void TCanvas::FillRect(const TRect& R) {
@@ -264,7 +273,7 @@ void TCanvas::FrameRect(const TRect& R) {
 
 void TCanvas::TextOut(int X, int Y, const WideString& Text) {
   if (!FPainter) return;
-  const QString S = QString::fromStdU16String(Text);
+  const QString S = ShownText(Text);
   FPainter->setFont(FFont->ToQFont());
   const QFontMetrics M = Metrics();
   if (FBrush->Style() == TBrushStyle::bsSolid)

@@ -29,6 +29,12 @@ TColor QColorToColor(const QColor& Color);
 
 /// Screen resolution the point sizes of fonts refer to.
 inline constexpr int PixelsPerInch = 96;
+/// The largest font size in points: MaxFontHeight pixels.
+inline constexpr int MaxFontSize = MaxFontHeight * 72 / PixelsPerInch;
+
+/// Text as measured and drawn: at most its first MaxShownText units, a surrogate pair never cut
+/// in two, so that a caption of megabytes costs no more than one a window can show.
+QString ShownText(const WideString& Text);
 
 // ---------------------------------------------------------------------------
 // TFont

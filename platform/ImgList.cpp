@@ -60,7 +60,9 @@ static void DefineImageList(TPropList& L) {
   TPropBuilder<TImageList>(L)
       .Inherit(TComponent::StaticClass())
       .Ord("Height", &TImageList::Height, &TImageList::SetHeight, TImageList::DefaultSize)
-      .Ord("Width", &TImageList::Width, &TImageList::SetWidth, TImageList::DefaultSize);
+      .Range(-TImageList::MaxSize, TImageList::MaxSize)
+      .Ord("Width", &TImageList::Width, &TImageList::SetWidth, TImageList::DefaultSize)
+      .Range(-TImageList::MaxSize, TImageList::MaxSize);
   // After the size, which clears the list when it changes.
   TPropInfo Images;
   Images.Name = "Bitmap";
@@ -80,7 +82,7 @@ TImageList::~TImageList() {
 }
 
 void TImageList::SetWidth(int Value) {
-  Value = std::max(Value, 1);
+  Value = std::clamp(Value, 1, static_cast<int>(MaxSize));
   if (Value == FWidth) return;
   FWidth = Value;
   FImages.clear();
@@ -88,7 +90,7 @@ void TImageList::SetWidth(int Value) {
 }
 
 void TImageList::SetHeight(int Value) {
-  Value = std::max(Value, 1);
+  Value = std::clamp(Value, 1, static_cast<int>(MaxSize));
   if (Value == FHeight) return;
   FHeight = Value;
   FImages.clear();

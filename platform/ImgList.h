@@ -43,6 +43,8 @@ class TImageList : public TComponent {
   VESK_COMPONENT(TImageList, TComponent)
 public:
   enum { DefaultSize = 16 };
+  /// The largest width and height of the images.
+  enum { MaxSize = 1024 };
   ~TImageList() override;
 
   int Width() const { return FWidth; }

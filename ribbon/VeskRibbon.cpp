@@ -114,7 +114,7 @@ void TVeskRibbonBase::SetTabIndex(int V) {
 }
 
 void TVeskRibbonBase::SetFirstTabIndent(int V) {
-  V = std::max(V, 0);
+  V = std::clamp(V, 0, static_cast<int>(MaxCoord));
   if (V == FFirstTabIndent) return;
   FFirstTabIndent = V;
   ItemChanged(true, TRibbonItemKind::ikTab, nullptr);
@@ -280,6 +280,7 @@ static void DefineRibbon(TPropList& L) {
   PublishControlProps(L, {"Align", "Anchors"});
   TPropBuilder<TVeskRibbon>(L)
       .Ord("FirstTabIndent", &TVeskRibbon::FirstTabIndent, &TVeskRibbon::SetFirstTabIndent, TVeskRibbon::DefaultFirstTabIndent)
+      .Range(-MaxCoord, MaxCoord)
       .Ord("ShowTabs", &TVeskRibbon::ShowTabs, &TVeskRibbon::SetShowTabs, 1)
       .Ord("ShowToolbar", &TVeskRibbon::ShowToolbar, &TVeskRibbon::SetShowToolbar, 1)
       .Event("OnShortCut", &TVeskRibbon::OnShortCut);

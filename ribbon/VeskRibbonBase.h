@@ -334,10 +334,12 @@ private:
   [[noreturn]] void IndexError(const WideString& Detail) const;
   void CheckChildClass(const TVeskCustomRibbonItem* Item) const;
   void SetTreeLocked(bool Locked);
+  void RenumberChildren(int From);
   void TearDownTree();
 
   std::vector<TVeskCustomRibbonItem*> FChildren;
   TVeskCustomRibbonItem* FParentItem = nullptr;
+  int FIndexInParent = -1;  // kept by InsertItem and DeleteItem, so that finding it is immediate
   TVeskRibbonBase* FOwnerRibbon = nullptr;
   std::unique_ptr<TVeskCustomRibbonItemMetrics> FMetrics;
   std::unique_ptr<TVeskCustomRibbonItemEvents> FEvents;

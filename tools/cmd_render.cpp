@@ -24,6 +24,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -38,6 +40,10 @@ namespace {
 
 // Widths and heights beyond what a window system gives a window.
 enum { MaxSize = 32767 };
+// The largest picture written: 64 megapixels (256 MB while it is painted).
+constexpr int64_t MaxPicturePixels = int64_t(64) << 20;
+// Placeholders are made for image indices below this; items asking for more show no image.
+enum { MaxPlaceholders = 1024 };
 
 struct TRenderOptions {
   std::string File;
@@ -159,7 +165,8 @@ void FillEmptyImageLists(TComponent* Root) {
     for (int K = 0; K < C->ComponentCount(); ++K) Pending.push_back(C->Components(K));
   }
   for (auto& [List, Max] : Lists)
-    for (int I = 0; I <= Max; ++I) List->Add(PlaceholderPicture(List->Width(), List->Height(), I));
+    for (int I = 0; I <= std::min<int>(Max, MaxPlaceholders - 1); ++I)
+      List->Add(PlaceholderPicture(List->Width(), List->Height(), I));
 }
 
 // ---------------------------------------------------------------------------
@@ -347,6 +354,12 @@ int RunRender(const TArgs& Args) {
     for (const std::string& N : O.Press)
       if (!ApplyState(Loaded->Root, O.File, N, TAsked::Press)) return 1;
 
+    // A description may give its form any size a window can have; a picture of that is gigabytes.
+    if (int64_t(Target->Width()) * Target->Height() > MaxPicturePixels) {
+      std::fprintf(stderr, "%s: the picture would be %d x %d pixels; at most %lld pixels are rendered\n",
+                   O.File.c_str(), Target->Width(), Target->Height(), static_cast<long long>(MaxPicturePixels));
+      return 1;
+    }
     std::vector<TOverlay> Overlays;
     if (!O.Popup.empty() && !OpenPopup(Loaded->Root, O.File, O.Popup, Ribbon, Overlays)) return 1;
     if (!O.Hint.empty() && !ShowTooltip(Loaded->Root, O.File, O.Hint, Ribbon, Overlays)) return 1;
