@@ -142,6 +142,8 @@ bool TPropInfo::IsDefault(const TObject* Instance) const {
       return GetObj(Instance) == nullptr;
     case TTypeKind::Method:
       return GetMethodName(Instance).empty();
+    case TTypeKind::Binary:
+      return GetBin(Instance).empty();
     case TTypeKind::StringList:
       return GetStrs(Instance).empty();
     case TTypeKind::Persistent:
@@ -207,6 +209,79 @@ static void DefineComponent(TPropList& L) {
 }
 VESK_IMPLEMENT_COMPONENT(TComponent, TPersistent, DefineComponent)
 
+// ---------------------------------------------------------------------------
+// TComponentLinks
+// ---------------------------------------------------------------------------
+
+size_t TComponentLinks::Find(const TComponent* C) const {
+  if (!C) return NotFound;
+  if (FIndex.empty()) {
+    for (size_t I = 0; I < FOrder.size(); ++I)
+      if (FOrder[I] == C) return I;
+    return NotFound;
+  }
+  const auto It = FIndex.find(C);
+  return It == FIndex.end() ? NotFound : It->second;
+}
+
+void TComponentLinks::Add(TComponent* C) {
+  if (!C || Contains(C)) return;
+  FOrder.push_back(C);
+  if (!FIndex.empty()) {
+    FIndex.emplace(C, FOrder.size() - 1);
+  } else if (FOrder.size() >= IndexFrom) {
+    for (size_t I = 0; I < FOrder.size(); ++I)
+      if (FOrder[I]) FIndex.emplace(FOrder[I], I);
+  }
+}
+
+void TComponentLinks::Remove(const TComponent* C) {
+  const size_t At = Find(C);
+  if (At == NotFound) return;
+  FOrder[At] = nullptr;
+  FIndex.erase(C);
+  ++FHoles;
+  while (!FOrder.empty() && !FOrder.back()) {
+    FOrder.pop_back();
+    --FHoles;
+  }
+  // Removal in any order stays linear overall: holes are squeezed out once they are the majority.
+  if (FHoles > IndexFrom && FHoles * 2 > FOrder.size()) {
+    size_t To = 0;
+    for (TComponent* Entry : FOrder)
+      if (Entry) {
+        if (!FIndex.empty()) FIndex[Entry] = To;
+        FOrder[To++] = Entry;
+      }
+    FOrder.resize(To);
+    FHoles = 0;
+  }
+}
+
+std::vector<TComponent*> TComponentLinks::Snapshot() const {
+  std::vector<TComponent*> Out;
+  Out.reserve(FOrder.size() - FHoles);
+  for (TComponent* C : FOrder)
+    if (C) Out.push_back(C);
+  return Out;
+}
+
+// ---------------------------------------------------------------------------
+// TComponent
+// ---------------------------------------------------------------------------
+
+namespace {
+// Removes C from L, looking from the end: components mostly go in the reverse order of their
+// creation, so a form frees thousands of them without a search through the whole list.
+void EraseFromBack(std::vector<TComponent*>& L, const TComponent* C) {
+  for (size_t I = L.size(); I-- > 0;)
+    if (L[I] == C) {
+      L.erase(L.begin() + static_cast<std::ptrdiff_t>(I));
+      return;
+    }
+}
+}  // namespace
+
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
@@ -215,15 +290,11 @@ TComponent::~TComponent() {
   BeforeDestruction();
   DestroyComponents();
   if (FOwner) {
-    auto& L = FOwner->FComponents;
-    L.erase(std::remove(L.begin(), L.end(), this), L.end());
+    FOwner->RemoveOwned(this);
     FOwner = nullptr;
   }
   // Whoever is still registered with us forgets us; the notification has been sent already.
-  for (TComponent* C : FFreeNotifies) {
-    auto& L = C->FFreeNotifies;
-    L.erase(std::remove(L.begin(), L.end(), this), L.end());
-  }
+  for (TComponent* C : FFreeNotifies.Snapshot()) C->FFreeNotifies.Remove(this);
 }
 
 void TComponent::Free() {
@@ -236,14 +307,19 @@ void TComponent::BeforeDestruction() {
   FNotifiedDestruction = true;
   FState.Include(TComponentStateFlag::csDestroying);
   // Tell those who asked, last first; each removes itself from our list.
-  while (!FFreeNotifies.empty()) {
-    TComponent* C = FFreeNotifies.back();
-    FFreeNotifies.pop_back();
-    auto& L = C->FFreeNotifies;
-    L.erase(std::remove(L.begin(), L.end(), this), L.end());
+  while (TComponent* C = FFreeNotifies.Last()) {
+    FFreeNotifies.Remove(C);
+    C->FFreeNotifies.Remove(this);
     C->Notification(this, TOperation::opRemove);
   }
   if (FOwner) FOwner->Notification(this, TOperation::opRemove);
+}
+
+WideString TComponent::NameKey(const WideString& Name) {
+  WideString Key = Name;
+  for (char16_t& C : Key)
+    if (C >= u'A' && C <= u'Z') C = static_cast<char16_t>(C - u'A' + u'a');
+  return Key;
 }
 
 void TComponent::SetName(const WideString& NewName) {
@@ -253,6 +329,10 @@ void TComponent::SetName(const WideString& NewName) {
   if (!NewName.empty() && FOwner) {
     TComponent* Other = FOwner->FindComponent(NewName);
     if (Other && Other != this) throw EComponentError(u"A component named " + NewName + u" already exists");
+  }
+  if (FOwner) {
+    if (!FName.empty()) FOwner->FNames.erase(NameKey(FName));
+    if (!NewName.empty()) FOwner->FNames[NameKey(NewName)] = this;
   }
   FName = NewName;
 }
@@ -272,9 +352,8 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(const WideString& Name) const {
   if (Name.empty()) return nullptr;
-  for (TComponent* C : FComponents)
-    if (SameText(C->FName, Name)) return C;
-  return nullptr;
+  const auto It = FNames.find(NameKey(Name));
+  return It == FNames.end() ? nullptr : It->second;
 }
 
 void TComponent::InsertComponent(TComponent* Component) {
@@ -283,6 +362,8 @@ void TComponent::InsertComponent(TComponent* Component) {
   if (!Component->FName.empty() && FindComponent(Component->FName))
     throw EComponentError(u"A component named " + Component->FName + u" already exists");
   FComponents.push_back(Component);
+  if (Component->FHearsSiblings) FListeners.push_back(Component);
+  if (!Component->FName.empty()) FNames[NameKey(Component->FName)] = Component;
   Component->FOwner = this;
   Notification(Component, TOperation::opInsert);
 }
@@ -290,31 +371,49 @@ void TComponent::InsertComponent(TComponent* Component) {
 void TComponent::RemoveComponent(TComponent* Component) {
   if (!Component || Component->FOwner != this) return;
   Notification(Component, TOperation::opRemove);
-  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), Component), FComponents.end());
+  RemoveOwned(Component);
   Component->FOwner = nullptr;
+}
+
+void TComponent::RemoveOwned(TComponent* Component) {
+  EraseFromBack(FComponents, Component);
+  if (Component->FHearsSiblings) EraseFromBack(FListeners, Component);
+  if (!Component->FName.empty()) {
+    const auto It = FNames.find(NameKey(Component->FName));
+    if (It != FNames.end() && It->second == Component) FNames.erase(It);
+  }
+}
+
+void TComponent::SetHearsSiblings(bool Value) {
+  if (Value == FHearsSiblings) return;
+  FHearsSiblings = Value;
+  if (!FOwner) return;
+  if (Value) {
+    // Keep the owner's order: the listeners follow the owned list.
+    FOwner->FListeners.clear();
+    for (TComponent* C : FOwner->FComponents)
+      if (C->FHearsSiblings) FOwner->FListeners.push_back(C);
+  } else {
+    EraseFromBack(FOwner->FListeners, this);
+  }
 }
 
 void TComponent::FreeNotification(TComponent* Component) {
   if (!Component || Component == this) return;
-  auto Add = [](std::vector<TComponent*>& L, TComponent* C) {
-    if (std::find(L.begin(), L.end(), C) == L.end()) L.push_back(C);
-  };
-  Add(FFreeNotifies, Component);
-  Add(Component->FFreeNotifies, this);
+  FFreeNotifies.Add(Component);
+  Component->FFreeNotifies.Add(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* Component) {
   if (!Component) return;
-  auto& Mine = FFreeNotifies;
-  Mine.erase(std::remove(Mine.begin(), Mine.end(), Component), Mine.end());
-  auto& Theirs = Component->FFreeNotifies;
-  Theirs.erase(std::remove(Theirs.begin(), Theirs.end(), this), Theirs.end());
+  FFreeNotifies.Remove(Component);
+  Component->FFreeNotifies.Remove(this);
 }
 
 void TComponent::Notification(TComponent* Component, TOperation Operation) {
   if (Operation == TOperation::opRemove && Component) RemoveFreeNotification(Component);
   // Owned components hear of their siblings; a receiver may destroy others, so re-check the bound.
-  for (size_t I = 0; I < FComponents.size(); ++I) FComponents[I]->Notification(Component, Operation);
+  for (size_t I = 0; I < FListeners.size(); ++I) FListeners[I]->Notification(Component, Operation);
 }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace vesk {
@@ -314,6 +315,7 @@ enum class TTypeKind {
   Persistent,  // an owned sub-object, written as Prop.Sub lines
   Collection,  // an owned collection, written as < item ... end >
   Method,      // an event, written by handler name
+  Binary,      // bytes, written as { hexadecimal digits } over as many lines as it takes
   StringList,  // a list of strings, written as ( 'one' 'two' )
 };
 
@@ -335,10 +337,15 @@ struct TPropInfo {
   /// Binds the event to the handler `Name` of `Root`; throws Exception when it cannot.
   std::function<void(TObject*, TComponent* Root, const WideString& Name)> BindMethod;
   std::function<void(TObject*)> ClearMethod;
+  std::function<std::string(const TObject*)> GetBin;  // Binary: the bytes
+  std::function<void(TObject*, const std::string&)> SetBin;
   std::function<std::vector<WideString>(const TObject*)> GetStrs;  // StringList
   std::function<void(TObject*, std::vector<WideString>)> SetStrs;
 
   std::optional<int64_t> OrdDefault;  // no default: always written
+  /// The integers a description may give (the setter takes any value and clamps it).
+  int64_t MinValue = INT32_MIN;
+  int64_t MaxValue = INT32_MAX;
   WideString StrDefault;              // strings are written when they differ from it
   std::function<bool(const TObject*)> Stored;
 
@@ -462,6 +469,18 @@ public:
     return *this;
   }
 
+  /// Binary data (bytes in a std::string); written unless empty.
+  template <class CG, class CS>
+  TPropBuilder& Bin(const char* Name, std::string (CG::*Get)() const, void (CS::*Set)(const std::string&)) {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = TTypeKind::Binary;
+    P.GetBin = [Get](const TObject* O) { return (static_cast<const C*>(O)->*Get)(); };
+    P.SetBin = [Set](TObject* O, const std::string& V) { (static_cast<C*>(O)->*Set)(V); };
+    FList.push_back(std::move(P));
+    return *this;
+  }
+
   /// An event stored in member E of type TEvent<...>.
   template <class Ev, class CF>
   TPropBuilder& Event(const char* Name, Ev CF::*Field) {
@@ -475,6 +494,14 @@ public:
     };
     P.ClearMethod = [Field](TObject* O) { (static_cast<C*>(O)->*Field) = nullptr; };
     FList.push_back(std::move(P));
+    return *this;
+  }
+
+  /// Limits the integers a description may give the last property to Min..Max: the reader
+  /// rejects others, naming the line, where the setter would clamp them.
+  TPropBuilder& Range(int64_t Min, int64_t Max) {
+    FList.back().MinValue = Min;
+    FList.back().MaxValue = Max;
     return *this;
   }
 
@@ -597,6 +624,32 @@ enum class TOperation { opInsert, opRemove };
 
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
+/// Components in the order they were added, with lookup, addition and removal in constant
+/// time: a component may be watched by thousands of others (an image list shared by every
+/// item of a large form).
+class TComponentLinks {
+public:
+  bool Contains(const TComponent* C) const { return Find(C) != NotFound; }
+  /// Adds C at the end unless it is there already.
+  void Add(TComponent* C);
+  void Remove(const TComponent* C);
+  /// The last added component still present, or nullptr.
+  TComponent* Last() const { return FOrder.empty() ? nullptr : FOrder.back(); }
+  /// The present components in the order they were added.
+  std::vector<TComponent*> Snapshot() const;
+
+private:
+  static constexpr size_t NotFound = size_t(-1);
+  // Most components have a few links, looked up by a short scan; the index is built only for
+  // those with many.
+  static constexpr size_t IndexFrom = 16;
+  size_t Find(const TComponent* C) const;
+
+  std::vector<TComponent*> FOrder;  // removed entries are nullptr; never one at the end
+  std::unordered_map<const TComponent*, size_t> FIndex;  // position in FOrder, once indexed
+  size_t FHoles = 0;
+};
+
 /// A named object owned by another; owners destroy what they own, and components that
 /// asked for free notification hear of each other's destruction.
 class TComponent : public TPersistent {
@@ -625,7 +678,12 @@ public:
   /// Asks to be told (through Notification) when Component is destroyed, and tells it likewise.
   void FreeNotification(TComponent* Component);
   void RemoveFreeNotification(TComponent* Component);
+  /// Hears of Component's insertion into or removal from this component, or from its owner
+  /// when this component hears of its siblings (HearsSiblings); the base forwards the notice to
+  /// the owned components that hear of their siblings.
   virtual void Notification(TComponent* Component, TOperation Operation);
+  /// True (the default) when the component is told of its siblings' insertion and removal.
+  bool HearsSiblings() const { return FHearsSiblings; }
 
   TComponentState ComponentState() const { return FState; }
   bool IsLoading() const { return FState.Contains(TComponentStateFlag::csLoading); }
@@ -666,12 +724,24 @@ protected:
   void DestroyComponents();
   /// Sets or clears a state flag on this component (the reader and the destructor use it).
   void SetState(TComponentStateFlag Flag, bool On);
+  /// A component that watches everything it refers to through free notification needs no
+  /// notices of its siblings; turning them off spares a form of many such components a call
+  /// to every sibling for each insertion and removal.
+  void SetHearsSiblings(bool Value);
 
 private:
+  void RemoveOwned(TComponent* Component);
+  static WideString NameKey(const WideString& Name);
+
   TComponent* FOwner = nullptr;
   WideString FName;
   std::vector<TComponent*> FComponents;
-  std::vector<TComponent*> FFreeNotifies;
+  // The owned components that hear of their siblings, in insertion order.
+  std::vector<TComponent*> FListeners;
+  // The owned components by name folded to lower case (names compare case-insensitively).
+  std::unordered_map<WideString, TComponent*> FNames;
+  TComponentLinks FFreeNotifies;
+  bool FHearsSiblings = true;
   TComponentState FState;
   bool FNotifiedDestruction = false;
   std::vector<std::pair<WideString, std::any>> FMethods;

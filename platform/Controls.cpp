@@ -4,16 +4,20 @@
 #include "Controls.h"
 
 #include "Forms.h"
+#include "Hints.h"
 #include "Menus.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPolygon>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -64,8 +68,11 @@ int TControl::Height() const { return isWindow() ? frameGeometry().height() : he
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const bool ByAlign = FSettingBoundsByAlign;
   FSettingBoundsByAlign = false;  // a size change made by Resize is the control's own again
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
+  // Beyond what a window system shows, positions and sizes would only overflow sums.
+  ALeft = ClampCoord(ALeft);
+  ATop = ClampCoord(ATop);
+  AWidth = std::clamp(AWidth, 0, static_cast<int>(MaxCoord));
+  AHeight = std::clamp(AHeight, 0, static_cast<int>(MaxCoord));
   if (isWindow()) {
     const int FrameW = frameGeometry().width() - width(), FrameH = frameGeometry().height() - height();
     move(ALeft, ATop);
@@ -78,9 +85,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (!ByAlign && FAlign != TAlign::alNone) RequestParentAlign();
 }
 
-void TControl::SetClientWidth(int Value) { SetBounds(Left(), Top(), Width() - ClientWidth() + Value, Height()); }
+void TControl::SetClientWidth(int Value) {
+  SetBounds(Left(), Top(), Width() - ClientWidth() + ClampCoord(Value), Height());
+}
 
-void TControl::SetClientHeight(int Value) { SetBounds(Left(), Top(), Width(), Height() - ClientHeight() + Value); }
+void TControl::SetClientHeight(int Value) {
+  SetBounds(Left(), Top(), Width(), Height() - ClientHeight() + ClampCoord(Value));
+}
 
 TPoint TControl::ClientToScreen(TPoint P) const {
   const QPoint Q = mapToGlobal(QPoint(P.X, P.Y));
@@ -255,6 +266,33 @@ void TControl::SetVisible(bool Value) {
 
 void TControl::SetEnabled(bool Value) { setEnabled(Value); }
 
+bool TControl::Focused() const {
+  auto* Self = const_cast<TControl*>(this);
+  return hasFocus() || Self->FocusTarget()->hasFocus();
+}
+
+void TControl::SetFloatingWindow(bool PointerThrough) {
+  FFloating = true;
+  if (parentWidget()) SetParent(nullptr);
+  Qt::WindowFlags Flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+  if (PointerThrough) Flags |= Qt::WindowTransparentForInput;
+  setWindowFlags(Flags);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_X11DoNotAcceptFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents, PointerThrough);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void TControl::SetWindowRegion(std::span<const TPoint> Polygon) {
+  if (Polygon.empty()) {
+    clearMask();
+    return;
+  }
+  QPolygon P;
+  for (const TPoint& Pt : Polygon) P << QPoint(Pt.X, Pt.Y);
+  setMask(QRegion(P, Qt::OddEvenFill));
+}
+
 void TControl::SetCaption(const WideString& Value) {
   if (Value == FCaption) return;
   FCaption = Value;
@@ -421,17 +459,6 @@ void TControl::ReportException(const std::exception& E) noexcept {
   }
 }
 
-namespace {
-bool ToButton(Qt::MouseButton B, TMouseButton& Out) {
-  switch (B) {
-    case Qt::LeftButton: Out = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: Out = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: Out = TMouseButton::mbMiddle; return true;
-    default: return false;
-  }
-}
-}  // namespace
-
 bool TControl::event(QEvent* Event) {
   if (IsDestroying()) return QWidget::event(Event);
   switch (Event->type()) {
@@ -460,12 +487,18 @@ bool TControl::event(QEvent* Event) {
     case QEvent::EnabledChange:
       Guarded([this] { EnabledChanged(); });
       break;
-    case QEvent::ToolTip:
-      if (!Application()->ShowHint()) {
+    case QEvent::ToolTip: {
+      bool Handled = !Application()->ShowHint();
+      if (!Handled) {
+        const QPoint P = static_cast<QHelpEvent*>(Event)->pos();
+        Guarded([&] { Handled = ShowControlHint(this, {P.x(), P.y()}); });
+      }
+      if (Handled) {
         Event->accept();
         return true;
       }
       break;
+    }
     default:
       break;
   }
@@ -485,7 +518,7 @@ bool TControl::MouseOutsideDropped(const QMouseEvent* Event) const {
 void TControl::mousePressEvent(QMouseEvent* Event) {
   Event->accept();
   TMouseButton B;
-  if (IsDestroying() || !ToButton(Event->button(), B)) return;
+  if (IsDestroying() || !MouseButtonFromQt(Event->button(), B)) return;
   const QPoint P = Event->position().toPoint();
   FPressedInside = true;
   if (B == TMouseButton::mbLeft && FControlStyle.Contains(CS::csClickEvents)) FClicked = true;
@@ -496,7 +529,7 @@ void TControl::mouseDoubleClickEvent(QMouseEvent* Event) {
   Event->accept();
   if (!FControlStyle.Contains(CS::csDoubleClicks)) return mousePressEvent(Event);
   TMouseButton B;
-  if (IsDestroying() || !ToButton(Event->button(), B)) return;
+  if (IsDestroying() || !MouseButtonFromQt(Event->button(), B)) return;
   const QPoint P = Event->position().toPoint();
   QPointer<QWidget> Alive(this);
   FPressedInside = true;
@@ -519,7 +552,7 @@ void TControl::mouseMoveEvent(QMouseEvent* Event) {
 void TControl::mouseReleaseEvent(QMouseEvent* Event) {
   Event->accept();
   TMouseButton B;
-  if (IsDestroying() || !ToButton(Event->button(), B)) return;
+  if (IsDestroying() || !MouseButtonFromQt(Event->button(), B)) return;
   const QPoint P = Event->position().toPoint();
   const bool Inside = rect().contains(P);
   const bool Clicked = FClicked && B == TMouseButton::mbLeft;
@@ -622,6 +655,18 @@ TPoint GetCursorPos() {
   return {P.x(), P.y()};
 }
 
+void TControl::SetWindowRegion(std::initializer_list<TPoint> Polygon) {
+  if (Polygon.size() == 0) return clearMask();
+  QPolygon Points;
+  for (const TPoint& P : Polygon) Points << QPoint(P.X, P.Y);
+  setMask(QRegion(Points, Qt::OddEvenFill));
+}
+
+TRect ParentWindowRect(const TControl* Control) {
+  const QRect R = Control->window()->frameGeometry();
+  return Bounds(R.x(), R.y(), R.width(), R.height());
+}
+
 TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly) {
   for (QWidget* W = QApplication::widgetAt(ScreenPos.X, ScreenPos.Y); W; W = W->parentWidget())
     if (auto* C = dynamic_cast<TControl*>(W); C && !C->IsDestroying() && (!EnabledOnly || C->isEnabled())) return C;
@@ -695,11 +740,17 @@ const TPropList& ControlPropTable() {
     TPropList L;
     TPropBuilder<TControl>(L)
         .Ord("Left", &TControl::Left, &TControl::SetLeft, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("Top", &TControl::Top, &TControl::SetTop, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("Width", &TControl::Width, &TControl::SetWidth, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("Height", &TControl::Height, &TControl::SetHeight, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight, std::nullopt)
+        .Range(-MaxCoord, MaxCoord)
         .Ord("Align", &TControl::Align, &TControl::SetAlign, 0)
         .Ord("Anchors", &TControl::Anchors, &TControl::SetAnchors,
              TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop}.Bits())

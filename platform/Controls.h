@@ -11,10 +11,12 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 
 namespace vesk {
 
 class TPopupMenu;
+struct THintInfo;
 
 // ---------------------------------------------------------------------------
 // Enumerations
@@ -142,11 +144,21 @@ public:
   /// Position in the tab chain among the siblings; -1 when not set.
   int TabOrder() const { return FTabOrder; }
   void SetTabOrder(int Value);
+  /// The control (or the widget it wraps) has the keyboard focus.
+  bool Focused() const;
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value);
   /// Painting goes through an off-screen buffer (always so on Qt; kept for descriptions).
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+
+  /// The hint request, when the pointer has rested on the control: HintInfo comes filled with
+  /// the control's Hint and a plain tooltip; returns false for no hint. See Hints.h.
+  virtual bool HintShow(THintInfo& HintInfo) { return true; }
+
+  /// Limits the control's window to the polygon (client pixels, alternate filling); an empty
+  /// list gives the whole rectangle back.
+  void SetWindowRegion(std::initializer_list<TPoint> Polygon);
 
   /// Repaints the whole control at the next paint.
   void Invalidate();
@@ -220,8 +232,16 @@ protected:
   virtual void CaptionChanged() { Invalidate(); }
   /// The widget that takes focus and tab stops (an inner Qt widget for wrappers).
   virtual QWidget* FocusTarget() { return this; }
-  /// True for controls that are windows of their own when they have no parent (forms).
-  virtual bool ShowsAsWindow() const { return false; }
+  /// True for controls that are windows of their own when they have no parent (forms, and
+  /// floating windows).
+  virtual bool ShowsAsWindow() const { return FFloating; }
+  /// Makes the control a window of its own that floats above all others (a tip): no frame,
+  /// no task-bar entry, never activated and never focused. With PointerThrough the pointer
+  /// passes through it to whatever lies below. Left and Top are then screen pixels.
+  void SetFloatingWindow(bool PointerThrough);
+  /// Cuts the control's window to a polygon in client pixels (alternate filling); an empty
+  /// polygon gives the whole rectangle back.
+  void SetWindowRegion(std::span<const TPoint> Polygon);
 
   /// Runs Fn and reports anything it throws through the application; used at every entry
   /// from Qt, so that no exception leaves an event handler.
@@ -285,6 +305,7 @@ private:
   bool FTabStop = false;
   bool FDoubleBuffered = false;
   bool FHandleAllocated = false;
+  bool FFloating = false;
   bool FFollowingParent = false;  // adopting the parent's font or colour, which keeps Parent* set
   bool FClicked = false;
   bool FPressedInside = false;
@@ -300,6 +321,8 @@ private:
 
 /// The pointer's position on the screen.
 TPoint GetCursorPos();
+/// The screen rectangle of the top-level window that holds Control, its frame included.
+TRect ParentWindowRect(const TControl* Control);
 /// The innermost control at a screen point, or nullptr; with EnabledOnly, disabled controls
 /// are passed over in favour of their enabled parents.
 TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly = true);

@@ -27,7 +27,6 @@ constexpr double Pi = 3.14159265358979323846;
 
 QColor ToQColor(TARGB C) { return QColor::fromRgba(C); }
 QPointF ToQPoint(TPointF P) { return {P.X, P.Y}; }
-QString ToQString(const WideString& S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
 
 // cos and sin of an angle in degrees; exact at multiples of 90 degrees, so that an arc that
 // ends on an axis meets the line that follows it exactly.
@@ -549,23 +548,47 @@ void TGraphics::FillPath(const TGPBrush& Brush, const TGraphicsPath& Path) { Fil
 // Text
 // ---------------------------------------------------------------------------
 
+namespace {
+// The flags of multi-line text.
+int MultiLineFlags(uint32_t Format) {
+  int Flags = ((Format & DT_NOPREFIX) ? 0 : Qt::TextShowMnemonic) | Qt::AlignTop;
+  Flags |= (Format & DT_CENTER) ? Qt::AlignHCenter : (Format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+  if (Format & DT_WORDBREAK) Flags |= Qt::TextWordWrap;
+  return Flags;
+}
+
+// DT_CALCRECT: Rect's right and bottom become those of the text; returns its height.
+int CalcTextRect(const QFontMetrics& Metrics, const WideString& Text, TRect& Rect, uint32_t Format) {
+  const QString Source = ShownText(Text);
+  if (Format & DT_SINGLELINE) {
+    const bool Prefix = !(Format & DT_NOPREFIX);
+    Rect.Right = Rect.Left + Metrics.horizontalAdvance(Prefix ? WithoutPrefixes(Source) : Source);
+    Rect.Bottom = Rect.Top + Metrics.height();
+    return Metrics.height();
+  }
+  const QRect Box(Rect.Left, Rect.Top, std::max(0, Rect.Width()), std::max(0, Rect.Height()));
+  const QRect Bounds = Metrics.boundingRect(Box, MultiLineFlags(Format), Source);
+  Rect.Right = Rect.Left + Bounds.width();
+  Rect.Bottom = Rect.Top + Bounds.height();
+  return Bounds.height();
+}
+}  // namespace
+
+int MeasureText(const TFont& Font, const WideString& Text, TRect& Rect, uint32_t Format) {
+  return CalcTextRect(QFontMetrics(Font.ToQFont()), Text, Rect, Format);
+}
+
 int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TARGB Color) {
   const QFont Font = TextFont();
   const QFontMetrics Metrics(Font, FPainter->device());
-  const QString Source = ToQString(Text);
+  if (Format & DT_CALCRECT) return CalcTextRect(Metrics, Text, Rect, Format);
+  const QString Source = ShownText(Text);
   const int Prefix = (Format & DT_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
   const QRect Box(Rect.Left, Rect.Top, std::max(0, Rect.Width()), std::max(0, Rect.Height()));
 
   if (!(Format & DT_SINGLELINE)) {
-    int Flags = Prefix | Qt::AlignTop;
-    Flags |= (Format & DT_CENTER) ? Qt::AlignHCenter : (Format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
-    if (Format & DT_WORDBREAK) Flags |= Qt::TextWordWrap;
+    int Flags = MultiLineFlags(Format);
     const QRect Bounds = Metrics.boundingRect(Box, Flags, Source);
-    if (Format & DT_CALCRECT) {
-      Rect.Right = Rect.Left + Bounds.width();
-      Rect.Bottom = Rect.Top + Bounds.height();
-      return Bounds.height();
-    }
     Flags |= Qt::TextDontClip;  // clipping, when wanted, is the rectangle clip below
     InCanvasCoordinates([&] {
       if (!(Format & DT_NOCLIP)) FPainter->setClipRect(Box, Qt::IntersectClip);
@@ -579,11 +602,6 @@ int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TA
   // widths by advance, as TextExtent measures, so that measured and drawn text agree
   const int LineFlags = Prefix | Qt::TextSingleLine;
   auto WidthOf = [&](const QString& S) { return Metrics.horizontalAdvance(Prefix ? WithoutPrefixes(S) : S); };
-  if (Format & DT_CALCRECT) {
-    Rect.Right = Rect.Left + WidthOf(Source);
-    Rect.Bottom = Rect.Top + Metrics.height();
-    return Metrics.height();
-  }
   const QString Shown = (Format & DT_END_ELLIPSIS) ? Metrics.elidedText(Source, Qt::ElideRight, Box.width(), Prefix) : Source;
   const int W = WidthOf(Shown), H = Metrics.height();
   int X = Rect.Left, Y = Rect.Top;
@@ -615,7 +633,7 @@ void TGraphics::DrawRotatedText(const WideString& Text, const TRect& Rect, uint3
 
 TSize TGraphics::TextExtent(const WideString& Text) const {
   const QFontMetrics Metrics(TextFont(), FPainter->device());
-  return {Metrics.horizontalAdvance(ToQString(Text)), Metrics.height()};
+  return {std::min(Metrics.horizontalAdvance(ShownText(Text)), MaxCoord), Metrics.height()};
 }
 
 // ---------------------------------------------------------------------------

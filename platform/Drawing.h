@@ -266,6 +266,10 @@ inline constexpr uint32_t DT_NOPREFIX = 0x0800;
 /// Single-line text too wide for the rectangle is cut and ends in an ellipsis.
 inline constexpr uint32_t DT_END_ELLIPSIS = 0x8000;
 
+/// What DrawText with DT_CALCRECT gives for Text in Font, measured for the screen without
+/// painting: Rect's right and bottom become those of the text. Returns the text's height.
+int MeasureText(const TFont& Font, const WideString& Text, TRect& Rect, uint32_t Format);
+
 /// The drawing surface of one paint call, on a painter it borrows. Construction saves the
 /// painter's state and switches smoothing off; destruction puts the painter back as it was.
 /// Between calls the painter keeps its own transform, so canvas drawing and further graphics

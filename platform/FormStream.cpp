@@ -49,11 +49,11 @@ std::string Quote(std::string_view Text) {
 // Lexer
 // ---------------------------------------------------------------------------
 
-enum class TTokenKind { EndOfText, Ident, Integer, String, Symbol };
+enum class TTokenKind { EndOfText, Ident, Integer, String, Symbol, Binary };
 
 struct TToken {
   TTokenKind Kind = TTokenKind::EndOfText;
-  std::string Text;  // identifier, symbol or the integer as written
+  std::string Text;  // identifier, symbol, the integer as written, or the bytes of binary data
   int64_t Int = 0;   // integer value, already checked to fit 32 bits
   WideString Str;    // string value
   int Line = 1;
@@ -67,6 +67,7 @@ std::string Describe(const TToken& T) {
     case TTokenKind::Integer: return "number " + T.Text;
     case TTokenKind::String: return "a string";
     case TTokenKind::Symbol: return Quote(T.Text);
+    case TTokenKind::Binary: return "binary data";
   }
   return {};
 }
@@ -113,6 +114,9 @@ public:
     } else if (C == '\'' || C == '#') {
       T.Kind = TTokenKind::String;
       ReadString(T);
+    } else if (C == '{') {
+      T.Kind = TTokenKind::Binary;
+      ReadBinary(T);
     } else if (C > ' ' && C < 0x7F) {
       T.Kind = TTokenKind::Symbol;
       T.Text = std::string(1, C);
@@ -187,6 +191,48 @@ private:
       Fail(T.Line, T.Column, "Integer value " + Quote(T.Text) + " is out of the 32-bit range");
     if (Negative) T.Int = -static_cast<int64_t>(Magnitude);
     else T.Int = static_cast<int32_t>(static_cast<uint32_t>(Magnitude));
+  }
+
+  // { hexadecimal digits }, two to a byte, broken over lines as the writer likes.
+  void ReadBinary(TToken& T) {
+    const int OpenLine = Line;
+    ++P;  // '{'
+    int High = -1;  // the first digit of a byte while its second is awaited
+    for (;;) {
+      if (P >= S.size()) Fail(OpenLine, T.Column, "Missing '}' of the binary data begun on line " + std::to_string(OpenLine));
+      const char C = S[P];
+      if (C == '}') {
+        ++P;
+        break;
+      }
+      if (C == '\n') {
+        ++P;
+        ++Line;
+        LineStart = P;
+        continue;
+      }
+      if (C == ' ' || C == '\t' || C == '\r') {
+        ++P;
+        continue;
+      }
+      const int Digit = HexValue(C);
+      if (Digit < 0) {
+        char Shown[8];
+        if (C > ' ' && C < 0x7F) std::snprintf(Shown, sizeof Shown, "'%c'", C);
+        else std::snprintf(Shown, sizeof Shown, "$%02X", static_cast<unsigned>(static_cast<unsigned char>(C)));
+        Fail(Line, Column(), std::string("Invalid binary data: ") + Shown + " is not a hexadecimal digit");
+      }
+      ++P;
+      if (High < 0) {
+        High = Digit;
+      } else {
+        T.Text.push_back(static_cast<char>(High * 16 + Digit));
+        High = -1;
+      }
+    }
+    if (High >= 0)
+      Fail(OpenLine, T.Column,
+           "Invalid binary data begun on line " + std::to_string(OpenLine) + ": an odd number of hexadecimal digits");
   }
 
   void ReadString(TToken& T) {
@@ -277,12 +323,12 @@ private:
 struct TItemNode;
 
 struct TValueNode {
-  enum TKind { vkInteger, vkString, vkIdent, vkSet, vkCollection, vkStrings } Kind = vkInteger;
+  enum TKind { vkInteger, vkString, vkIdent, vkSet, vkCollection, vkBinary, vkStrings } Kind = vkInteger;
   int Line = 0;
   int Column = 0;
   int64_t Int = 0;
   WideString Str;
-  std::string Ident;
+  std::string Ident;                 // Ident; the bytes for Binary
   std::vector<std::string> Members;  // Set
   std::vector<TItemNode> Items;      // Collection
   std::vector<WideString> Strings;   // Strings
@@ -316,6 +362,7 @@ std::string DescribeValue(const TValueNode& V) {
     case TValueNode::vkIdent: return Quote(V.Ident);
     case TValueNode::vkSet: return "a set";
     case TValueNode::vkCollection: return "a collection";
+    case TValueNode::vkBinary: return "binary data";
     case TValueNode::vkStrings: return "a string list";
   }
   return {};
@@ -436,6 +483,11 @@ private:
       case TTokenKind::Ident:
         if (IsReserved(Tok)) break;
         V.Kind = TValueNode::vkIdent;
+        V.Ident = std::move(Tok.Text);
+        Advance();
+        return V;
+      case TTokenKind::Binary:
+        V.Kind = TValueNode::vkBinary;
         V.Ident = std::move(Tok.Text);
         Advance();
         return V;
@@ -581,6 +633,7 @@ std::string KindExpectation(const TPropInfo& P) {
     case TTypeKind::Persistent: return "its properties as " + P.Name + ".<name> lines";
     case TTypeKind::Collection: return "a collection < item ... end >";
     case TTypeKind::Method: return "a handler name";
+    case TTypeKind::Binary: return "binary data { ... }";
     case TTypeKind::StringList: return "a string list ( '...' )";
   }
   return {};
@@ -743,6 +796,10 @@ private:
       case TTypeKind::Integer:
         if (V.Kind != TValueNode::vkInteger) Invalid(P, V);
         CheckWritable(P, V, bool(P.SetOrd));
+        if (V.Int < P.MinValue || V.Int > P.MaxValue)
+          Fail(V.Line, V.Column,
+               "Invalid property value for " + P.Name + ": " + std::to_string(V.Int) + " is outside " +
+                   std::to_string(P.MinValue) + ".." + std::to_string(P.MaxValue));
         P.SetOrd(Target, V.Int);
         return;
       case TTypeKind::Boolean: {
@@ -794,6 +851,11 @@ private:
         if (V.Kind != TValueNode::vkIdent || V.Ident.find('.') != std::string::npos) Invalid(P, V);
         CheckWritable(P, V, bool(P.BindMethod));
         P.BindMethod(Target, Root, W(V.Ident));
+        return;
+      case TTypeKind::Binary:
+        if (V.Kind != TValueNode::vkBinary) Invalid(P, V);
+        CheckWritable(P, V, bool(P.SetBin));
+        P.SetBin(Target, V.Ident);
         return;
       case TTypeKind::StringList:
         if (V.Kind != TValueNode::vkStrings) Invalid(P, V);
@@ -1020,6 +1082,9 @@ private:
             }
           }
           break;
+        case TTypeKind::Binary:
+          if (!P.IsDefault(O)) WriteBinary(Name, P.GetBin(O), Indent);
+          break;
         case TTypeKind::StringList:
           if (P.SetStrs && !P.IsDefault(O)) {
             const std::vector<WideString> Strings = P.GetStrs(O);
@@ -1033,6 +1098,25 @@ private:
           if (std::string Value = FormatValue(O, P); !Value.empty()) Line(Indent, Name + " = " + Value);
           break;
       }
+    }
+  }
+
+  // Name = { on its own line, then the bytes as hexadecimal digits in lines of bounded length,
+  // the last closed by }.
+  void WriteBinary(const std::string& Name, const std::string& Bytes, int Indent) {
+    static constexpr size_t BytesPerLine = 32;
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    Line(Indent, Name + " = {");
+    for (size_t Start = 0; Start < Bytes.size(); Start += BytesPerLine) {
+      std::string Text;
+      const size_t End = std::min(Bytes.size(), Start + BytesPerLine);
+      for (size_t I = Start; I < End; ++I) {
+        const auto B = static_cast<unsigned char>(Bytes[I]);
+        Text += Digits[B >> 4];
+        Text += Digits[B & 15];
+      }
+      if (End == Bytes.size()) Text += '}';
+      Line(Indent + 2, Text);
     }
   }
 
@@ -1078,6 +1162,7 @@ private:
       }
       case TTypeKind::Persistent:
       case TTypeKind::Collection:
+      case TTypeKind::Binary:
       case TTypeKind::StringList:
         break;
     }

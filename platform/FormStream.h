@@ -21,7 +21,9 @@
 // accepted inside quotes), 32-bit integers (decimal or $hex, where $hex is the bit pattern),
 // True/False, enumeration and colour identifiers, sets [a, b], component references and
 // event handlers by name, dotted paths into sub-objects (Font.Height), collections
-// < item ... end > (<> for none), string lists ( 'one' 'two' ), one string a line when written. An object line may leave out the name: `object TClass`.
+// < item ... end > (<> for none), string lists ( 'one' 'two' ) (one string a line when
+// written), binary data { hexadecimal digits, two to a byte, line breaks and blanks anywhere
+// between them }. An object line may leave out the name: `object TClass`.
 
 #include "Classes.h"
 

@@ -1,10 +1,13 @@
 #include "Forms.h"
 
+#include "Hints.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vesk {
@@ -156,7 +159,9 @@ void TApplication::SetShowHint(bool Value) {
 }
 
 void TApplication::CancelHint() {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QToolTip::hideText();
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  HideCurrentHint();
+  QToolTip::hideText();
 }
 
 void TApplication::SetMainForm(TForm* Value) {
@@ -186,6 +191,50 @@ void TApplication::HandleException(const std::exception& E, TObject* Sender) noe
   if (auto* C = As<TComponent>(Sender)) Where = " in " + (C->Name().empty() ? WideToUtf8(C->ClassName()) : WideToUtf8(C->Name()));
   else if (Sender) Where = " in a " + WideToUtf8(Sender->ClassName());
   std::fprintf(stderr, "Exception%s: %s\n", Where.c_str(), E.what());
+}
+
+void TApplication::Beep() {
+  if (OnBeep) OnBeep();
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+void TApplication::HookMainWindow(TWindowHook Hook) {
+  if (!Hook) return;
+  FWindowHooks.push_back(Hook);
+  UpdateMessageRetrieval();
+}
+
+void TApplication::UnhookMainWindow(TWindowHook Hook) {
+  auto It = std::find(FWindowHooks.begin(), FWindowHooks.end(), Hook);
+  if (It == FWindowHooks.end()) return;
+  FWindowHooks.erase(It);
+  UpdateMessageRetrieval();
+}
+
+bool TApplication::DispatchToWindowHooks(TMessage& Message) {
+  // A hook may add or remove hooks: walk a copy, skipping those removed meanwhile.
+  const std::vector<TWindowHook> Hooks = FWindowHooks;
+  for (TWindowHook Hook : Hooks)
+    if (std::find(FWindowHooks.begin(), FWindowHooks.end(), Hook) != FWindowHooks.end() && Hook(Message)) return true;
+  return false;
+}
+
+TForm* ActiveForm() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  auto* F = dynamic_cast<TForm*>(QApplication::activeWindow());
+  return F && !F->IsDestroying() ? F : nullptr;
+}
+
+TForm* GetParentForm(const TControl* Control) {
+  if (!Control) return nullptr;
+  auto* F = dynamic_cast<TForm*>(Control->window());
+  return F && !F->IsDestroying() ? F : nullptr;
+}
+
+bool IsFormEnabled(const TForm* Form) {
+  if (!Form || !Form->isEnabled()) return false;
+  const QWidget* Modal = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeModalWidget() : nullptr;
+  return !Modal || Modal->window() == Form->window();
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

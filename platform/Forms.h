@@ -3,6 +3,7 @@
 // generic form keeps, and the application object.
 
 #include "Controls.h"
+#include "Messages.h"
 
 #include <functional>
 #include <string>
@@ -96,6 +97,9 @@ private:
 // TApplication
 // ---------------------------------------------------------------------------
 
+/// A hook on the application's main window: returns true when it handled the message.
+using TWindowHook = bool (*)(TMessage& Message);
+
 /// The application object: hint settings, the main form, the exception report and the
 /// message loop. There is one, Application().
 class TApplication : public TComponent {
@@ -119,6 +123,22 @@ public:
   void HandleException(const std::exception& E, TObject* Sender = nullptr) noexcept;
   std::function<void(TObject* Sender, const std::exception& E)> OnException;
 
+  /// Sounds the platform's beep, after telling OnBeep.
+  void Beep();
+  /// Hears every beep (tools and tests).
+  std::function<void()> OnBeep;
+
+  /// Hooks the main window: Hook sees the application's notifications (the key-down
+  /// notification CM_APPKEYDOWN with the virtual key in WParam and the key data in LParam) before
+  /// anything else; a non-zero Result swallows the key. A hook may be added more than once and
+  /// is then removed as often.
+  void HookMainWindow(TWindowHook Hook);
+  void UnhookMainWindow(TWindowHook Hook);
+  int WindowHookCount() const { return static_cast<int>(FWindowHooks.size()); }
+  /// Offers Message to the hooks in the order they were added, until one returns true; true
+  /// when one did. Hooks may be added or removed meanwhile.
+  bool DispatchToWindowHooks(TMessage& Message);
+
   /// Handles the events that are waiting, then returns.
   void ProcessMessages();
   /// Runs the message loop until the last window closes or Terminate; returns the exit code.
@@ -132,12 +152,20 @@ protected:
 
 private:
   TForm* FMainForm = nullptr;
+  std::vector<TWindowHook> FWindowHooks;
   bool FShowHint = true;
   bool FHintShortCuts = true;
 };
 
 /// The application object, created on first use.
 TApplication* Application();
+
+/// The form of the active window, or nullptr when the active window is none of ours.
+TForm* ActiveForm();
+/// The form whose window holds Control (Control itself when it is a form), or nullptr.
+TForm* GetParentForm(const TControl* Control);
+/// The form's window takes input: it is enabled and no modal window blocks it.
+bool IsFormEnabled(const TForm* Form);
 
 /// The work area (the screen minus panels and docks) of the monitor that holds P, or of the
 /// monitor nearest to it when P is on none; screen pixels. Empty when there is no screen.

@@ -1,8 +1,10 @@
 #include "Graphics.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
@@ -59,8 +61,10 @@ static void DefineFont(TPropList& L) {
       .Ord("Charset", &TFont::Charset, &TFont::SetCharset, static_cast<int64_t>(TFontCharset::DEFAULT_CHARSET))
       .Color("Color", &TFont::Color, &TFont::SetColor, clWindowText)
       .Ord("Height", &TFont::Height, &TFont::SetHeight, TFont::DefaultHeight)
+      .Range(-MaxFontHeight, MaxFontHeight)
       .Str("Name", &TFont::Name, &TFont::SetName, TFont::DefaultName)
       .Ord("Size", &TFont::Size, &TFont::SetSize, std::nullopt)
+      .Range(-MaxFontSize, MaxFontSize)
       .StoredIf([](const TFont*) { return false; })  // Height carries the size
       .Ord("Style", &TFont::Style, &TFont::SetStyle, 0);
 }
@@ -87,6 +91,7 @@ void TFont::SetColor(TColor Value) {
 
 void TFont::SetHeight(int Value) {
   if (Value == 0) Value = DefaultHeight;  // a zero height would make the text vanish
+  Value = std::clamp(Value, -MaxFontHeight, MaxFontHeight);
   if (Value == FHeight) return;
   FHeight = Value;
   Changed();
@@ -100,7 +105,7 @@ void TFont::SetName(const WideString& Value) {
 
 int TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch); }
 
-void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, PixelsPerInch, 72)); }
+void TFont::SetSize(int Value) { SetHeight(-MulDiv(std::clamp(Value, -MaxFontSize, MaxFontSize), PixelsPerInch, 72)); }
 
 void TFont::SetStyle(TFontStyles Value) {
   if (Value == FStyle) return;
@@ -241,9 +246,15 @@ QFontMetrics TCanvas::Metrics() const {
   return QFontMetrics(FFont->ToQFont());
 }
 
+QString ShownText(const WideString& Text) {
+  size_t N = std::min(Text.size(), MaxShownText);
+  if (N < Text.size() && N > 0 && Text[N - 1] >= 0xD800 && Text[N - 1] <= 0xDBFF) --N;
+  return QString::fromUtf16(Text.data(), static_cast<qsizetype>(N));
+}
+
 TSize TCanvas::TextExtent(const WideString& Text) const {
   const QFontMetrics M = Metrics();
-  return {M.horizontalAdvance(QString::fromStdU16String(Text)), M.height()};
+  return {std::min(M.horizontalAdvance(ShownText(Text)), MaxCoord), M.height()};
 }
 
 void TCanvas::FillRect(const TRect& R) {
@@ -262,7 +273,7 @@ void TCanvas::FrameRect(const TRect& R) {
 
 void TCanvas::TextOut(int X, int Y, const WideString& Text) {
   if (!FPainter) return;
-  const QString S = QString::fromStdU16String(Text);
+  const QString S = ShownText(Text);
   FPainter->setFont(FFont->ToQFont());
   const QFontMetrics M = Metrics();
   if (FBrush->Style() == TBrushStyle::bsSolid)
@@ -327,6 +338,121 @@ void TCanvas::Draw(int X, int Y, const QPixmap& Picture) {
 
 void TCanvas::Draw(int X, int Y, const QImage& Picture) {
   if (FPainter && !Picture.isNull()) FPainter->drawImage(X, Y, Picture);
+}
+
+// ---------------------------------------------------------------------------
+// TPicture
+// ---------------------------------------------------------------------------
+
+namespace {
+// The graphic classes a picture's data may name, with the file format of their bytes.
+struct TGraphicFormat {
+  const char* ClassName;
+  const char* Format;
+};
+constexpr TGraphicFormat GraphicFormats[] = {{"TPngImage", "PNG"}, {"TBitmap", "BMP"}, {"TJPEGImage", "JPG"}};
+constexpr const char* WrittenClass = "TPngImage";
+}  // namespace
+
+static void DefinePicture(TPropList& L) { TPropBuilder<TPicture>(L).Bin("Data", &TPicture::Data, &TPicture::SetData); }
+VESK_IMPLEMENT_CLASS(TPicture, TPersistent, DefinePicture)
+
+TPicture::TPicture(TPersistent* Owner) : FOwner(Owner) { AfterConstruction(); }
+
+TPicture::~TPicture() = default;
+
+int TPicture::Width() const { return FImage.width(); }
+int TPicture::Height() const { return FImage.height(); }
+
+void TPicture::SetImage(const QImage& Image) {
+  FImage = Image;
+  FData.clear();
+  FTransparentImage = QImage();
+  OnChange(this);
+}
+
+void TPicture::LoadFromFile(const WideString& FileName) {
+  QImageReader Reader(QString::fromStdU16String(FileName));
+  QImage Image = Reader.read();
+  if (Image.isNull())
+    throw Exception(u"Cannot read the picture " + FileName + u": " + Reader.errorString().toStdU16String());
+  SetImage(Image);
+}
+
+void TPicture::SetTransparent(bool Value) {
+  if (Value == FTransparent) return;
+  FTransparent = Value;
+  FTransparentImage = QImage();
+  OnChange(this);
+}
+
+void TPicture::Draw(TCanvas* Canvas, int X, int Y) const {
+  if (!Canvas || FImage.isNull()) return;
+  if (!FTransparent || FImage.hasAlphaChannel()) return Canvas->Draw(X, Y, FImage);
+  if (FTransparentImage.isNull()) {
+    FTransparentImage = FImage.convertToFormat(QImage::Format_ARGB32);
+    const QRgb Key = FTransparentImage.pixel(0, FTransparentImage.height() - 1);
+    for (int Row = 0; Row < FTransparentImage.height(); ++Row) {
+      auto* Line = reinterpret_cast<QRgb*>(FTransparentImage.scanLine(Row));
+      for (int Col = 0; Col < FTransparentImage.width(); ++Col)
+        if (Line[Col] == Key) Line[Col] = 0;
+    }
+  }
+  Canvas->Draw(X, Y, FTransparentImage);
+}
+
+std::string TPicture::Data() const {
+  if (FImage.isNull()) return {};
+  if (FData.empty()) {
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    if (!FImage.save(&Buffer, "PNG")) throw Exception(u"The picture cannot be written as PNG");
+    const std::string Name = WrittenClass;
+    FData = std::string(1, static_cast<char>(Name.size())) + Name + Bytes.toStdString();
+  }
+  return FData;
+}
+
+void TPicture::SetData(const std::string& Data) {
+  if (Data.empty()) return Clear();
+  const size_t NameLength = static_cast<unsigned char>(Data[0]);
+  if (NameLength == 0 || Data.size() <= 1 + NameLength)
+    throw Exception(u"Picture data too short: it must hold a graphic class name and the graphic");
+  const std::string ClassName = Data.substr(1, NameLength);
+  const TGraphicFormat* Format = nullptr;
+  for (const TGraphicFormat& F : GraphicFormats)
+    if (ClassName == F.ClassName) Format = &F;
+  if (!Format) {
+    std::string Known;
+    for (const TGraphicFormat& F : GraphicFormats) Known += (Known.empty() ? "" : ", ") + std::string(F.ClassName);
+    // The name came from outside: show only its printable ASCII.
+    std::string Shown;
+    for (char C : ClassName) Shown += C > ' ' && C < 0x7F ? C : '?';
+    throw Exception(Utf8ToWide("Picture data names the graphic class '" + Shown + "', which is not one of " + Known));
+  }
+  const QByteArray Bytes = QByteArray::fromStdString(Data.substr(1 + NameLength));
+  QBuffer Buffer;
+  Buffer.setData(Bytes);
+  Buffer.open(QIODevice::ReadOnly);
+  QImageReader Reader(&Buffer, Format->Format);
+  Reader.setDecideFormatFromContent(false);
+  const QImage Image = Reader.read();
+  if (Image.isNull())
+    throw Exception(Utf8ToWide("Picture data holds no readable " + ClassName + " graphic (" +
+                               Reader.errorString().toStdString() + ")"));
+  SetImage(Image);
+  FData = Data;
+}
+
+void TPicture::Assign(const TPersistent* Source) {
+  if (!Source) return Clear();
+  auto* S = As<TPicture>(const_cast<TPersistent*>(Source));
+  if (!S) return TPersistent::Assign(Source);
+  FImage = S->FImage;
+  FData = S->FData;
+  FTransparentImage = QImage();
+  OnChange(this);
 }
 
 }  // namespace vesk

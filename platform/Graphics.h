@@ -1,12 +1,13 @@
 #pragma once
 // Fonts, pens, brushes and the canvas that controls paint and measure on.
 //
-// Sections: colours · TFont · TPen · TBrush · TCanvas.
+// Sections: colours · TFont · TPen · TBrush · TCanvas · TPicture.
 
 #include "Types.h"
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 
 #include <memory>
 
@@ -28,6 +29,12 @@ TColor QColorToColor(const QColor& Color);
 
 /// Screen resolution the point sizes of fonts refer to.
 inline constexpr int PixelsPerInch = 96;
+/// The largest font size in points: MaxFontHeight pixels.
+inline constexpr int MaxFontSize = MaxFontHeight * 72 / PixelsPerInch;
+
+/// Text as measured and drawn: at most its first MaxShownText units, a surrogate pair never cut
+/// in two, so that a caption of megabytes costs no more than one a window can show.
+QString ShownText(const WideString& Text);
 
 // ---------------------------------------------------------------------------
 // TFont
@@ -214,6 +221,61 @@ private:
   QPainter* FPainter = nullptr;
   TRect FClip;
   TPoint FPenPos;
+};
+
+// ---------------------------------------------------------------------------
+// TPicture
+// ---------------------------------------------------------------------------
+
+/// A picture that holds one graphic (an image of any size, with or without alpha) or none.
+/// Published as `Data`, binary data that a description carries: a byte with the length of the
+/// graphic's class name, the name in ASCII ("TPngImage", "TBitmap" or "TJPEGImage"), then
+/// the graphic's file bytes. Data read from a description is written back unchanged; a
+/// graphic set in code is written as "TPngImage" with PNG bytes.
+class TPicture : public TPersistent {
+  VESK_CLASS(TPicture, TPersistent)
+public:
+  /// Owner is the object that holds the picture as a property (for name paths), or nullptr.
+  explicit TPicture(TPersistent* Owner = nullptr);
+  ~TPicture() override;
+
+  bool HasGraphic() const { return !FImage.isNull(); }
+  /// The graphic's size; 0 without one.
+  int Width() const;
+  int Height() const;
+  const QImage& Image() const { return FImage; }
+  /// Replaces the graphic (a null image clears it) and fires OnChange.
+  void SetImage(const QImage& Image);
+  void Clear() { SetImage(QImage()); }
+  /// Reads a picture file in any format Qt reads; raises Exception naming the file when it cannot.
+  void LoadFromFile(const WideString& FileName);
+
+  /// A transparent graphic without an alpha channel is drawn without the colour of its
+  /// bottom-left pixel (a graphic with alpha is drawn as it is either way).
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+  /// Draws the graphic with its top-left corner at (X, Y); nothing without one.
+  void Draw(TCanvas* Canvas, int X, int Y) const;
+
+  /// The streamed form; empty without a graphic.
+  std::string Data() const;
+  /// Raises Exception for data too short to name a class, naming an unknown graphic class, or
+  /// holding no image that class can read. Empty data clears the picture.
+  void SetData(const std::string& Data);
+
+  /// Copies another picture's graphic; nullptr clears the picture.
+  void Assign(const TPersistent* Source) override;
+  TPersistent* GetOwner() const override { return FOwner; }
+
+  /// Fires after every change of the graphic.
+  TNotifyEvent OnChange;
+
+private:
+  TPersistent* FOwner;
+  QImage FImage;
+  mutable std::string FData;     // the streamed bytes, kept until the graphic changes
+  mutable QImage FTransparentImage;  // the drawn form of a transparent graphic, made on demand
+  bool FTransparent = false;
 };
 
 /// Binds a canvas to a painter for one scope.

@@ -25,11 +25,51 @@ void TChangeLink::Change() {
 // TImageList
 // ---------------------------------------------------------------------------
 
+namespace {
+WideString ListName(const TImageList* List) { return List->Name().empty() ? List->ClassName() : List->Name(); }
+
+// The pictures travel in descriptions side by side in one strip, as picture data.
+std::string ImagesData(const TImageList* List) {
+  if (List->Count() == 0) return {};
+  QImage Strip(List->Width() * List->Count(), List->Height(), QImage::Format_ARGB32);
+  if (Strip.isNull()) throw Exception(u"The images of image list " + ListName(List) + u" are too large to write");
+  Strip.fill(Qt::transparent);
+  QPainter Painter(&Strip);
+  Painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (int I = 0; I < List->Count(); ++I) Painter.drawPixmap(I * List->Width(), 0, List->Pixmap(I));
+  Painter.end();
+  TPicture Picture;
+  Picture.SetImage(Strip);
+  return Picture.Data();
+}
+
+void SetImagesData(TImageList* List, const std::string& Data) {
+  TPicture Picture;
+  Picture.SetData(Data);
+  List->Clear();
+  if (!Picture.HasGraphic()) return;
+  if (Picture.Height() != List->Height() || Picture.Width() % List->Width() != 0)
+    throw Exception(u"The images of image list " + ListName(List) + u" are a " + IntToStr(Picture.Width()) + u" x " +
+                    IntToStr(Picture.Height()) + u" picture, not a strip of " + IntToStr(List->Width()) + u" x " +
+                    IntToStr(List->Height()) + u" images");
+  List->Add(Picture.Image());
+}
+}  // namespace
+
 static void DefineImageList(TPropList& L) {
   TPropBuilder<TImageList>(L)
       .Inherit(TComponent::StaticClass())
       .Ord("Height", &TImageList::Height, &TImageList::SetHeight, TImageList::DefaultSize)
-      .Ord("Width", &TImageList::Width, &TImageList::SetWidth, TImageList::DefaultSize);
+      .Range(-TImageList::MaxSize, TImageList::MaxSize)
+      .Ord("Width", &TImageList::Width, &TImageList::SetWidth, TImageList::DefaultSize)
+      .Range(-TImageList::MaxSize, TImageList::MaxSize);
+  // After the size, which clears the list when it changes.
+  TPropInfo Images;
+  Images.Name = "Bitmap";
+  Images.Kind = TTypeKind::Binary;
+  Images.GetBin = [](const TObject* O) { return ImagesData(static_cast<const TImageList*>(O)); };
+  Images.SetBin = [](TObject* O, const std::string& Data) { SetImagesData(static_cast<TImageList*>(O), Data); };
+  L.push_back(std::move(Images));
 }
 VESK_IMPLEMENT_COMPONENT(TImageList, TComponent, DefineImageList)
 
@@ -42,7 +82,7 @@ TImageList::~TImageList() {
 }
 
 void TImageList::SetWidth(int Value) {
-  Value = std::max(Value, 1);
+  Value = std::clamp(Value, 1, static_cast<int>(MaxSize));
   if (Value == FWidth) return;
   FWidth = Value;
   FImages.clear();
@@ -50,7 +90,7 @@ void TImageList::SetWidth(int Value) {
 }
 
 void TImageList::SetHeight(int Value) {
-  Value = std::max(Value, 1);
+  Value = std::clamp(Value, 1, static_cast<int>(MaxSize));
   if (Value == FHeight) return;
   FHeight = Value;
   FImages.clear();

@@ -36,11 +36,15 @@ private:
   TImageList* FSender = nullptr;
 };
 
-/// A list of pictures of Width x Height pixels (16 x 16 unless set), added in code.
+/// A list of pictures of Width x Height pixels (16 x 16 unless set), added in code or read
+/// from a description: published as Bitmap, the pictures side by side in one strip, streamed
+/// as picture data (see TPicture).
 class TImageList : public TComponent {
   VESK_COMPONENT(TImageList, TComponent)
 public:
   enum { DefaultSize = 16 };
+  /// The largest width and height of the images.
+  enum { MaxSize = 1024 };
   ~TImageList() override;
 
   int Width() const { return FWidth; }

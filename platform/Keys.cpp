@@ -1,6 +1,10 @@
 #include "Keys.h"
 
+#include <QKeySequence>
 #include <QString>
+
+#include <algorithm>
+#include <iterator>
 
 namespace vesk {
 
@@ -125,6 +129,15 @@ TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons B
   return S;
 }
 
+bool MouseButtonFromQt(Qt::MouseButton Button, TMouseButton& Out) {
+  switch (Button) {
+    case Qt::LeftButton: Out = TMouseButton::mbLeft; return true;
+    case Qt::RightButton: Out = TMouseButton::mbRight; return true;
+    case Qt::MiddleButton: Out = TMouseButton::mbMiddle; return true;
+    default: return false;
+  }
+}
+
 TShortCut ShortCut(uint16_t Key, TShiftState Shift) {
   if (Key > 0xFF) return scNone;
   TShortCut R = Key;
@@ -194,6 +207,35 @@ TShortCut TextToShortCut(const WideString& Text) {
   }
   const uint16_t Key = KeyFromName(Rest);
   return Key ? static_cast<TShortCut>(Key | Mods) : scNone;
+}
+
+QKeyCombination ShortCutToKeyCombination(TShortCut ShortCut) {
+  uint16_t Key;
+  TShiftState Shift;
+  ShortCutToKey(ShortCut, Key, Shift);
+  const int QtKey = VirtualKeyToQtKey(Key);
+  if (!QtKey) return QKeyCombination(Qt::Key_unknown);
+  Qt::KeyboardModifiers Mods;
+  if (Shift.Contains(TShiftStateFlag::ssShift)) Mods |= Qt::ShiftModifier;
+  if (Shift.Contains(TShiftStateFlag::ssCtrl)) Mods |= Qt::ControlModifier;
+  if (Shift.Contains(TShiftStateFlag::ssAlt)) Mods |= Qt::AltModifier;
+  const bool Keypad = (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9) ||
+                      std::any_of(std::begin(KeypadKeys), std::end(KeypadKeys), [Key](const KeyEntry& K) { return K.VK == Key; });
+  if (Keypad) Mods |= Qt::KeypadModifier;
+  return QKeyCombination(Mods, static_cast<Qt::Key>(QtKey));
+}
+
+TShortCut KeyCombinationToShortCut(QKeyCombination Combination) {
+  const Qt::KeyboardModifiers Mods = Combination.keyboardModifiers();
+  if (Mods & Qt::MetaModifier) return scNone;
+  const uint16_t Key = QtKeyToVirtualKey(Combination.key(), Mods & Qt::KeypadModifier);
+  return Key ? ShortCut(Key, ShiftStateFromQt(Mods)) : scNone;
+}
+
+WideString ShortCutToNativeText(TShortCut ShortCut) {
+  const QKeyCombination C = ShortCutToKeyCombination(ShortCut);
+  if (C.key() == Qt::Key_unknown) return {};
+  return QKeySequence(C).toString(QKeySequence::NativeText).toStdU16String();
 }
 
 }  // namespace vesk

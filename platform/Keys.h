@@ -3,6 +3,7 @@
 
 #include "Types.h"
 
+#include <QKeyCombination>
 #include <Qt>
 
 #include <cstdint>
@@ -65,6 +66,8 @@ uint16_t QtKeyToVirtualKey(int QtKey, bool Keypad = false);
 int VirtualKeyToQtKey(uint16_t Key);
 /// The shift state of Qt modifiers and held mouse buttons.
 TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = Qt::NoButton);
+/// The left, right or middle button of a Qt button; false for the others.
+bool MouseButtonFromQt(Qt::MouseButton Button, TMouseButton& Out);
 
 /// A shortcut from a virtual key and the Shift, Ctrl and Alt members of Shift.
 TShortCut ShortCut(uint16_t Key, TShiftState Shift);
@@ -74,5 +77,15 @@ void ShortCutToKey(TShortCut ShortCut, uint16_t& Key, TShiftState& Shift);
 WideString ShortCutToText(TShortCut ShortCut);
 /// The shortcut named by Text (modifiers in any order, case-insensitive); scNone when unknown.
 TShortCut TextToShortCut(const WideString& Text);
+
+/// The Qt key combination of a shortcut (keypad keys carry Qt::KeypadModifier); Qt::Key_unknown
+/// without modifiers for scNone or a key Qt has no code for.
+QKeyCombination ShortCutToKeyCombination(TShortCut ShortCut);
+/// The shortcut of a Qt key combination; scNone when its key has no virtual key or it holds a
+/// modifier a shortcut cannot carry (Meta).
+TShortCut KeyCombinationToShortCut(QKeyCombination Combination);
+/// The shortcut as Qt names it to the user on this platform ("Ctrl+L"); empty for scNone or a
+/// key Qt has no code for. This is the text shown in menus and hints.
+WideString ShortCutToNativeText(TShortCut ShortCut);
 
 }  // namespace vesk

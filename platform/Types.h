@@ -37,6 +37,18 @@ struct TRect {
   constexpr bool operator==(const TRect&) const = default;
 };
 
+/// The largest position or size, in pixels, that a window system shows. Geometry is clamped
+/// to it where it enters (property setters), so that no sum of positions and sizes overflows.
+inline constexpr int MaxCoord = 32767;
+/// Value limited to -MaxCoord .. MaxCoord.
+constexpr int ClampCoord(int64_t Value) {
+  return static_cast<int>(Value < -MaxCoord ? -MaxCoord : Value > MaxCoord ? MaxCoord : Value);
+}
+/// The largest font height, in pixels, that text is measured and drawn in.
+inline constexpr int MaxFontHeight = 2048;
+/// Text is measured and drawn up to this many UTF-16 units: more never fits a window.
+inline constexpr size_t MaxShownText = 32767;
+
 constexpr TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
 constexpr TRect Bounds(int Left, int Top, int Width, int Height) { return {Left, Top, Left + Width, Top + Height}; }
 /// The overlap of two rectangles; empty (all zero) when they do not meet.

@@ -14,6 +14,7 @@
 #include "VeskRibbonItems.h"
 #include "VeskRibbonPainters.h"
 #include "VeskRibbonTabContexts.h"
+#include "VeskSuperTooltips.h"
 
 #include <algorithm>
 
@@ -53,6 +54,7 @@ void TVeskRibbonBase::AfterConstruction() {
 TVeskRibbonBase::~TVeskRibbonBase() {
   if (FDropMenu) FDropMenu->Free();
   SetState(TComponentStateFlag::csDestroying, true);
+  ReleaseKeyboard();
   FRibbonMetrics.reset();
   FRibbonEvents.reset();
   if (FRootItem) FRootItem->Free();
@@ -114,7 +116,7 @@ void TVeskRibbonBase::SetTabIndex(int V) {
 }
 
 void TVeskRibbonBase::SetFirstTabIndent(int V) {
-  V = std::max(V, 0);
+  V = std::clamp(V, 0, static_cast<int>(MaxCoord));
   if (V == FFirstTabIndent) return;
   FFirstTabIndent = V;
   ItemChanged(true, TRibbonItemKind::ikTab, nullptr);
@@ -137,11 +139,6 @@ void TVeskRibbonBase::SetStripFlag(bool& Flag, bool V) {
   // The top strip appears or goes: the control grows or shrinks by it, which lays out again.
   if (Before != After) SetHeight(Height() + (After ? TopStripHeight : -TopStripHeight));
   else ItemChanged(false, TRibbonItemKind::ikTab, nullptr);
-}
-
-void TVeskRibbonBase::SetProcessShortCuts(bool V) {
-  // The message hook and the application hook come with keyboard handling; the switch is stored.
-  FProcessShortCuts = V;
 }
 
 void TVeskRibbonBase::LayoutParts(TRibbonLayoutParts Parts) {
@@ -286,6 +283,7 @@ static void DefineRibbon(TPropList& L) {
   PublishControlProps(L, {"Align", "Anchors"});
   TPropBuilder<TVeskRibbon>(L)
       .Ord("FirstTabIndent", &TVeskRibbon::FirstTabIndent, &TVeskRibbon::SetFirstTabIndent, TVeskRibbon::DefaultFirstTabIndent)
+      .Range(-MaxCoord, MaxCoord)
       .Ord("ShowTabs", &TVeskRibbon::ShowTabs, &TVeskRibbon::SetShowTabs, 1)
       .Ord("ShowToolbar", &TVeskRibbon::ShowToolbar, &TVeskRibbon::SetShowToolbar, 1)
       .Event("OnShortCut", &TVeskRibbon::OnShortCut);
@@ -312,6 +310,8 @@ void TVeskRibbon::FontChanged() {
 }
 
 void TVeskRibbon::Paint() { PaintRibbon(this, Canvas()); }
+
+bool TVeskRibbon::HintShow(THintInfo& HintInfo) { return RibbonHintShow(this, HintInfo); }
 
 static bool ShownInPopup(const TVeskCustomRibbonItem* Chunk) {
   auto* C = As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Chunk));

@@ -14,6 +14,8 @@ public:
   void ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) override;
   void ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) override;
   void Loaded() override;
+  /// The super tooltip of what is under the pointer (see VeskSuperTooltips.h).
+  bool HintShow(THintInfo& HintInfo) override;
 
 protected:
   explicit TVeskRibbon(TComponent* AOwner);
@@ -23,6 +25,10 @@ protected:
   /// The whole client area: background, panel, toolbar items, tabs, and the current tab's
   /// chunks with their items.
   void Paint() override;
+  /// A turn over the ribbon selects the previous (up) or next (down) visible tab, stopping at
+  /// the ends.
+  bool MouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  bool MouseWheelDown(TShiftState Shift, TPoint MousePos) override;
 
 private:
   /// Makes the nearest shown tab current before the current tab at A is removed.

@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
+#include "VeskRibbonKeyTips.h"
 #include "VeskRibbonMetrics.h"
 #include "VeskRibbonPainters.h"
 #include "VeskRibbonTabContexts.h"
@@ -36,6 +37,10 @@ TRect TVeskCustomRibbonItemMetrics::GetStageRect(int S) const {
 // ---------------------------------------------------------------------------
 
 TVeskCustomRibbonItem::TVeskCustomRibbonItem(TComponent* AOwner) : TComponent(AOwner) {
+  // Every component an item refers to (image lists, menus, drop-down groups, the tooltips'
+  // images) is watched through free notification; a form of thousands of items would
+  // otherwise call each item whenever any of its siblings comes or goes.
+  SetHearsSiblings(false);
   FImagesLink = std::make_unique<TChangeLink>();
   FImagesLink->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
   FSmallImagesLink = std::make_unique<TChangeLink>();
@@ -111,8 +116,11 @@ TVeskCustomRibbonItem* TVeskCustomRibbonItem::GetItem(int Index) const {
 }
 
 int TVeskCustomRibbonItem::IndexOfItem(const TVeskCustomRibbonItem* Item) const {
-  auto It = std::find(FChildren.begin(), FChildren.end(), Item);
-  return It == FChildren.end() ? -1 : static_cast<int>(It - FChildren.begin());
+  return Item && Item->FParentItem == this ? Item->FIndexInParent : -1;
+}
+
+void TVeskCustomRibbonItem::RenumberChildren(int From) {
+  for (size_t K = static_cast<size_t>(From); K < FChildren.size(); ++K) FChildren[K]->FIndexInParent = static_cast<int>(K);
 }
 
 int TVeskCustomRibbonItem::IndexInParent() const { return FParentItem ? FParentItem->IndexOfItem(this) : -1; }
@@ -124,6 +132,7 @@ void TVeskCustomRibbonItem::InsertItem(int Index, TVeskCustomRibbonItem* Item) {
     IndexError(u"Can't inset item " + Item->Name() + u" at #" + IntToStr(Index));
   FChildren.insert(FChildren.begin() + Index, Item);
   Item->FParentItem = this;
+  RenumberChildren(Index);
   NotifyChildList(TChildListOperation::cloInserted, Index);
 }
 
@@ -131,7 +140,9 @@ void TVeskCustomRibbonItem::DeleteItem(int Index) {
   if (Index < 0 || Index >= ChildCount()) IndexError(u"Can't delete item at #" + IntToStr(Index));
   NotifyChildList(TChildListOperation::cloRemoving, Index);
   FChildren[static_cast<size_t>(Index)]->FParentItem = nullptr;
+  FChildren[static_cast<size_t>(Index)]->FIndexInParent = -1;
   FChildren.erase(FChildren.begin() + Index);
+  RenumberChildren(Index);
   NotifyChildList(TChildListOperation::cloRemoved, Index);
 }
 
@@ -154,15 +165,17 @@ void TVeskCustomRibbonItem::MoveItem(int FromIndex, int ToIndex) {
 
 void TVeskCustomRibbonItem::AddChild(TVeskCustomRibbonItem* Item) {
   CheckChildClass(Item);
-  LockTree();
+  // Only this item's own notice of the insertion is held back: locking the whole subtree for
+  // every child added made reading a chunk of n items take n * n steps.
+  FTreeLocked = true;
   try {
     Item->FreeNotification(this);
     InsertItem(ChildCount(), Item);
   } catch (...) {
-    UnlockTree();
+    FTreeLocked = false;
     throw;
   }
-  UnlockTree();
+  FTreeLocked = false;
   NotifyChildList(TChildListOperation::cloAdded, ChildCount() - 1);
 }
 
@@ -288,6 +301,8 @@ void TVeskCustomRibbonItem::Notification(TComponent* Component, TOperation Opera
     SetPopupMenu(nullptr);
   } else if (Component == FDropDownMenu) {
     SetDropDownMenu(nullptr);
+  } else if (Component == FKeyTipWindow) {
+    FKeyTipWindow = nullptr;
   }
 }
 
@@ -574,7 +589,8 @@ void DefineToolItem(TPropList& L) {
 void DefineToolSeparator(TPropList& L) {
   TPropBuilder<TVeskCustomRibbonSeparatorItem>(L)
       .Ord("Blank", &TVeskCustomRibbonSeparatorItem::Blank, &TVeskCustomRibbonSeparatorItem::SetBlank, 0)
-      .Ord("CustomWidth", &TVeskCustomRibbonSeparatorItem::CustomWidth, &TVeskCustomRibbonSeparatorItem::SetCustomWidth, -1);
+      .Ord("CustomWidth", &TVeskCustomRibbonSeparatorItem::CustomWidth, &TVeskCustomRibbonSeparatorItem::SetCustomWidth, -1)
+      .Range(-MaxCoord, MaxCoord);
 }
 
 void DefineSeparator(TPropList& L) {

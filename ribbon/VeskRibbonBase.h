@@ -11,6 +11,8 @@
 #include "Controls.h"
 #include "ImgList.h"
 #include "Menus.h"
+#include "Messages.h"
+#include "TBHooks.h"
 #include "Types.h"
 
 #include <array>
@@ -24,6 +26,8 @@ class TVeskRibbonBase;
 class TVeskRibbonEvents;
 class TVeskSuperTooltip;
 class TVeskRibbonContexts;
+class TVeskRibbonKeyTip;
+class TForm;
 
 // ---------------------------------------------------------------------------
 // Shared types
@@ -231,6 +235,16 @@ public:
   void Click();
   /// Opens the item's drop-down as from the keyboard.
   void ShowDropDown();
+  /// Shows the item's key tip over the window that shows the item; nothing when the item
+  /// has no tag to show (ShownKeyTag).
+  void ShowKeyTip();
+  /// Hides and frees the item's key tip.
+  void HideKeyTip();
+  /// The item's key-tip window while one shows; owned by the item.
+  TVeskRibbonKeyTip* KeyTipWindow() const { return FKeyTipWindow; }
+  /// The tag the item's key tip shows: KeyTag; for a chunk shown whole (not collapsed, or
+  /// with its popup open) its DialogKeyTag, and nothing without a dialog launcher.
+  TRibbonItemKeyTag ShownKeyTag() const;
   void ImageListChanged(TObject* Sender);
 
   // Streaming hooks.
@@ -320,10 +334,12 @@ private:
   [[noreturn]] void IndexError(const WideString& Detail) const;
   void CheckChildClass(const TVeskCustomRibbonItem* Item) const;
   void SetTreeLocked(bool Locked);
+  void RenumberChildren(int From);
   void TearDownTree();
 
   std::vector<TVeskCustomRibbonItem*> FChildren;
   TVeskCustomRibbonItem* FParentItem = nullptr;
+  int FIndexInParent = -1;  // kept by InsertItem and DeleteItem, so that finding it is immediate
   TVeskRibbonBase* FOwnerRibbon = nullptr;
   std::unique_ptr<TVeskCustomRibbonItemMetrics> FMetrics;
   std::unique_ptr<TVeskCustomRibbonItemEvents> FEvents;
@@ -359,6 +375,7 @@ private:
   TShortCut FShortCut = 0;
   TRibbonItemKeyTag FKeyTag;
   TComponent* FDropDownMenu = nullptr;
+  TVeskRibbonKeyTip* FKeyTipWindow = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -573,6 +590,57 @@ public:
   /// The menu through which item drop-downs are shown; created with the window.
   TComponent* DropMenu() const { return FDropMenu; }
 
+  // Key tips (VeskRibbonKeyTips.cpp). Level 0 is off, 1 labels the tabs and toolbar items,
+  // 2 the chunks and items of the current tab, 3 the items of an open chunk popup.
+  int KeyTipLevel() const { return FKeyTipLevel; }
+  /// The first character of a two-character tag typed so far, or empty.
+  const WideString& KeyTipPrefix() const { return FKeyTipPrefix; }
+  /// Shows every key tip of Level (after clearing the prefix).
+  void ShowKeyTipLevel(int Level);
+  void HideKeyTipLevel(int Level);
+  void NextKeyTipLevel();
+  void PrevKeyTipLevel();
+  /// Hides the tips of every level down to 0.
+  void ExitKeyTips();
+  /// A character typed in key-tip mode: performs the element whose tag it completes, narrows
+  /// the tips to those starting with it, or beeps.
+  void HandleKeyTipChar(char16_t Ch);
+  /// The key-tip windows that show, in the order they were shown.
+  std::vector<TVeskRibbonKeyTip*> ShownKeyTips() const;
+  /// The ribbon that receives key-tip keys; set by the first key that finds one, and
+  /// cleared when that ribbon is destroyed.
+  static TVeskRibbonBase* KeyTipRibbon();
+  /// KeyTipRibbon, found first when there is none: the first ribbon on the form of the
+  /// message's control, when that ribbon is enabled.
+  static TVeskRibbonBase* FindKeyTipRibbon(const TMsg& Msg);
+
+  // Shortcuts and the wheel (VeskRibbonShortCuts.cpp).
+  bool ShortCutsRegistered() const { return FShortCutsRegistered; }
+  /// Registers the ribbon's shortcuts while ProcessShortCuts holds (and it is not being
+  /// designed), else unregisters them.
+  void UpdateAppHook();
+  void RegisterShortCuts();
+  void UnregisterShortCuts();
+  /// The first toolbar item, then the first item of any chunk of any tab (hidden tabs and
+  /// collapsed chunks included), whose ShortCut is ShortCut; nullptr for scNone.
+  TVeskCustomRibbonItem* FindItemByShortCut(TShortCut ShortCut) const;
+  /// Offers the key to OnShortCut, then clicks the enabled item it is the shortcut of (and
+  /// drops a whole-button drop-down down); true when an item took it or OnShortCut handled it.
+  static bool FireShortCut(TVeskRibbonBase* Ribbon, TWMKey& Key);
+  /// Offers the key to the ribbons on Form that process shortcuts, in registration order.
+  static bool ProcessFormShortCut(TForm* Form, TWMKey& Key);
+  /// The hook on the application's main window that matches keys against shortcuts.
+  static bool AppHook(TMessage& Message);
+  /// The message hook of ribbons that process shortcuts: key tips and the wheel.
+  static void MessageHook(THookProcCode Code, TMsg& Msg);
+  /// The ribbons registered for shortcuts, in registration order; nullptr before the first.
+  static const std::vector<TVeskRibbonBase*>* ShortCutRibbons();
+  /// How many ribbons are registered; the main window is hooked while this is above 0.
+  static int AppHookCount();
+  /// The nearest visible tab before (after) the current one; the current index when none.
+  int PrevVisibleTab() const;
+  int NextVisibleTab() const;
+
   /// Measures and arranges tabs and toolbar, then chunk items, then chunks.
   void Relayout();
   bool IsValidTabIndex(int Index) const;
@@ -600,10 +668,15 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseEnter() override;
   void MouseLeave() override;
+  /// The wheel reaches the ribbon while it has the focus, or through its message hook.
+  bool MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   /// Creates the tab collection and the toolbar when none were streamed.
   void CreateDefaultRootItems();
   void WatchRootItems();
   void LayoutParts(TRibbonLayoutParts Parts);
+  /// Removes the message hook and the shortcut registration, and stops being the key-tip
+  /// ribbon (the destructor's part).
+  void ReleaseKeyboard();
   /// Stores the current tab's index without selecting anything.
   void StoreTabIndex(int V) { FTabIndex = V; }
 
@@ -623,7 +696,11 @@ private:
   bool FProcessShortCuts = false;
   uint8_t FKeyTipLevel = 0;
   WideString FKeyTipPrefix;
+  int FKeyTipBatch = 0;  // nesting of key-tip operations; observers hear when it ends
+  bool FShortCutsRegistered = false;
+  bool FWheelForwarded = false;
   TComponent* FDropMenu = nullptr;
+  friend class TKeyTipBatch;
 };
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
+#include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonDropMenu.h"
 #include "VeskRibbonMetrics.h"
 
@@ -345,15 +346,18 @@ void TVeskCustomRibbonItemEvents::DoDropDown() {
   TVeskCustomRibbonItem* I = Item();
   bool DropHandled = false;
   if (IsChunk(I)) {
-    // The chunk popup is shown by its own module; until a chunk has one, it opens nothing and
-    // the chunk's OnDropDown follows at once.
+    // The popup runs to its end here; the chunk's OnDropDown follows its closing.
+    TVeskRibbonChunkPopupManager(static_cast<TVeskCustomRibbonChunk*>(I)).ShowPopup();
     I->OnDropDown(I, DropHandled);
     return;
   }
   I->OnDropDown(I, DropHandled);
   if (!DropHandled) ShowDropDownMenu();
   // Choosing from a drop-down opened inside a chunk popup closes the popup too.
-  if (TVeskCustomRibbonChunk* Chunk = ParentChunk(); Chunk && PopupOpen(Chunk)) Chunk->PopupControl->Hide();
+  // A drop-down opened from inside a chunk popup comes with the drop menu; ShowDropDownMenu
+  // then returns when the menu has closed.
+  if (TVeskCustomRibbonChunk* Chunk = ParentChunk(); Chunk && PopupOpen(Chunk))
+    if (auto* Popup = As<TVeskRibbonChunkPopup>(Chunk->PopupControl)) Popup->ClosePopup();
 }
 
 TRect TVeskCustomRibbonItemEvents::GetDropDownScreenRect() const {
@@ -433,8 +437,9 @@ void TVeskRibbonChunkEvents::MouseDown(TMouseButton Button, TShiftState Shift, T
 
 void TVeskRibbonChunkEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
   // A chunk that saw no press still passes the release on (an item's drop-down opened from
-  // the keyboard holds that item alone); its items take it by their own flags.
-  if (TakeRelease() && !HandleMouseUp(Button, Shift, P)) return;
+  // the keyboard holds that item alone), and while its popup is open the chunk's drop-down
+  // runs but its items are on screen; the items take the release by their own flags.
+  if (TakeRelease() && !HandleMouseUp(Button, Shift, P) && !PopupOpen(static_cast<TVeskCustomRibbonChunk*>(Item()))) return;
   if (!Item()->IsEffectivelyEnabled()) return;
   TVeskCustomRibbonItem* Chunk = Item();
   for (int K = 0; K < Chunk->ChildCount(); ++K) Chunk->GetItem(K)->Events()->MouseUp(Button, Shift, P);

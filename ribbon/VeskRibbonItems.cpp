@@ -29,6 +29,7 @@ void TVeskCustomRibbonSeparatorItem::SetBlank(bool V) {
 }
 
 void TVeskCustomRibbonSeparatorItem::SetCustomWidth(int V) {
+  V = std::min(V, static_cast<int>(MaxCoord));
   if (V < -1 || V == CustomWidth()) return;
   SetCustomWidthValue(V);
   Changed(true);

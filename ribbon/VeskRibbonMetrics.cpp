@@ -185,7 +185,6 @@ enum {
   BandTopWithoutStrip = 3,
   FirstColumnLeft = 4,
   GroupGap = 3,
-  LargeItemTop = 2,
   // Room kept free of chunks: the chunk band's left and right margins.
   ChunkBandMargins = 10
 };
@@ -284,7 +283,14 @@ void TVeskRibbonMetrics::MeasureChunkItems(TCanvas* Canvas, int FirstChunk, int 
   for (int C = Chunks.First; C <= Chunks.Last; ++C) {
     const TVeskCustomRibbonItem* Chunk = Tab->GetItem(C);
     const TRange Items = ChildRange(Chunk, FirstItem, LastItem);
-    for (int K = Items.First; K <= Items.Last; ++K) Chunk->GetItem(K)->Metrics()->Calculate(Canvas, -1);
+    for (int K = Items.First; K <= Items.Last; ++K) {
+      TVeskCustomRibbonItemMetrics* M = Chunk->GetItem(K)->Metrics();
+      M->Calculate(Canvas, -1);
+      // Whatever a chunk holds (even a chunk, which measures as tall as one) fits its item area.
+      for (int S = 0; S < TVeskCustomRibbonItemMetrics::StageCount; ++S)
+        M->StageHeight[S] = std::min(M->StageHeight[S], static_cast<int>(LargeItemHeight));
+      M->Height = std::min(M->Height, static_cast<int>(LargeItemHeight));
+    }
   }
 }
 
@@ -360,11 +366,6 @@ bool IsSplitRow(TItemRow Row) { return Row == irSplitFirst || Row == irSplitSeco
 
 int RowOffset(TItemRow Row) { return TVeskRibbonMetrics::RowOffsets[static_cast<int>(Row)]; }
 
-// Collapsed stages measure the small items of the split rows in the rows they collapse to.
-TItemRow ColumnRow(const TVeskCustomRibbonItem* Item, bool SplitRowsCollapsed) {
-  if (SplitRowsCollapsed && !Item->Large() && IsSplitRow(Item->Row())) return Item->CollapseToRow();
-  return Item->Row();
-}
 }  // namespace
 
 TItemRow TVeskRibbonMetrics::RowAfter(TItemRow Row) {
@@ -384,41 +385,60 @@ bool TVeskRibbonMetrics::IsLargeAtStage(const TVeskCustomRibbonItem* X, int Stag
   return X->Large() && (Stage == 0 || StageAction(X, Stage) == icaNone);
 }
 
-int TVeskRibbonMetrics::PrevRightIn(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage,
-                                    bool SplitRowsCollapsed) const {
-  const TVeskCustomRibbonItem* I = Chunk->GetItem(Index);
-  const TItemRow Row = ColumnRow(I, SplitRowsCollapsed);
-  // A large item starts after everything before it; rows flow independently, and a large
-  // item blocks all of them.
-  const bool AfterAll = IsLargeAtStage(I, Stage);
-  int Right = -1;
-  bool Found = false;
-  for (int J = Index - 1; J >= 0; --J) {
-    const TVeskCustomRibbonItem* Other = Chunk->GetItem(J);
-    if (!AfterAll && !IsLargeAtStage(Other, Stage) && ColumnRow(Other, SplitRowsCollapsed) != Row) continue;
-    const int R = Other->Metrics()->GetStageRect(Stage).Right;
-    if (!Found || R > Right) Right = R;
-    Found = true;
-  }
-  return Found ? Right : -1;
-}
-
-int TVeskRibbonMetrics::PrevRight(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) const {
-  return PrevRightIn(Chunk, Index, Stage, false);
-}
-
-int TVeskRibbonMetrics::PrevRightCollapsed(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) const {
-  // Reading each small split-row item's CollapseToRow in place of its Row is the same as
-  // exchanging the two around the search, without touching the items.
-  return PrevRightIn(Chunk, Index, Stage, true);
-}
-
 int TVeskRibbonMetrics::GroupStart(const TVeskCustomRibbonChunk* Chunk, int Index, int R) const {
   if (R == -1) return FirstColumnLeft;
   const int Group = Chunk->GetItem(Index)->GroupWith();
   if (Group != 0 && (Index == 0 || Group != Chunk->GetItem(Index - 1)->GroupWith())) return R + GroupGap;
   return R;
 }
+
+namespace {
+// The running right edges of one stage while a chunk's items are placed from left to right,
+// so that a chunk of any size is arranged in one pass. Rows flow independently; a large item
+// blocks all of them and starts after everything before it. The three normal rows and the two
+// split rows overlap in height, so switching from one kind to the other closes the column too:
+// the item starts after everything before it, as after a large item.
+struct TColumnState {
+  int RowRight[5] = {-1, -1, -1, -1, -1};
+  int AllRight = -1;
+  int LastKind = -1;  // 0 normal rows, 1 split rows, -1 none yet
+
+  // The right edge the item placed next starts after (-1: the first column).
+  int Start(bool Large, TItemRow Row) {
+    if (Large) return AllRight;
+    const int Kind = IsSplitRow(Row) ? 1 : 0;
+    if (LastKind >= 0 && Kind != LastKind)
+      for (int& R : RowRight) R = AllRight;
+    LastKind = Kind;
+    return RowRight[static_cast<int>(Row)];
+  }
+
+  void Placed(bool Large, TItemRow Row, int Right) {
+    AllRight = std::max(AllRight, Right);
+    if (Large)
+      for (int& R : RowRight) R = std::max(R, Right);
+    else
+      RowRight[static_cast<int>(Row)] = std::max(RowRight[static_cast<int>(Row)], Right);
+  }
+};
+
+// The row a shrinking large item takes in a collapsed stage: it continues the column of its
+// predecessor, whose Row already holds its final (stage-2) row.
+TItemRow ShrunkRow(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) {
+  const TVeskCustomRibbonItem* I = Chunk->GetItem(Index);
+  if (StageAction(I, Stage) == icaNone || Index == 0) return irFirst;
+  const TVeskCustomRibbonItem* P = Chunk->GetItem(Index - 1);
+  return P->Large() && StageAction(P, Stage) == icaNone ? irFirst : TVeskRibbonMetrics::RowAfter(P->Row());
+}
+
+// The row the item's top stands in at the stage (for a large item shown large, irFirst).
+TItemRow StageRow(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) {
+  const TVeskCustomRibbonItem* I = Chunk->GetItem(Index);
+  if (I->Large()) return Stage == 0 ? irFirst : ShrunkRow(Chunk, Index, Stage);
+  if (Stage == 0 || !(IsSplitRow(I->Row()) || IsSplitRow(I->CollapseToRow()))) return I->Row();
+  return I->CollapseToRow();
+}
+}  // namespace
 
 void TVeskRibbonMetrics::ArrangeChunkItems(TVeskCustomRibbonChunk* Chunk, int First, int Last) {
   if (!Chunk) return;
@@ -433,36 +453,41 @@ void TVeskRibbonMetrics::ArrangeChunkItems(TVeskCustomRibbonChunk* Chunk, int Fi
     }
   } Unlock{WasLocked ? nullptr : Chunk};
 
+  constexpr int Stages = TVeskCustomRibbonItemMetrics::StageCount;
   const int B = GetChunkBandTop();
   const TRange R = ChildRange(Chunk, First, Last);
-  for (int K = R.First; K <= R.Last; ++K) {
+  // One pass: the items before the range only feed the running edges.
+  TColumnState Columns[Stages];
+  for (int K = 0; K <= R.Last; ++K) {
     TVeskCustomRibbonItem* I = Chunk->GetItem(K);
     TVeskCustomRibbonItemMetrics* M = I->Metrics();
-    if (I->Large()) {
-      M->StageTop[0] = B + LargeItemTop;
-      // A shrinking large item continues its predecessor's column. The stage-2 row is the one
-      // that stays in Row, so the next item's stage-1 rule reads this item's stage-2 row.
-      for (int S = 1; S < TVeskCustomRibbonItemMetrics::StageCount; ++S) {
-        if (StageAction(I, S) != icaNone && K > 0) {
-          const TVeskCustomRibbonItem* P = Chunk->GetItem(K - 1);
-          const TItemRow Row = P->Large() && StageAction(P, S) == icaNone ? irFirst : RowAfter(P->Row());
-          I->SetRow(Row);
-          M->StageTop[S] = B + RowOffset(Row);
-        } else {
-          I->SetRow(irFirst);
-          M->StageTop[S] = M->StageTop[0];
-        }
-      }
-    } else {
-      M->StageTop[0] = B + RowOffset(I->Row());
-      const bool Split = IsSplitRow(I->Row()) || IsSplitRow(I->CollapseToRow());
-      M->StageTop[1] = M->StageTop[2] = Split ? B + RowOffset(I->CollapseToRow()) : M->StageTop[0];
+    const bool Place = K >= R.First;
+    if (Place) {
+      // A large item's Row ends as its stage-2 row, which the next item's rules read.
+      if (I->Large()) I->SetRow(ShrunkRow(Chunk, K, Stages - 1));
+      for (int S = 0; S < Stages; ++S) M->StageTop[S] = B + RowOffset(StageRow(Chunk, K, S));
     }
-    M->StageLeft[0] = GroupStart(Chunk, K, PrevRight(Chunk, K, 0));
-    M->StageLeft[1] = GroupStart(Chunk, K, PrevRightCollapsed(Chunk, K, 1));
-    M->StageLeft[2] = GroupStart(Chunk, K, PrevRightCollapsed(Chunk, K, 2));
-    M->Left = M->StageLeft[0];
+    for (int S = 0; S < Stages; ++S) {
+      const bool Large = IsLargeAtStage(I, S);
+      const TItemRow Row = StageRow(Chunk, K, S);
+      const int Before = Columns[S].Start(Large, Row);
+      if (Place) M->StageLeft[S] = GroupStart(Chunk, K, Before);
+      Columns[S].Placed(Large, Row, M->StageLeft[S] + M->StageWidth[S]);
+    }
+    if (Place) M->Left = M->StageLeft[0];
   }
+}
+
+int TVeskRibbonMetrics::PrevRight(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) const {
+  TColumnState Column;
+  for (int K = 0; K < Index; ++K) {
+    const TVeskCustomRibbonItem* I = Chunk->GetItem(K);
+    const bool Large = IsLargeAtStage(I, Stage);
+    const TItemRow Row = StageRow(Chunk, K, Stage);
+    Column.Start(Large, Row);
+    Column.Placed(Large, Row, I->Metrics()->GetStageRect(Stage).Right);
+  }
+  return Column.Start(IsLargeAtStage(Chunk->GetItem(Index), Stage), StageRow(Chunk, Index, Stage));
 }
 
 // ---------------------------------------------------------------------------

@@ -140,8 +140,12 @@ public:
 
   // Column rules of a chunk's items (Index is the item's index in the chunk).
   static bool IsLargeAtStage(const TVeskCustomRibbonItem* X, int Stage);
+  /// The right edge the item starts after in the stage, -1 in the first column: the largest
+  /// right edge among the earlier items in its row (the row it takes in that stage), of every
+  /// earlier large item, and of everything before it when it is large or when it switches
+  /// between the three normal rows and the two split rows. ArrangeChunkItems computes the same
+  /// in its single pass.
   int PrevRight(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) const;
-  int PrevRightCollapsed(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage) const;
   int GroupStart(const TVeskCustomRibbonChunk* Chunk, int Index, int R) const;
   /// The row a shrinking large item takes below an item in Row.
   static TItemRow RowAfter(TItemRow Row);
@@ -151,8 +155,6 @@ public:
   static void SortCollapseOrder(int* Order, const int* Priority, int N);
 
 private:
-  int PrevRightIn(const TVeskCustomRibbonChunk* Chunk, int Index, int Stage, bool SplitRowsCollapsed) const;
-
   TVeskRibbonBase* FRibbon;
   // Buffers of the collapse pass, kept from pass to pass.
   std::vector<int> FOrder;

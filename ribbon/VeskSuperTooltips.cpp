@@ -1,10 +1,27 @@
+// Sections: the tooltip data · the window (title, size, placement, painting) · hint requests.
+
 #include "VeskSuperTooltips.h"
 
+#include "Drawing.h"
+#include "Forms.h"
+#include "VeskGraphUtils.h"
+#include "VeskRibbonBase.h"
+#include "VeskRibbonChunkPopup.h"
+#include "VeskRibbonColors.h"
+#include "VeskRibbonEvents.h"
+
+#include <algorithm>
+
 namespace vesk {
+
+// ---------------------------------------------------------------------------
+// The tooltip data
+// ---------------------------------------------------------------------------
 
 static void DefineSuperTooltip(TPropList& L) {
   TPropBuilder<TVeskSuperTooltip>(L)
       .Str("Caption", &TVeskSuperTooltip::Caption, &TVeskSuperTooltip::SetCaption)
+      .Sub("Picture", &TVeskSuperTooltip::Picture)
       .Str("Text", &TVeskSuperTooltip::Text, &TVeskSuperTooltip::SetText)
       .Ref("InfoImages", &TVeskSuperTooltip::InfoImages, &TVeskSuperTooltip::SetInfoImages)
       .Ord("InfoImageIndex", &TVeskSuperTooltip::InfoImageIndex, &TVeskSuperTooltip::SetInfoImageIndex, -1)
@@ -12,9 +29,14 @@ static void DefineSuperTooltip(TPropList& L) {
 }
 VESK_IMPLEMENT_CLASS(TVeskSuperTooltip, TPersistent, DefineSuperTooltip)
 
-TVeskSuperTooltip::TVeskSuperTooltip(TComponent* AOwnerItem) : FOwnerItem(AOwnerItem) {
+TVeskSuperTooltip::TVeskSuperTooltip(TComponent* AOwnerItem)
+    : FOwnerItem(AOwnerItem), FPicture(std::make_unique<TPicture>(this)) {
+  // Bitmaps without alpha lose the colour of their corner pixel, as icons on a tooltip should.
+  FPicture->SetTransparent(true);
   AfterConstruction();
 }
+
+TVeskSuperTooltip::~TVeskSuperTooltip() = default;
 
 void TVeskSuperTooltip::SetInfoImages(TImageList* V) {
   FInfoImages = V;
@@ -29,10 +51,307 @@ void TVeskSuperTooltip::Assign(const TPersistent* Source) {
     return;
   }
   FCaption = S->FCaption;
+  FPicture->Assign(S->FPicture.get());
   FText = S->FText;
   SetInfoImages(S->FInfoImages);
   FInfoImageIndex = S->FInfoImageIndex;
   FAditionalInfo = S->FAditionalInfo;
+}
+
+// ---------------------------------------------------------------------------
+// The window
+// ---------------------------------------------------------------------------
+
+VESK_IMPLEMENT_COMPONENT(TVeskSuperTooltipWindow, THintWindow, nullptr)
+
+namespace {
+// Layout of the tooltip, in pixels.
+enum {
+  SimplePadX = 10,        // added to the title's width
+  SimplePadY = 8,         // added to the title's height
+  InfoTextPad = 26,       // added to the information line's width
+  InfoImageGap = 5,       // between the information image and its text
+  PictureColumn = 120,    // the picture is centred in a column this wide
+  PictureTextLeft = 122,  // the body's distance from the left beside a picture
+  BodyIndent = 13,        // the body's and the information line's left edge
+  BodyMaxHeight = 200,
+  TitleLeft = 5,
+  TitleTop = 8,
+  BelowTitleWithPicture = 12,
+  BelowTitle = 15,
+  BodyGap = 8,            // under the body (or the picture) when nothing follows
+  RuleGap = 15,           // under the body (or the picture) when the information line follows
+  RuleOffset = 6,
+  InfoTop = 14,
+  InfoImageTop = 13,
+};
+
+/// The string property Name of O, looked up by name; empty when O has none.
+WideString StringProperty(const TObject* O, const char* Name) {
+  const TPropInfo* P = FindPropInfo(O, Name);
+  return P && P->Kind == TTypeKind::String && P->GetStr ? P->GetStr(O) : WideString();
+}
+
+TVeskCustomRibbonChunk* AsChunk(TComponent* C) { return As<TVeskCustomRibbonChunk>(C); }
+}  // namespace
+
+TVeskSuperTooltipWindow::TVeskSuperTooltipWindow(TComponent* AOwner) : THintWindow(AOwner) {
+  SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csOpaque});
+}
+
+WideString TVeskSuperTooltipWindow::ShortCutSuffix() const {
+  if (!FData || !FData->OwnerItem() || !Application()->HintShortCuts()) return {};
+  const TPropInfo* P = FindPropInfo(FData->OwnerItem(), "ShortCut");
+  if (!P || !P->GetOrd) return {};
+  const auto Key = static_cast<TShortCut>(P->GetOrd(FData->OwnerItem()));
+  if (Key == 0) return {};
+  const WideString Text = ShortCutToText(Key);
+  return Text.empty() ? WideString() : u" (" + Text + u")";
+}
+
+void TVeskSuperTooltipWindow::TakeData(const WideString& Hint, TObject* Data) {
+  FData = As<TVeskSuperTooltip>(Data);
+  // The tooltip is painted, and so measured, in the anchoring control's font.
+  if (FData && FData->Control) {
+    const TPropInfo* P = FindPropInfo(FData->Control, "Font");
+    if (auto* F = P && P->GetObj ? As<TFont>(P->GetObj(FData->Control)) : nullptr) SetFont(F);
+  }
+  SetBold(false);
+  if (!FData) {
+    FTitle = Hint;
+  } else if (!FData->Caption().empty()) {
+    FTitle = FData->Caption() + (FData->OwnerItem() ? ShortCutSuffix() : WideString());
+  } else if (FData->OwnerItem()) {
+    const WideString OwnerCaption = StringProperty(FData->OwnerItem(), "Caption");
+    FTitle = (OwnerCaption.empty() ? Hint : OwnerCaption) + ShortCutSuffix();
+  } else {
+    FTitle = Hint;
+  }
+}
+
+void TVeskSuperTooltipWindow::SetBold(bool Bold) {
+  TFontStyles S = Canvas()->Font()->Style();
+  if (Bold) S.Include(TFontStyle::fsBold);
+  else S.Exclude(TFontStyle::fsBold);
+  Canvas()->Font()->SetStyle(S);
+}
+
+TRect TVeskSuperTooltipWindow::CalcHintRect(int, const WideString& Hint, TObject* Data) {
+  TakeData(Hint, Data);
+  return {0, 0, TooltipWidth(), TooltipHeight()};
+}
+
+void TVeskSuperTooltipWindow::ActivateHintData(const TRect& Rect, const WideString& Hint, TObject* Data) {
+  TakeData(Hint, Data);
+  ActivateHint(Rect, Hint);
+}
+
+int TVeskSuperTooltipWindow::TooltipWidth() {
+  if (!FData || FData->IsSimple()) return Canvas()->TextWidth(FTitle) + SimplePadX;
+  if (FData->Picture()->HasGraphic()) return PictureTooltipWidth;
+  SetBold(true);
+  int W = Canvas()->TextWidth(FData->AditionalInfo()) + InfoTextPad;
+  SetBold(false);
+  if (FData->HasInfoImage()) W += FData->InfoImages()->Width() + InfoImageGap;
+  return std::max<int>(MinTextTooltipWidth, W);
+}
+
+int TVeskSuperTooltipWindow::TooltipHeight() {
+  const int TitleHeight = Canvas()->TextHeight(FTitle);
+  if (!FData || FData->IsSimple()) return TitleHeight + SimplePadY;
+  const int W = TooltipWidth();
+  int Result = TitleHeight + SimplePadY;
+  int PictureHeight = 0, TextWidth = 0;
+  if (const TPicture* Picture = FData->Picture(); Picture->HasGraphic()) {
+    PictureHeight = Picture->Height();
+    TextWidth = W - ((PictureColumn - Picture->Width()) / 2 + PictureTextLeft);
+    Result += BelowTitleWithPicture;
+  } else {
+    TextWidth = W - InfoTextPad;
+    Result += BelowTitle;
+  }
+  // Measured bold, which leaves the body a little room.
+  SetBold(true);
+  TRect Body{0, 0, std::max(0, TextWidth - BodyIndent), BodyMaxHeight};
+  const int TextHeight = MeasureText(*Canvas()->Font(), FData->Text(), Body, DT_WORDBREAK | DT_CALCRECT);
+  const bool Info = !FData->AditionalInfo().empty();
+  if (TextHeight > PictureHeight) Result += TextHeight + (Info ? RuleGap : BodyGap);
+  else Result += PictureHeight + RuleGap;
+  if (Info) {
+    const int ImageHeight = FData->HasInfoImage() ? FData->InfoImages()->Height() : 0;
+    Result += std::max(ImageHeight, Canvas()->TextHeight(FData->AditionalInfo())) + BodyGap;
+  }
+  SetBold(false);
+  return Result;
+}
+
+TControl* TVeskSuperTooltipWindow::OwnerPopup() const {
+  TComponent* Owner = FData ? FData->OwnerItem() : nullptr;
+  TVeskCustomRibbonChunk* Chunk = AsChunk(Owner);
+  if (!Chunk)
+    if (auto* Item = As<TVeskCustomRibbonItem>(Owner)) Chunk = AsChunk(Item->ParentItem());
+  if (!Chunk || !Chunk->Events()->DroppedDown) return nullptr;
+  return Chunk->PopupControl;
+}
+
+int TVeskSuperTooltipWindow::AnchorX() const {
+  TControl* Control = FData->Control;
+  TComponent* Owner = FData->OwnerItem();
+  auto* Item = As<TVeskCustomRibbonItem>(Owner);
+  if (!Item) return Control->ClientToScreen({0, 0}).X;
+  TControl* Through = Control;
+  int Left = Item->Events()->GetItemRect().Left;
+  if (AsChunk(Owner)) Left = Item->Events()->GetComboRect().Left;
+  if (TControl* Popup = OwnerPopup()) Through = Popup;
+  return Through->ClientToScreen({Left, 0}).X;
+}
+
+void TVeskSuperTooltipWindow::ActivateHint(const TRect& Rect, const WideString& Hint) {
+  SetDoubleBuffered(true);
+  SetCaption(Hint);
+  TRect R = Rect;
+  if (FData) {
+    const int W = TooltipWidth(), H = TooltipHeight();
+    R = Bounds(Rect.Left, Rect.Top, W, H);
+    if (FData->Control) {
+      // Under the ribbon, from the left edge of what the tooltip describes.
+      int X = AnchorX();
+      int Y = FData->Control->ClientToScreen({0, 0}).Y + FData->Control->Height();
+      PlaceTooltip(X, Y, W, H);
+      R = Bounds(X, Y, W, H);
+    }
+  }
+  // The corners are cut.
+  const int W = R.Width(), H = R.Height();
+  SetWindowRegion({{1, 0}, {W - 1, 0}, {W, 1}, {W, H - 2}, {W - 2, H}, {1, H - 1}, {0, H - 2}, {0, 1}});
+  ShowAt(R);
+}
+
+void TVeskSuperTooltipWindow::PlaceTooltip(int& X, int& Y, int W, int H) const {
+  int Extra = 0, PopupTop = 0;
+  if (TControl* Popup = OwnerPopup()) {
+    Extra = TVeskRibbonChunkPopup::PopupHeight;
+    PopupTop = Popup->Top();
+  }
+  Y += Extra;  // below the popup instead of below the ribbon
+  const TRect Work = MonitorWorkArea({X + W / 2, Y + H / 2});
+  if (Work.IsEmpty()) return;
+  if (Work.Bottom < Y + H + EdgeGap)
+    Y = Extra != 0 ? PopupTop - H - EdgeGap : ParentWindowRect(FData->Control).Top - H;
+  if (X < Work.Left) X = Work.Left + EdgeGap;
+  if (Work.Right < X + W) X = Work.Right - W - EdgeGap;
+}
+
+void TVeskSuperTooltipWindow::Paint() {
+  const int W = Width(), H = Height();
+  TCanvas* C = Canvas();
+  TGraphics G(C);
+  G.FillRectangle(TSolidBrush(0xFFFFFFFF), 0, 0, W, H);
+  G.SetSmoothingMode(smHighQuality);
+  G.FillRectangle(TLinearGradientBrush(TPointF{0, 0}, TPointF{0, double(H)}, clrTipBackTop, clrTipBackBottom), 0, 0, W,
+                  H);
+  DrawRoundRect(G, TGPPen(clrTipBorder), 0, 0, W - 1, H - 1, 2);
+  const TARGB Text = clrTipText;
+  if (!FData || FData->IsSimple()) {
+    TRect R = ClientRect();
+    G.DrawText(FTitle, R, DT_SINGLELINE | DT_CENTER | DT_VCENTER, Text);
+    return;
+  }
+  SetBold(true);
+  TRect TitleRect{TitleLeft, TitleTop, W, H};
+  G.DrawText(FTitle, TitleRect, DT_SINGLELINE | DT_CALCRECT);
+  G.DrawText(FTitle, TitleRect, DT_SINGLELINE | DT_NOCLIP, Text);
+  const int TitleBottom = TitleRect.Bottom;
+
+  TRect Body{BodyIndent, TitleBottom + BelowTitle, 0, TitleBottom + BelowTitle + BodyMaxHeight};
+  int PictureBottom = 0;
+  if (const TPicture* Picture = FData->Picture(); Picture->HasGraphic()) {
+    Body.Left = PictureColumn + 1;
+    const int PX = 1 + (PictureColumn - Picture->Width()) / 2, PY = TitleBottom + BelowTitleWithPicture;
+    Picture->Draw(C, PX, PY);
+    PictureBottom = PY + Picture->Height();
+    Body.Right = W - PX;
+  } else {
+    Body.Right = W - InfoTextPad;
+  }
+  SetBold(false);
+  const int BodyHeight = G.DrawText(FData->Text(), Body, DT_WORDBREAK | DT_NOCLIP, Text);
+  Body.Bottom = Body.Top + BodyHeight;
+  if (FData->AditionalInfo().empty()) return;
+
+  const int E = std::max(PictureBottom, Body.Bottom);
+  const int RuleY = E + RuleOffset;
+  G.SetSmoothingMode(smHighSpeed);
+  G.DrawLine(TGPPen(clrTooltipRuleDark), TitleLeft, RuleY, W - 6, RuleY);
+  G.DrawLine(TGPPen(clrTooltipRuleLight), TitleLeft, RuleY + 1, W - 6, RuleY + 1);
+  TRect Info{BodyIndent, E + InfoTop, Body.Right, Body.Bottom};
+  if (FData->HasInfoImage()) {
+    FData->InfoImages()->Draw(C, BodyIndent, E + InfoImageTop, FData->InfoImageIndex());
+    Info.Left += FData->InfoImages()->Width() + InfoImageGap;
+  }
+  SetBold(true);
+  G.DrawText(FData->AditionalInfo(), Info, DT_SINGLELINE | DT_NOCLIP, Text);
+  SetBold(false);
+}
+
+// ---------------------------------------------------------------------------
+// Hint requests
+// ---------------------------------------------------------------------------
+
+namespace {
+enum { HideTimeout = 20000 };
+
+void AnchorTooltips(TVeskCustomRibbonItem* Item, TControl* Control) {
+  Item->SuperTooltip()->Control = Control;
+  Item->ComboSuperTooltip()->Control = Control;
+}
+
+void AskForTooltipWindow(THintInfo& Info) {
+  Info.HintWindowClass = &TVeskSuperTooltipWindow::StaticClass();
+  Info.HideTimeout = HideTimeout;
+}
+}  // namespace
+
+bool ChunkHintShow(TVeskRibbonBase* Ribbon, TVeskCustomRibbonChunk* Chunk, THintInfo& Info) {
+  AskForTooltipWindow(Info);
+  AnchorTooltips(Chunk, Ribbon);
+  Info.HintStr = Chunk->Caption();
+  Info.HintData = Chunk->SuperTooltip();
+  auto* Events = As<TVeskRibbonChunkEvents>(Chunk->Events());
+  if (!Events) return false;
+  const TPoint P = Info.CursorPos;
+  if (TVeskCustomRibbonItem* Sub = Events->ItemAtPoint(P, false)) {
+    AnchorTooltips(Sub, Ribbon);
+    Info.HintStr = Sub->Caption();
+    const TRect Combo = Sub->Events()->GetComboRect();
+    if (Sub->ComboTooltip() && Sub->DropDown() && Sub->ComboPart() && Combo.Contains(P)) {
+      Info.HintData = Sub->ComboSuperTooltip();
+      Info.CursorRect = Combo;
+    } else {
+      Info.HintData = Sub->SuperTooltip();
+      Info.CursorRect = Sub->Events()->GetItemRect();
+    }
+    return true;
+  }
+  // The chunk's own tooltip belongs to its dialog launcher.
+  const TRect Launcher = Events->GetComboRect();
+  if (!Chunk->HasDialog() || !Launcher.Contains(P)) return false;
+  Info.CursorRect = Launcher;
+  return true;
+}
+
+bool RibbonHintShow(TVeskRibbonBase* Ribbon, THintInfo& Info) {
+  if (!Ribbon->ShowHint()) return false;
+  AskForTooltipWindow(Info);
+  TVeskCustomRibbonItem* Item = Ribbon->RibbonEvents()->FindItemAt(Info.CursorPos);
+  // Tabs have no tooltip.
+  if (!Item || Item->GetItemKind() == TRibbonItemKind::ikTab) return false;
+  if (auto* Chunk = AsChunk(Item)) return ChunkHintShow(Ribbon, Chunk, Info);
+  AnchorTooltips(Item, Ribbon);
+  Info.HintStr = Item->Caption();
+  Info.HintData = Item->SuperTooltip();
+  Info.CursorRect = Item->Metrics()->GetBoundsRect();
+  return true;
 }
 
 }  // namespace vesk

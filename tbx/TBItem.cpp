@@ -48,13 +48,13 @@ char16_t MnemonicOf(const WideString& Caption) {
   return 0;
 }
 
-namespace {
-
 int ThemeMetric(int Index, int Fallback) {
   const TTBXTheme* Theme = CurrentTheme();
   const int V = Theme ? Theme->QueryMetric(Index) : -1;
   return V < 0 ? Fallback : V;
 }
+
+namespace {
 
 // Geometry of items in popups and toolbars, where the theme gives no metric.
 enum {
@@ -309,7 +309,7 @@ void TTBCustomItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 }
 
 void TTBCustomItem::SetChildOrder(TComponent* Child, int Order) {
-  const int I = IndexOf(static_cast<TTBCustomItem*>(As<TTBCustomItem>(Child)));
+  const int I = IndexOf(As<TTBCustomItem>(Child));
   if (I >= 0) Move(I, Order);
 }
 

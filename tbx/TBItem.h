@@ -437,6 +437,10 @@ WideString StripMnemonic(const WideString& Caption);
 /// The mnemonic letter of a caption in upper case ("&File" gives 'F'), or 0.
 char16_t MnemonicOf(const WideString& Caption);
 
+/// The current theme's integer metric Index (a tme value), or Fallback when no theme is
+/// current or the theme does not know the metric.
+int ThemeMetric(int Index, int Fallback);
+
 /// Registers the item classes of the menu framework for descriptions.
 void RegisterTBXClasses();
 

@@ -30,12 +30,6 @@ void PublishCommonItemProps(TPropBuilder<C>&& B) {
       .Event("OnClick", &TTBCustomItem::OnClick);
 }
 
-int ThemeMetric(int Index, int Fallback) {
-  const TTBXTheme* Theme = CurrentTheme();
-  const int V = Theme ? Theme->QueryMetric(Index) : -1;
-  return V < 0 ? Fallback : V;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "TBXItems.h"
 #include "TBXLists.h"
 #include "TBXPopup.h"
+#include "TBXStatusBar.h"
 #include "TBXToolPals.h"
 
 namespace vesk {
@@ -11,7 +12,8 @@ void RegisterTBXClasses() {
        {&TTBGroupItem::StaticClass(), &TTBXItem::StaticClass(), &TTBXSubmenuItem::StaticClass(),
         &TTBXSeparatorItem::StaticClass(), &TTBXLabelItem::StaticClass(), &TTBXColorItem::StaticClass(),
         &TTBXPopupMenu::StaticClass(), &TTBXCustomToolPalette::StaticClass(),
-        &TTBXColorPalette::StaticClass(), &TTBXColorSet::StaticClass(), &TTBXStringList::StaticClass()})
+        &TTBXColorPalette::StaticClass(), &TTBXColorSet::StaticClass(), &TTBXStringList::StaticClass(),
+        &TTBXStatusBar::StaticClass()})
     RegisterClass(*C);
 }
 

@@ -208,10 +208,6 @@ void TTBXToolViewer::Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool Is
     }
 }
 
-void TTBXToolViewer::Entering(TTBItemViewer* OldSelected) {
-  TTBItemViewer::Entering(OldSelected);
-}
-
 void TTBXToolViewer::Leaving() {
   SetHotCell(NoCell);
   TTBItemViewer::Leaving();

@@ -105,7 +105,6 @@ public:
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
   void Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool IsSelected, bool IsPushed,
              bool UseDisabledShadow) override;
-  void Entering(TTBItemViewer* OldSelected) override;
   void Leaving() override;
   void MouseMove(int X, int Y) override;
   void MouseUp(int X, int Y, bool& Handled) override;

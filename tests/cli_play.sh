@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # veskribbon play on the demo's description: clicks, split parts, a check item, a tab switch,
-# a collapsed chunk, a context menu, and script and argument errors. Points come from the
+# collapsed chunks' popups, tooltips, a context menu, and script and argument errors. Points come from the
 # layout of the same description, so the scripts follow the layout wherever it places things.
 set -euo pipefail
 demo="$VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd"
@@ -109,6 +109,7 @@ checked VeskRibbonTab2 true
 state VeskRibbonTab2 risCheckedPressed
 checked VeskRibbonTab1 false
 state VeskRibbonTab1 risNormal
+tab 1
 state VeskRibbonTab2 risCheckedHot
 state VeskRibbonTab2 risChecked
 state VeskRibbonChunk11 risHot"
@@ -120,16 +121,68 @@ press right $x $y
 release right $x $y"
 expect tab-right "state VeskRibbonTab3 risHot"
 
-# --tab selects the tab first; its collapsed Pages chunk opens on a press and is back to hot
-# once its drop-down has ended. Its items are not on screen: the release leaves them as they
-# are, though their full-size places (those of the popup) lie under the pointer.
+# --tab selects the tab first; its collapsed Pages chunk opens its popup on a press, under the
+# chunk and as wide as the chunk's full form. The release of that press keeps it open; the
+# script's end closes it, and the chunk is back to hot.
+popup_at() {  # LAYOUT CHUNK: "X Y W H" of the chunk's popup in ribbon pixels
+  python3 - "$1" "$2" <<'EOF2'
+import json, sys
+layout, name = json.load(open(sys.argv[1])), sys.argv[2]
+chunk = next(c for c in layout["chunks"] if c["name"] == name)
+x, y, w, h = chunk["rect"]
+print(x, y + h, max(chunk["stageWidths"][0], 42), 86)
+EOF2
+}
 read -r x y <<< "$(point "$tmp/insert.json" VeskRibbonChunk12 centre)"
+pages_popup=$(popup_at "$tmp/insert.json" VeskRibbonChunk12)
 play collapsed --width 709 --tab 1 <<< "move $x $y
 press left $x $y
 release left $x $y"
 expect collapsed "state VeskRibbonChunk12 risHot
 state VeskRibbonChunk12 risPressed
+popup open VeskRibbonChunk12 $pages_popup
+popup close VeskRibbonChunk12
 state VeskRibbonChunk12 risHot"
+
+# The Links popup: a click on Hyperlink inside it runs its handler, then the popup closes.
+read -r x y <<< "$(point "$tmp/insert.json" VeskRibbonChunk9 centre)"
+read -r px py _ _ <<< "$(popup_at "$tmp/insert.json" VeskRibbonChunk9)"
+hx=$((px + 4 + 30)) hy=$((py + 2 + 33))  # Hyperlink's full-size place in the popup: (4, 2, 60, 66)
+play popup-click --width 709 --tab 1 <<< "move $x $y
+press left $x $y
+release left $x $y
+move $hx $hy
+press left $hx $hy
+release left $hx $hy"
+grep -q "^popup open VeskRibbonChunk9 " "$tmp/popup-click.out" || fail "popup-click: no popup"
+[ "$(grep -A1 "^OnClick VeskRibbonItem15" "$tmp/popup-click.out" | tail -1)" = "popup close VeskRibbonChunk9" ] ||
+  fail "popup-click: $(cat "$tmp/popup-click.out")"
+
+# The wheel closes the popup; a press on another collapsed chunk closes it and opens that one.
+read -r lx ly <<< "$(point "$tmp/insert.json" VeskRibbonChunk12 centre)"
+links_then_pages="popup open VeskRibbonChunk9 $(popup_at "$tmp/insert.json" VeskRibbonChunk9)
+popup close VeskRibbonChunk9
+popup open VeskRibbonChunk12 $pages_popup
+popup close VeskRibbonChunk12"
+play popup-wheel --width 709 --tab 1 <<< "press left $x $y
+wheel down $hx $hy
+press left $lx $ly"
+[ "$(grep "^popup" "$tmp/popup-wheel.out")" = "$links_then_pages" ] || fail "popup-wheel: $(cat "$tmp/popup-wheel.out")"
+play popup-other --width 709 --tab 1 <<< "press left $x $y
+release left $x $y
+press left $lx $ly
+release left $lx $ly"
+[ "$(grep "^popup" "$tmp/popup-other.out")" = "$links_then_pages" ] || fail "popup-other: $(cat "$tmp/popup-other.out")"
+# The release of that press comes after it, so it reaches the new popup, not Pages' items.
+! grep -q "VeskRibbonItem7" "$tmp/popup-other.out" || fail "popup-other: the release came first: $(cat "$tmp/popup-other.out")"
+
+# Tooltips: Paste's drop part shows its combo tooltip with the shortcut, tabs show none.
+read -r x y <<< "$(point "$tmp/home.json" VeskRibbonItem4 bottom)"
+read -r tx ty <<< "$(point "$tmp/home.json" VeskRibbonTab2 centre)"
+play hint --width 709 <<< "hint $x $y
+hint $tx $ty"
+grep -q '^hint VeskRibbonItem4 "Paste (Ctrl+V)" 209 [0-9]*$' "$tmp/hint.out" || fail "hint: $(cat "$tmp/hint.out")"
+[ "$(tail -1 "$tmp/hint.out")" = "hint none" ] || fail "hint over a tab: $(cat "$tmp/hint.out")"
 
 # The Clipboard chunk's dialog launcher: hot and pressed as the chunk's combo part, and a click
 # opens the dialog (the chunk leaves its hot state first).
@@ -205,6 +258,12 @@ rc=$?
 [ $rc -eq 2 ] || fail "malformed line: exit $rc"
 grep -q "script line 4: .*press up 1 2" "$tmp/bad.err" || fail "malformed line: got '$(cat "$tmp/bad.err")'"
 [ ! -s "$tmp/bad.out" ] || fail "malformed line: the script ran"
+for line in "wheel sideways 1 2" "wheel up 1" "hint 1" "hint a b"; do
+  printf '%s\n' "$line" | "$VESKRIBBON" play "$demo" --width 709 > /dev/null 2> "$tmp/bad.err"
+  rc=$?
+  [ $rc -eq 2 ] || fail "'$line': exit $rc"
+  grep -q "script line 1: .*$line" "$tmp/bad.err" || fail "'$line': got '$(cat "$tmp/bad.err")'"
+done
 for args in "" "--width" "--width 0" "--width wide" "--width 709 --tab 99" "--width 709 --tab -1" \
   "--width 709 --height 3"; do
   # shellcheck disable=SC2086

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # veskribbon render: the demo window at 709, 1000 and 1920 pixels on every tab, and its ribbon
-# alone; pictures exist with the size asked for; item states by name; argument errors.
+# alone; pictures exist with the size asked for; item states by name; a chunk popup and a
+# tooltip; argument errors.
 set -euo pipefail
 : "${VESKRIBBON:?VESKRIBBON must name the veskribbon program}"
 : "${VESK_SOURCE_DIR:?VESK_SOURCE_DIR must name the source folder}"
@@ -66,6 +67,18 @@ PY
   || fail "render with item states"
 cmp -s "$WORK/plain.png" "$WORK/states.png" && fail "item states did not change the picture"
 
+# A collapsed chunk's popup opens under it and a tooltip under the ribbon (or the popup); the
+# ribbon's picture grows to hold them.
+"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 709 --tab 1 --popup VeskRibbonChunk9 -o "$WORK/popup.png" \
+  || fail "render --popup"
+[ "$(png_size "$WORK/popup.png")" = "709x197" ] || fail "--popup: the picture is $(png_size "$WORK/popup.png")"
+"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 709 --tab 1 --popup VeskRibbonChunk9 --hint VeskRibbonItem15 \
+  -o "$WORK/popup-hint.png" || fail "render --popup --hint"
+H=$(png_size "$WORK/popup-hint.png" | cut -dx -f2)
+[ "$H" -gt 201 ] || fail "--hint in a popup: the picture is $(png_size "$WORK/popup-hint.png")"
+"$VESKRIBBON" render "$DEMO" --width 1000 --hint VeskRibbonItem4:drop -o "$WORK/hint.png" || fail "render --hint"
+cmp -s "$WORK/plain.png" "$WORK/hint.png" && fail "the tooltip did not change the picture"
+
 # Errors: what is wrong is named, and nothing is written.
 expect_error() {
   local code=$1 pattern=$2; shift 2
@@ -84,6 +97,8 @@ expect_error 2 "--tab 99 names no tab" "$DEMO" --width 709 --tab 99 -o "$WORK/x.
 expect_error 2 "unknown option '--zoom'" "$DEMO" --width 709 --zoom 2 -o "$WORK/x.png"
 expect_error 1 "no ribbon item is named 'Nothing'" "$DEMO" --width 709 --hover Nothing -o "$WORK/x.png"
 expect_error 1 "does not take the state risPressed" "$DEMO" --width 709 --press VeskRibbonChunk4 -o "$WORK/x.png"
+expect_error 1 "'VeskRibbonChunk5' is no collapsed chunk" "$DEMO" --width 709 --popup VeskRibbonChunk5 -o "$WORK/x.png"
+expect_error 1 "no ribbon item is named 'Nothing'" "$DEMO" --width 709 --hint Nothing -o "$WORK/x.png"
 expect_error 1 "cannot read the file" "$WORK/missing.vrd" --width 709 -o "$WORK/x.png"
 [ ! -e "$WORK/x.png" ] || fail "a failed render wrote a picture"
 

@@ -7,7 +7,6 @@
 
 #include <QtTest>
 
-#include <random>
 
 using namespace vesk;
 using namespace fixture;
@@ -54,86 +53,6 @@ const char* const Tokens[] = {
     "\xC3", "\xF0\x9F\x98\x80", "\x00",
 };
 
-class TMutator {
-public:
-  explicit TMutator(uint32_t Seed) : Random(Seed) {}
-
-  std::string Mutate(std::string S) {
-    // Mostly one change, so that many mutants still read and reach the instantiation.
-    const int Count = Pick(0, 2) ? 1 : Pick(2, 4);
-    for (int I = 0; I < Count; ++I) MutateOnce(S);
-    return S;
-  }
-
-private:
-  int Pick(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); }
-  size_t Position(const std::string& S) { return static_cast<size_t>(Pick(0, static_cast<int>(S.size()))); }
-
-  // Offsets at which lines begin, and the end of the text.
-  static std::vector<size_t> LineStarts(const std::string& S) {
-    std::vector<size_t> Starts{0};
-    for (size_t I = 0; I < S.size(); ++I)
-      if (S[I] == '\n') Starts.push_back(I + 1);
-    if (Starts.back() != S.size()) Starts.push_back(S.size());
-    return Starts;
-  }
-
-  void MutateOnce(std::string& S) {
-    switch (Pick(0, 7)) {
-      case 0:  // flip one bit
-        if (!S.empty()) S[Position(S) % S.size()] ^= static_cast<char>(1 << Pick(0, 7));
-        break;
-      case 1:  // replace a byte
-        if (!S.empty()) S[Position(S) % S.size()] = static_cast<char>(Pick(0, 255));
-        break;
-      case 2: {  // delete a run
-        const size_t At = Position(S);
-        S.erase(At, static_cast<size_t>(Pick(1, 16)));
-        break;
-      }
-      case 3: {  // insert random bytes
-        std::string Bytes;
-        for (int I = Pick(1, 4); I > 0; --I) Bytes += static_cast<char>(Pick(0, 255));
-        S.insert(Position(S), Bytes);
-        break;
-      }
-      case 4: {  // insert a token
-        const size_t Index = static_cast<size_t>(Pick(0, std::size(Tokens) - 1));
-        const std::string Token = Index + 1 == std::size(Tokens) ? std::string(1, '\0') : Tokens[Index];
-        S.insert(Position(S), Token);
-        break;
-      }
-      case 5: {  // duplicate a run of lines
-        const auto Starts = LineStarts(S);
-        if (Starts.size() < 2) break;
-        const int First = Pick(0, static_cast<int>(Starts.size()) - 2);
-        const int Last = std::min<int>(First + Pick(1, 6), static_cast<int>(Starts.size()) - 1);
-        const std::string Lines = S.substr(Starts[First], Starts[Last] - Starts[First]);
-        for (int Copies = Pick(1, 3); Copies > 0; --Copies) S.insert(Starts[Last], Lines);
-        break;
-      }
-      case 6: {  // swap two lines
-        const auto Starts = LineStarts(S);
-        if (Starts.size() < 3) break;
-        const int A = Pick(0, static_cast<int>(Starts.size()) - 2);
-        const int B = Pick(0, static_cast<int>(Starts.size()) - 2);
-        if (A == B) break;
-        const int Lo = std::min(A, B), Hi = std::max(A, B);
-        const std::string LineLo = S.substr(Starts[Lo], Starts[Lo + 1] - Starts[Lo]);
-        const std::string LineHi = S.substr(Starts[Hi], Starts[Hi + 1] - Starts[Hi]);
-        S.replace(Starts[Hi], LineHi.size(), LineLo);
-        S.replace(Starts[Lo], LineLo.size(), LineHi);
-        break;
-      }
-      case 7:  // truncate
-        S.resize(Position(S));
-        break;
-    }
-  }
-
-  std::mt19937 Random;
-};
-
 }  // namespace
 
 class TestFormStreamFuzz : public QObject {
@@ -154,7 +73,7 @@ private slots:
     QFETCH(uint32_t, Seed);
     // Enough to reach deep into the reader, few enough for a sanitizer build to stay quick.
     const int Iterations = 15000;
-    TMutator Mutator(Seed);
+    TMutator Mutator(Seed, Tokens);
     int Read = 0;
     for (int I = 0; I < Iterations; ++I) {
       const std::string Input = Mutator.Mutate(Seeds[static_cast<size_t>(I) % std::size(Seeds)]);

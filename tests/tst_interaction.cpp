@@ -22,8 +22,10 @@
 // VESK_XCB_TOO
 
 #include "Forms.h"
+#include "HandRibbon.h"
 #include "Menus.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonItems.h"
 
 #include <QMenu>
@@ -32,6 +34,7 @@
 #include <map>
 
 using namespace vesk;
+using namespace vesk::test;
 
 namespace vesk {
 char* toString(const TRect& R) {
@@ -44,27 +47,9 @@ namespace {
 QString Q(const WideString& S) { return QString::fromStdU16String(S); }
 QString StateName(TRibbonItemState S) { return TEnumTraits<TRibbonItemState>::Info().Names[size_t(S)]; }
 
-// Keeps the rectangles the fixture sets by hand.
-class THandLayout : public TVeskRibbonMetrics {
-  VESK_CLASS(THandLayout, TVeskRibbonMetrics)
-public:
-  using TVeskRibbonMetrics::TVeskRibbonMetrics;
-  void Measure(TRibbonLayoutParts, TCanvas*) override {}
-  void Arrange(TRibbonLayoutParts) override {}
-};
-VESK_IMPLEMENT_CLASS(THandLayout, TVeskRibbonMetrics, nullptr)
-
-class THandRibbon : public TVeskRibbon {
-  VESK_COMPONENT(THandRibbon, TVeskRibbon)
-public:
-  TVeskRibbonMetricsClass GetRibbonMetricsClass() const override {
-    return &CreateRibbonCompanion<THandLayout, TVeskRibbonMetrics>;
-  }
-
-protected:
-  using TVeskRibbon::TVeskRibbon;
-};
-VESK_IMPLEMENT_COMPONENT(THandRibbon, TVeskRibbon, nullptr)
+using test::AddHandItem;
+using test::PlaceByHand;
+using test::THandRibbon;
 
 // Remembers where the last pointer move delivered to any widget happened, in screen pixels.
 class TMoveWatch : public QObject {
@@ -151,6 +136,12 @@ public:
 
     Park();
     SetRibbonItemObserver(this);
+    // A collapsed chunk's popup runs its own loop: close it as soon as the loop waits.
+    QObject::connect(&PopupCloser, &QTimer::timeout, [] {
+      for (QWidget* W : QApplication::topLevelWidgets())
+        if (auto* P = dynamic_cast<TVeskRibbonChunkPopup*>(W); P && P->isVisible()) P->ClosePopup();
+    });
+    PopupCloser.start(5);
   }
 
   ~Fixture() override {
@@ -209,16 +200,7 @@ public:
 private:
   template <class T>
   T* Add(TVeskCustomRibbonItem* Parent, const WideString& Name, TRect R) {
-    T* I = T::Create(Form);
-    I->SetName(Name);
-    Parent->AddChild(I);
-    TVeskCustomRibbonItemMetrics* M = I->Metrics();
-    M->Left = R.Left;
-    M->Top = R.Top;
-    M->Width = R.Width();
-    M->Height = R.Height();
-    M->StageWidth.fill(R.Width());
-    M->StageHeight.fill(R.Height());
+    T* I = AddHandItem<T>(Form, Parent, Name, R);
     Items[Name] = I;
     Hook(I);
     return I;
@@ -244,6 +226,7 @@ private:
   }
 
   std::map<WideString, TVeskCustomRibbonItem*> Items;
+  QTimer PopupCloser;
 };
 
 }  // namespace

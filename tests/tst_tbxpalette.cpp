@@ -3,17 +3,17 @@
 // AllowChange, colour sets give names and colours, and clNone cells are skipped.
 // VESK_XCB_TOO
 
-#include "Forms.h"
 #include "TBXItems.h"
 #include "TBXPopup.h"
 #include "TBXToolPals.h"
+#include "MenuRunner.h"
 #include "VeskRibbon.h"
 
 #include <QtTest>
 
-#include <functional>
 
 using namespace vesk;
+using namespace fixture;
 
 namespace {
 
@@ -96,19 +96,6 @@ struct TPaletteFixture {
   }
 };
 
-TTBCustomItem* RunMenu(TTBXPopupMenu* Menu, std::function<void()> Script) {
-  QTimer Start;
-  Start.setSingleShot(true);
-  QObject::connect(&Start, &QTimer::timeout, [Menu, Script] {
-    TTBPopupChain* Chain = Menu->ActiveChain();
-    if (!Chain) return;
-    if (QTest::qWaitForWindowExposed(Chain->Windows(0))) Script();
-    if (Menu->ActiveChain() && Menu->ActiveChain()->IsOpen()) Menu->ActiveChain()->CloseAll(nullptr);
-  });
-  Start.start(0);
-  const TRect A = MonitorWorkArea({0, 0});
-  return Menu->PopupEx(Bounds(A.Left + 20, A.Top + 20, 40, 20));
-}
 
 }  // namespace
 

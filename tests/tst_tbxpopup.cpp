@@ -2,17 +2,17 @@
 // tracking, keys, mnemonics, submenus, clicks inside and outside, nested modal loops.
 // VESK_XCB_TOO
 
-#include "Forms.h"
 #include "TBXItems.h"
 #include "TBXPopup.h"
+#include "MenuRunner.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonColors.h"
 
 #include <QtTest>
 
-#include <functional>
 
 using namespace vesk;
+using namespace fixture;
 
 Q_DECLARE_METATYPE(vesk::TRect)
 
@@ -77,26 +77,6 @@ struct TMenuFixture {
 const TRect& Area() {
   static const TRect A = MonitorWorkArea({0, 0});
   return A;
-}
-
-TRect DefaultOpener() { return Bounds(Area().Left + 20, Area().Top + 20, 60, 22); }
-
-// Pops Menu up against Opener and runs Script inside its modal loop once the first window is
-// exposed; a script that leaves the menu open (a failed check) has it closed, so the test ends.
-TTBCustomItem* RunMenu(TTBXPopupMenu* Menu, const TRect& Opener, std::function<void()> Script) {
-  // The timer goes with this call, so that a menu that never opens leaves no script behind.
-  QTimer Start;
-  Start.setSingleShot(true);
-  QObject::connect(&Start, &QTimer::timeout, [Menu, Script] {
-    TTBPopupChain* Chain = Menu->ActiveChain();
-    if (!Chain) return;
-    if (QTest::qWaitForWindowExposed(Chain->Windows(0))) Script();
-    if (Menu->ActiveChain() && Menu->ActiveChain()->IsOpen()) Menu->ActiveChain()->CloseAll(nullptr);
-  });
-  Start.start(0);
-  TTBCustomItem* Result = Menu->PopupEx(Opener);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return Result;
 }
 
 void Key(TTBXPopupMenu* Menu, int QtKey, const char* Text = nullptr) {

@@ -4,12 +4,55 @@
 #include "Forms.h"
 #include "VeskRibbon.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace vesk::tool {
+
+namespace {
+
+// Where the root's class name stands in "object [Name:] Class", found by one scan over the
+// text; Length is 0 when the text does not start that way. (A backtracking regular expression
+// here ran out of stack on long names and long runs of spaces.)
+struct TRootClass {
+  size_t Offset = 0;
+  size_t Length = 0;
+};
+
+TRootClass FindRootClass(const std::string& Text) {
+  size_t P = 0;
+  const auto IsSpace = [](char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\f' || C == '\v'; };
+  const auto IsIdentChar = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; };
+  const auto SkipSpace = [&] {
+    const size_t Start = P;
+    while (P < Text.size() && IsSpace(Text[P])) ++P;
+    return P > Start;
+  };
+  // An identifier at P: its length (0 when there is none), P moved past it.
+  const auto Ident = [&]() -> size_t {
+    if (P >= Text.size() || !(std::isalpha(static_cast<unsigned char>(Text[P])) || Text[P] == '_')) return 0;
+    const size_t Start = P;
+    while (P < Text.size() && IsIdentChar(Text[P])) ++P;
+    return P - Start;
+  };
+  SkipSpace();
+  const size_t Keyword = P;
+  if (Ident() != 6 || !SameText(std::string_view(Text).substr(Keyword, 6), "object") || !SkipSpace()) return {};
+  size_t Start = P;
+  size_t Length = Ident();
+  SkipSpace();
+  if (Length && P < Text.size() && Text[P] == ':') {  // "Name: Class"
+    ++P;
+    SkipSpace();
+    Start = P;
+    Length = Ident();
+  }
+  return {Start, Length};
+}
+
+}  // namespace
 
 TLoaded::~TLoaded() {
   if (Root) Root->Free();
@@ -29,10 +72,9 @@ std::unique_ptr<TLoaded> LoadDescription(const std::string& Path) {
   auto Result = std::make_unique<TLoaded>();
   try {
     // A program's own form class is not registered here: read it as a generic form.
-    static const std::regex Header(R"(^(\s*object\s+(?:[A-Za-z_]\w*\s*:\s*)?)([A-Za-z_]\w*))");
-    std::smatch M;
-    if (std::regex_search(Text, M, Header) && !FindClass(M[2].str())) {
-      Text.replace(static_cast<size_t>(M.position(2)), static_cast<size_t>(M.length(2)), "TForm");
+    const TRootClass Class = FindRootClass(Text);
+    if (Class.Length && !FindClass(Text.substr(Class.Offset, Class.Length))) {
+      Text.replace(Class.Offset, Class.Length, "TForm");
       auto* Form = TForm::Create(nullptr);
       Form->SetRecordsHandlers(true);
       Result->Root = Form;

@@ -2,28 +2,52 @@
 // pointer events read from standard input and prints, in the order they happen, every recorded
 // handler call ("OnClick VeskRibbonItem4", "OnMouseDown VeskRibbonItem52 left 10 40") and every
 // item state or check change ("state VeskRibbonItem4 risHot", "checked VeskRibbonItem54 true").
-// A context menu that opens is printed ("popup CommonPopup") and closed at once. A drop-down
-// menu window prints "popup open NAME X Y W H" (NAME: the item it belongs to; its rectangle in
-// ribbon client pixels) and "popup close NAME"; it too is closed at once.
+// A context menu that opens is printed ("popup CommonPopup") and closed at once. A chunk popup
+// prints "popup open NAME X Y W H" (NAME: the chunk; its rectangle in ribbon client pixels)
+// when it shows and "popup close NAME" when it goes; while it is open the script goes on inside
+// its loop, and one still open at the end is closed.
+// A drop-down menu window prints the same lines (NAME: the item it belongs to); it is closed
+// at once.
 //
 // Script lines, in ribbon client pixels: "move X Y", "press left|right|middle X Y",
-// "release left|right|middle X Y", "leave" (the pointer leaves the window); empty lines and
-// lines starting with '#' are skipped.
+// "release left|right|middle X Y", "wheel up|down X Y" (one notch), "hint X Y" (the tooltip
+// request after the pointer has rested there; prints `hint NAME "TITLE" W H` for the tooltip
+// shown, NAME the item or chunk it belongs to, or "hint none"), "leave" (the pointer leaves
+// the window); keyboard lines "key SEQ" (Qt key-sequence text such as Ctrl+L; a lone Alt,
+// Ctrl or Shift is pressed and released on its own) and "char C" (one typed character), both
+// sent to the focused widget; empty lines and lines starting with '#' are skipped. Pointer
+// events go to the window under the point (an open popup's where it is), as a real pointer's
+// would.
+//
+// The ribbon processes shortcuts unless its description sets ProcessShortCuts = False. Key
+// tips print as "keytips LEVEL TAG@X,Y ..." whenever the shown tips change (their top-left
+// corners in ribbon client pixels, in the order shown) and "keytips off" when they all go;
+// every beep prints "beep", and every change of the current tab "tab I".
 
 #include "Command.h"
 #include "Forms.h"
+#include "Hints.h"
 #include "Load.h"
 #include "Menus.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonChunkPopup.h"
+#include "VeskRibbonKeyTips.h"
+#include "VeskSuperTooltips.h"
 #include "VeskRibbonDropMenu.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QHelpEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
+#include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -35,13 +59,23 @@ constexpr int MaxWidth = 10000;
 /// Where the pointer rests outside the window, past its bottom-right corner.
 constexpr int ParkingDistance = 100;
 
+/// One notch of the wheel.
+constexpr int WheelNotch = 120;
+
 struct TStep {
-  enum TKind { Move, Press, Release, Leave } Kind;
+  enum TKind { Move, Press, Release, Wheel, Hint, Leave, Key, Char } Kind;
   Qt::MouseButton Button = Qt::NoButton;
   QPoint P;
+  std::vector<QKeyCombination> Keys;  // Key: the chords in order
+  QString Text;                       // Char: the character
+  int Delta = 0;                      // Wheel
 };
 
+// Printed before each line, so that a change of the current tab shows where it happened.
+std::function<void()> BeforeEachLine;
+
 void PrintLine(const std::string& Line) {
+  if (BeforeEachLine) BeforeEachLine();
   std::fwrite(Line.data(), 1, Line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -49,6 +83,90 @@ void PrintLine(const std::string& Line) {
 
 std::string NameOf(const TComponent* C) {
   return WideToUtf8(C->Name().empty() ? C->ClassName() : C->Name());
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard lines
+// ---------------------------------------------------------------------------
+
+/// Reads "key SEQ" or "char C" (Word is the first word of Line) into Step.
+bool ParseKeyLine(const std::string& Word, const std::string& Line, TStep& Step) {
+  const QString Rest = QString::fromStdString(Line).trimmed().mid(static_cast<int>(Word.size())).trimmed();
+  if (Word == "char") {
+    // One character: one UTF-16 unit or one surrogate pair.
+    const bool One = Rest.size() == 1 || (Rest.size() == 2 && Rest.at(0).isHighSurrogate() && Rest.at(1).isLowSurrogate());
+    if (!One) return false;
+    Step.Kind = TStep::Char;
+    Step.Text = Rest;
+    return true;
+  }
+  Step.Kind = TStep::Key;
+  static const std::pair<const char*, Qt::Key> Lone[] = {{"Alt", Qt::Key_Alt}, {"Ctrl", Qt::Key_Control}, {"Shift", Qt::Key_Shift}};
+  for (const auto& [Name, Key] : Lone)
+    if (Rest.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0) {
+      Step.Keys = {QKeyCombination(Key)};
+      return true;
+    }
+  const QKeySequence Seq = QKeySequence::fromString(Rest, QKeySequence::PortableText);
+  if (Seq.isEmpty()) return false;
+  for (int I = 0; I < Seq.count(); ++I) {
+    if (Seq[I].key() == Qt::Key_unknown) return false;
+    Step.Keys.push_back(Seq[I]);
+  }
+  return true;
+}
+
+/// The widget that gets typed keys: the focused one, else the form.
+QWidget* KeyTarget(QWidget* Form) {
+  QWidget* Focused = QApplication::focusWidget();
+  return Focused ? Focused : Form;
+}
+
+void Type(const TStep& Step, QWidget* Form) {
+  if (Step.Kind == TStep::Char) {
+    const QChar C = Step.Text.at(0);
+    const QChar Upper = C.toUpper();
+    // Letters, digits and the other Latin-1 characters have keys of their own.
+    const Qt::Key Key = Step.Text.size() == 1 && Upper.unicode() >= 0x20 && Upper.unicode() <= 0xFF
+                            ? static_cast<Qt::Key>(Upper.unicode())
+                            : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, KeyTarget(Form), Key, Step.Text, Qt::NoModifier);
+    return;
+  }
+  for (const QKeyCombination& K : Step.Keys) QTest::keyClick(KeyTarget(Form), K.key(), K.keyboardModifiers());
+}
+
+/// "keytips 1 H@52,12 N@112,12", "keytips off".
+std::string KeyTipsLine(TVeskRibbonBase* Ribbon) {
+  if (Ribbon->KeyTipLevel() == 0) return "keytips off";
+  std::string Line = "keytips " + std::to_string(Ribbon->KeyTipLevel());
+  for (TVeskRibbonKeyTip* Tip : Ribbon->ShownKeyTips()) {
+    const TPoint P = Ribbon->ScreenToClient({Tip->Left(), Tip->Top()});
+    Line += " " + WideToUtf8(Tip->KeyText) + "@" + std::to_string(P.X) + "," + std::to_string(P.Y);
+  }
+  return Line;
+}
+
+/// True when the description itself turns shortcuts off (the default, False, is never written,
+/// so only a written False counts).
+bool DescriptionTurnsShortCutsOff(const std::string& File) {
+  // A plain scan of each line: "ProcessShortCuts", "=", "False" with blanks around them.
+  auto Word = [](std::string_view& Rest, std::string_view Expected) {
+    while (!Rest.empty() && (Rest.front() == ' ' || Rest.front() == '\t')) Rest.remove_prefix(1);
+    if (Rest.size() < Expected.size()) return false;
+    for (size_t I = 0; I < Expected.size(); ++I)
+      if (std::tolower(static_cast<unsigned char>(Rest[I])) != std::tolower(static_cast<unsigned char>(Expected[I]))) return false;
+    Rest.remove_prefix(Expected.size());
+    return true;
+  };
+  std::ifstream In(File, std::ios::binary);
+  for (std::string Line; std::getline(In, Line);) {
+    std::string_view Rest(Line);
+    if (!Word(Rest, "ProcessShortCuts") || !Word(Rest, "=") || !Word(Rest, "False")) continue;
+    while (!Rest.empty() && (Rest.front() == ' ' || Rest.front() == '\t' || Rest.front() == '\r')) Rest.remove_prefix(1);
+    if (Rest.empty()) return true;
+  }
+  return false;
 }
 
 /// Parses the script; on a malformed line prints the line's number and text and returns false.
@@ -64,13 +182,21 @@ bool ParseScript(std::istream& In, std::vector<TStep>& Steps) {
       UsageError("script line " + std::to_string(LineNo) + ": expected '" + Expected + "': " + Text);
       return false;
     };
-    TStep Step{TStep::Leave, Qt::NoButton, {}};
+    TStep Step{TStep::Leave, Qt::NoButton, {}, {}, {}};
     int X = 0, Y = 0;
     if (W[0] == "leave") {
       if (W.size() != 1) return Fail("leave");
     } else if (W[0] == "move") {
       if (W.size() != 3 || !ParseInt(W[1], X) || !ParseInt(W[2], Y)) return Fail("move X Y");
       Step.Kind = TStep::Move;
+    } else if (W[0] == "hint") {
+      if (W.size() != 3 || !ParseInt(W[1], X) || !ParseInt(W[2], Y)) return Fail("hint X Y");
+      Step.Kind = TStep::Hint;
+    } else if (W[0] == "wheel") {
+      if (W.size() != 4 || (W[1] != "up" && W[1] != "down") || !ParseInt(W[2], X) || !ParseInt(W[3], Y))
+        return Fail("wheel up|down X Y");
+      Step.Kind = TStep::Wheel;
+      Step.Delta = W[1] == "up" ? WheelNotch : -WheelNotch;
     } else if (W[0] == "press" || W[0] == "release") {
       const char* Form = W[0] == "press" ? "press left|right|middle X Y" : "release left|right|middle X Y";
       if (W.size() != 4 || !ParseInt(W[2], X) || !ParseInt(W[3], Y)) return Fail(Form);
@@ -79,8 +205,12 @@ bool ParseScript(std::istream& In, std::vector<TStep>& Steps) {
       else if (W[1] == "middle") Step.Button = Qt::MiddleButton;
       else return Fail(Form);
       Step.Kind = W[0] == "press" ? TStep::Press : TStep::Release;
+    } else if (W[0] == "key" || W[0] == "char") {
+      if (!ParseKeyLine(W[0], Text, Step)) return Fail(W[0] == "key" ? "key SEQ" : "char C");
+      Steps.push_back(Step);
+      continue;
     } else {
-      return Fail("move X Y', 'press B X Y', 'release B X Y' or 'leave");
+      return Fail("move X Y', 'press B X Y', 'release B X Y', 'wheel up|down X Y', 'hint X Y', 'leave', 'key SEQ' or 'char C");
     }
     Step.P = {X, Y};
     Steps.push_back(Step);
@@ -138,22 +268,86 @@ void QuietHandler(QtMsgType Type, const QMessageLogContext&, const QString& Mess
   if (Type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(Message));
 }
 
-class TPlayer {
+/// The chunk popup on screen, or nullptr.
+TVeskRibbonChunkPopup* OpenChunkPopup() {
+  for (QWidget* W : QApplication::topLevelWidgets())
+    if (auto* P = dynamic_cast<TVeskRibbonChunkPopup*>(W); P && P->isVisible()) return P;
+  return nullptr;
+}
+
+/// Runs the script one step at a time from the event loop, so that the steps after one that
+/// opens a chunk popup run inside the popup's loop, as a user's input would.
+class TPlayer : public QObject {
 public:
-  TPlayer(TForm* Form, TVeskRibbon* Ribbon) : FForm(Form), FRibbon(Ribbon) {}
+  TPlayer(TForm* Form, TVeskRibbon* Ribbon, std::vector<TStep> Steps)
+      : FForm(Form), FRibbon(Ribbon), FSteps(std::move(Steps)) {}
 
   void Park() { SetCursor(ParkingPoint()); }
 
+  /// Plays the whole script; returns once every step has run and every popup has closed.
+  void Play() {
+    QEventLoop Done;
+    FDone = &Done;
+    Schedule();
+    Done.exec();
+    FDone = nullptr;
+  }
+
+  /// A chunk popup shows and its loop waits for input: the script goes on inside it.
+  void PopupShown() { Schedule(); }
+
+  /// Prints chunk popups as they show and go.
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    auto* Popup = dynamic_cast<TVeskRibbonChunkPopup*>(Watched);
+    if (!Popup || (Event->type() != QEvent::Show && Event->type() != QEvent::Hide)) return false;
+    const std::string Name = NameOf(Popup->Chunk());
+    if (Event->type() == QEvent::Hide) {
+      PrintLine("popup close " + Name);
+      return false;
+    }
+    const QPoint At = FRibbon->mapFromGlobal(Popup->pos());
+    PrintLine("popup open " + Name + " " + std::to_string(At.x()) + " " + std::to_string(At.y()) + " " +
+              std::to_string(Popup->width()) + " " + std::to_string(Popup->height()));
+    PopupShown();
+    return false;
+  }
+
+private:
+  void Schedule() {
+    if (FScheduled) return;
+    FScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+      FScheduled = false;
+      Next();
+    });
+  }
+
+  void Next() {
+    // A press that closed a popup takes effect before the next step; it may open another
+    // popup, inside whose loop the script then goes on.
+    QCoreApplication::sendPostedEvents();
+    if (FNext < FSteps.size()) {
+      Run(FSteps[FNext++]);  // may run a popup's loop, inside which the later steps run
+      if (BeforeEachLine) BeforeEachLine();
+      Schedule();
+      return;
+    }
+    // The script is over: a popup still open closes, and the step that opened it returns.
+    if (TVeskRibbonChunkPopup* Popup = OpenChunkPopup()) return Popup->ClosePopup();
+    if (FDone) FDone->quit();
+  }
+
   void Run(const TStep& Step) {
     const QPoint Global = FRibbon->mapToGlobal(Step.P);
-    QWindow* Window = FForm->windowHandle();
-    const QPoint Local = Window->mapFromGlobal(Global);
+    QPoint Local;
+    QWindow* Window = WindowAt(Global, Local);
     switch (Step.Kind) {
       case TStep::Move:
         SetCursor(Global);
-        // Outside its windows the offscreen platform reports no moves; a held button keeps
-        // the pointer with the ribbon, so the move is delivered to the window.
-        if (FHeld != Qt::NoButton && !Window->geometry().contains(Global)) QTest::mouseMove(Window, Local);
+        // Outside its windows the offscreen platform reports no moves; a held button or an
+        // open popup keeps the pointer, so the move is delivered to the window.
+        if ((FHeld != Qt::NoButton || QWidget::mouseGrabber()) && !Window->geometry().contains(Global))
+          QTest::mouseMove(Window, Local);
         break;
       case TStep::Press:
       case TStep::Release:
@@ -166,14 +360,56 @@ public:
           QTest::mouseRelease(Window, Step.Button, {}, Local);
         }
         break;
+      case TStep::Wheel: {
+        if (QCursor::pos() != Global) SetCursor(Global);
+        QWheelEvent Turn(Local, Global, {}, {0, Step.Delta}, FHeld, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Window, &Turn);
+        break;
+      }
+      case TStep::Hint:
+        if (QCursor::pos() != Global) SetCursor(Global);
+        RequestHint(Global);
+        break;
       case TStep::Leave:
         SetCursor(ParkingPoint());
+        break;
+      case TStep::Key:
+      case TStep::Char:
+        Type(Step, FForm);
         break;
     }
     QCoreApplication::processEvents();
   }
 
-private:
+  /// The window under the point: an open chunk popup where it is, else the form's.
+  QWindow* WindowAt(QPoint Global, QPoint& Local) const {
+    QWidget* W = FForm;
+    if (TVeskRibbonChunkPopup* Popup = OpenChunkPopup(); Popup && Popup->geometry().contains(Global)) W = Popup;
+    Local = W->mapFromGlobal(Global);
+    return W->windowHandle();
+  }
+
+  /// The tooltip request Qt sends to the widget under a resting pointer; while a popup holds
+  /// the pointer, only the popup's own area asks.
+  void RequestHint(QPoint Global) {
+    QWidget* Target = QApplication::widgetAt(Global);
+    if (TVeskRibbonChunkPopup* Popup = OpenChunkPopup())
+      Target = Popup->geometry().contains(Global) ? Popup : nullptr;
+    if (Target) {
+      QHelpEvent Request(QEvent::ToolTip, Target->mapFromGlobal(Global), Global);
+      QCoreApplication::sendEvent(Target, &Request);
+    } else {
+      HideCurrentHint();
+    }
+    auto* Window = dynamic_cast<TVeskSuperTooltipWindow*>(CurrentHintWindow());
+    const TVeskSuperTooltip* Tooltip = Window ? Window->Data() : nullptr;
+    if (!Tooltip || !Tooltip->OwnerItem()) return PrintLine("hint none");
+    std::string Title;
+    for (char C : WideToUtf8(Window->Title())) Title += C == '"' || C == '\\' ? std::string{'\\', C} : std::string{C};
+    PrintLine("hint " + NameOf(Tooltip->OwnerItem()) + " \"" + Title + "\" " + std::to_string(Window->width()) + " " +
+              std::to_string(Window->height()));
+  }
+
   QPoint ParkingPoint() const {
     return FForm->frameGeometry().bottomRight() + QPoint(ParkingDistance, ParkingDistance);
   }
@@ -184,6 +420,10 @@ private:
 
   TForm* FForm;
   TVeskRibbon* FRibbon;
+  std::vector<TStep> FSteps;
+  size_t FNext = 0;
+  bool FScheduled = false;
+  QEventLoop* FDone = nullptr;
   Qt::MouseButtons FHeld = Qt::NoButton;
 };
 
@@ -225,6 +465,7 @@ int RunPlay(const TArgs& Args) {
   }
 
   qInstallMessageHandler(QuietHandler);
+  if (!DescriptionTurnsShortCutsOff(File)) Ribbon->SetProcessShortCuts(true);
   Form->SetBounds(0, 0, Form->Width(), Form->Height());
   Form->SetClientWidth(Width);
   if (Ribbon->Width() != Width) Ribbon->SetWidth(Width);
@@ -240,11 +481,31 @@ int RunPlay(const TArgs& Args) {
     return 1;
   }
 
-  TPlayer Player(Form, Ribbon);
+  // Shortcuts act on the active form.
+  Form->activateWindow();
+  if (!QTest::qWaitForWindowActive(Form)) std::fprintf(stderr, "%s: the window did not become active\n", File.c_str());
+
+  TPlayer Player(Form, Ribbon, std::move(Steps));
   Player.Park();
+  int PrintedTab = Ribbon->TabIndex();
+  BeforeEachLine = [&] {
+    if (Ribbon->TabIndex() == PrintedTab) return;
+    PrintedTab = Ribbon->TabIndex();
+    PrintLine("tab " + std::to_string(PrintedTab));
+  };
+  std::string PrintedKeyTips = "keytips off";
+  SetKeyTipsListener([&](TVeskRibbonBase* R) {
+    if (R != Ribbon) return;
+    const std::string Line = KeyTipsLine(Ribbon);
+    if (Line == PrintedKeyTips) return;
+    PrintedKeyTips = Line;
+    PrintLine(Line);
+  });
+  Application()->OnBeep = [] { PrintLine("beep"); };
   TStatePrinter Printer;
   TMenuCloser Closer(Form);
   qApp->installEventFilter(&Closer);
+  qApp->installEventFilter(&Player);
   SetRibbonItemObserver(&Printer);
   const TDropWindowObserver OldDropObserver = SetDropWindowObserver([Ribbon](TvskPopupWindow* Window, bool Shown) {
     const TComponent* Owner = Window->OwnerComponent();
@@ -261,10 +522,15 @@ int RunPlay(const TArgs& Args) {
   Form->CallLog().OnCall = [](const std::string& EventName, const WideString&, const std::vector<std::string>& Args) {
     PrintLine(FormatCall(EventName, Args));
   };
-  for (const TStep& Step : Steps) Player.Run(Step);
+  Player.Play();
+  if (BeforeEachLine) BeforeEachLine();
+  SetKeyTipsListener(nullptr);
+  Application()->OnBeep = nullptr;
+  BeforeEachLine = nullptr;
   SetRibbonItemObserver(nullptr);
   SetDropWindowObserver(OldDropObserver);
   Form->CallLog().OnCall = nullptr;
+  qApp->removeEventFilter(&Player);
   qApp->removeEventFilter(&Closer);
   return 0;
 }

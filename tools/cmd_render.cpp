@@ -1,10 +1,12 @@
 // veskribbon render FILE --width W [--height H] [--tab I] [--hover NAME] [--press NAME]
-// [--check NAME] [--drop NAME] -o OUT.png: lays the description's ribbon out and paints it
-// offscreen (the whole form when the description's root is a form), with the named items put in
-// the hot, pressed or checked state first, and writes the picture as PNG. With --drop the
-// item's drop-down menu is open below it, as on the screen, and the picture grows to hold it.
+// [--check NAME] [--popup NAME] [--hint NAME] [--keytips] [--drop NAME] -o OUT.png: lays the
+// description's ribbon out and paints it offscreen (the whole form when the description's root
+// is a form), with the named items put in the hot, pressed or checked state first, a collapsed
+// chunk's popup open under it, an item's super tooltip under the ribbon, the first level of key
+// tips over it and an item's drop-down menu open below it, and writes the picture as PNG; the
+// picture grows to hold the popup, the tooltip and the menu.
 //
-// Sections: options · image placeholders · states · command.
+// Sections: options · image placeholders · states · popup and tooltip · command.
 
 #include "Command.h"
 #include "Load.h"
@@ -14,6 +16,9 @@
 #include "TBXVeskRibbonTheme.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonDropMenu.h"
+#include "VeskRibbonChunkPopup.h"
+#include "VeskSuperTooltips.h"
+#include "VeskRibbonKeyTips.h"
 
 #include <QColor>
 #include <QImage>
@@ -21,6 +26,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -36,6 +42,10 @@ namespace {
 
 // Widths and heights beyond what a window system gives a window.
 enum { MaxSize = 32767 };
+// The largest picture written: 64 megapixels (256 MB while it is painted).
+constexpr int64_t MaxPicturePixels = int64_t(64) << 20;
+// Placeholders are made for image indices below this; items asking for more show no image.
+enum { MaxPlaceholders = 1024 };
 
 struct TRenderOptions {
   std::string File;
@@ -43,15 +53,17 @@ struct TRenderOptions {
   int Width = 0;
   int Height = -1;
   int Tab = -1;
+  bool KeyTips = false;
   std::string Drop;
   std::vector<std::string> Check, Hover, Press;
+  std::string Popup, Hint;
 };
 
 bool ParseSize(const std::string& Text, int& Value) { return ParseInt(Text, Value) && Value >= 1 && Value <= MaxSize; }
 
 /// Reads the arguments into Options; returns 0 or the usage error's exit code.
 int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
-  const std::set<std::string> Single = {"--width", "--height", "--tab", "--drop", "-o"};
+  const std::set<std::string> Single = {"--width", "--height", "--tab", "--popup", "--hint", "--drop", "-o"};
   const std::set<std::string> Repeated = {"--hover", "--press", "--check"};
   std::set<std::string> Seen;
   for (size_t I = 0; I < Args.size(); ++I) {
@@ -65,6 +77,10 @@ int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
       else if (A == "--check") Options.Check.push_back(V);
       else if (A == "--drop") Options.Drop = V;
       else if (A == "-o") Options.Out = V;
+      else if (A == "--popup") Options.Popup = V;
+      else if (A == "--hint") Options.Hint = V;
+    } else if (A == "--keytips") {
+      Options.KeyTips = true;
     } else if (A.size() > 1 && A[0] == '-') {
       return UsageError("render: unknown option '" + A + "'");
     } else if (!Options.File.empty()) {
@@ -153,7 +169,8 @@ void FillEmptyImageLists(TComponent* Root) {
     for (int K = 0; K < C->ComponentCount(); ++K) Pending.push_back(C->Components(K));
   }
   for (auto& [List, Max] : Lists)
-    for (int I = 0; I <= Max; ++I) List->Add(PlaceholderPicture(List->Width(), List->Height(), I));
+    for (int I = 0; I <= std::min<int>(Max, MaxPlaceholders - 1); ++I)
+      List->Add(PlaceholderPicture(List->Width(), List->Height(), I));
 }
 
 // ---------------------------------------------------------------------------
@@ -199,14 +216,66 @@ bool ApplyState(TComponent* Root, const std::string& File, const std::string& Ta
 }
 
 // ---------------------------------------------------------------------------
-// Drop-down menus
+// Popup and tooltip
 // ---------------------------------------------------------------------------
 
-/// Presses the item named Name as its open drop-down does and paints its drop-down menu below
-/// it onto Picture (Target's picture), which grows to hold the menu; prints why not and returns
-/// false.
-bool PaintDropDown(TComponent* Root, TVeskRibbon* Ribbon, TControl* Target, const std::string& File,
-                   const std::string& Name, QImage& Picture) {
+/// A window drawn over the picture: its image and its place in ribbon client pixels.
+struct TOverlay {
+  QImage Image;
+  QPoint At;
+};
+
+/// The popup of the collapsed chunk named Name, open under the chunk as the screen shows it
+/// (the chunk's button pressed). Prints why not and returns false.
+bool OpenPopup(TComponent* Root, const std::string& File, const std::string& Name, TVeskRibbon* Ribbon,
+               std::vector<TOverlay>& Overlays) {
+  auto* Chunk = As<TVeskCustomRibbonChunk>(FindNamed(Root, Utf8ToWide(Name)));
+  if (!Chunk || Chunk->GetRibbon() != Ribbon || !Chunk->Collapsed) {
+    std::fprintf(stderr, "%s: '%s' is no collapsed chunk of the current tab\n", File.c_str(), Name.c_str());
+    return false;
+  }
+  TVeskRibbonChunkPopup* Popup = TVeskRibbonChunkPopup::Create(Ribbon, Chunk);
+  Popup->SetOwnerControl(Ribbon);
+  Chunk->Events()->DroppedDown = true;
+  Chunk->PopupControl = Popup;
+  const TVeskCustomRibbonItemMetrics* M = Chunk->Metrics();
+  const QPoint At(M->Left, M->Top + TVeskRibbonChunkPopup::PopupHeight);
+  const TPoint Screen = Ribbon->ClientToScreen({At.x(), At.y()});
+  Popup->SetBounds(Screen.X, Screen.Y, Popup->Width(), Popup->Height());
+  Overlays.push_back({Popup->grab().toImage(), At});
+  return true;
+}
+
+/// The super tooltip of the item named Target ("NAME", or "NAME:drop" for a split button's
+/// drop part) as the ribbon shows it. Prints why not and returns false.
+bool ShowTooltip(TComponent* Root, const std::string& File, const std::string& Target, TVeskRibbon* Ribbon,
+                 std::vector<TOverlay>& Overlays) {
+  const bool Drop = Target.size() > 5 && Target.substr(Target.size() - 5) == ":drop";
+  const std::string Name = Drop ? Target.substr(0, Target.size() - 5) : Target;
+  auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
+  if (!Item || Item->GetRibbon() != Ribbon) {
+    std::fprintf(stderr, "%s: no ribbon item is named '%s'\n", File.c_str(), Name.c_str());
+    return false;
+  }
+  TVeskSuperTooltip* Tooltip = Drop ? Item->ComboSuperTooltip() : Item->SuperTooltip();
+  Tooltip->Control = Ribbon;
+  auto* Window = TVeskSuperTooltipWindow::Create(nullptr);
+  const TRect R = Window->CalcHintRect(0, Item->Caption(), Tooltip);
+  Window->SetBounds(0, 0, R.Width(), R.Height());
+  // Under the ribbon (or the open popup), from the left edge of what it describes.
+  int X = Window->AnchorX() - Ribbon->ClientToScreen({0, 0}).X;
+  int Y = Ribbon->Height();
+  if (auto* Chunk = As<TVeskCustomRibbonChunk>(Item->ParentItem()); Chunk && Chunk->PopupControl)
+    Y += TVeskRibbonChunkPopup::PopupHeight;
+  Overlays.push_back({Window->grab().toImage(), {X, Y}});
+  Window->Free();
+  return true;
+}
+
+/// Presses the item named Name as its open drop-down does and opens its drop-down menu below it
+/// as an overlay; prints why not and returns false.
+bool OpenDropDown(TComponent* Root, TVeskRibbon* Ribbon, const std::string& File, const std::string& Name,
+                  std::vector<TOverlay>& Overlays) {
   auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
   if (!Item) {
     std::fprintf(stderr, "%s: no ribbon item is named '%s'\n", File.c_str(), Name.c_str());
@@ -225,27 +294,60 @@ bool PaintDropDown(TComponent* Root, TVeskRibbon* Ribbon, TControl* Target, cons
   const bool Checked = Item->Checked();
   Item->Events()->SetState(Item->ComboPart() ? (Checked ? risCheckedComboPressed : risComboPressed)
                                              : (Checked ? risCheckedPressed : risPressed));
-  Picture = Target->grab().toImage();
   Menu->SetLinkSubitems(Group);
   Menu->SetOpener(Item);
   std::unique_ptr<TTBXPopupWindow> Window = Menu->Items()->GetPopupWindowClass()(nullptr, Menu->Items(), nullptr);
   Window->UpdateSize({});
   const QImage MenuPicture = Window->grab().toImage();
   const QRegion Outline = Window->mask().isEmpty() ? QRegion(Window->rect()) : Window->mask();
+  QImage Shape(MenuPicture.size(), QImage::Format_ARGB32_Premultiplied);
+  Shape.fill(Qt::transparent);
+  QPainter P(&Shape);
+  P.setClipRegion(Outline);
+  P.drawImage(0, 0, MenuPicture);
+  P.end();
   // The menu opens at the item's bottom-left corner, one pixel in and one below.
   const TRect R = Item->Events()->GetItemRect();
-  const QPoint At = Ribbon->mapTo(Target, QPoint(R.Left + 1, R.Bottom + 1));
-  QImage Grown(std::max(Picture.width(), At.x() + MenuPicture.width()),
-               std::max(Picture.height(), At.y() + MenuPicture.height()), QImage::Format_ARGB32);
-  Grown.fill(Qt::white);
-  QPainter P(&Grown);
-  P.drawImage(0, 0, Picture);
-  P.setClipRegion(Outline.translated(At));
-  P.drawImage(At, MenuPicture);
-  P.end();
-  Picture = Grown;
+  Overlays.push_back({Shape, QPoint(R.Left + 1, R.Bottom + 1)});
   Menu->SetLinkSubitems(nullptr);
   return true;
+}
+
+/// Picture with the overlays drawn over it; it grows to hold them. Origin: the ribbon's
+/// top-left corner in the picture.
+QImage Compose(const QImage& Picture, QPoint Origin, const std::vector<TOverlay>& Overlays) {
+  QRect All(QPoint(0, 0), Picture.size());
+  for (const TOverlay& O : Overlays) All |= QRect(Origin + O.At, O.Image.size());
+  QImage Result(All.size(), QImage::Format_ARGB32_Premultiplied);
+  Result.fill(Qt::transparent);
+  QPainter P(&Result);
+  P.drawImage(-All.topLeft(), Picture);
+  for (const TOverlay& O : Overlays) P.drawImage(Origin + O.At - All.topLeft(), O.Image);
+  return Result;
+}
+
+// The offscreen platform notes that it cannot cut or raise windows; the tips are drawn anyway.
+void QuietHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  if (Message.startsWith("This plugin does not support")) return;
+  if (Type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(Message));
+}
+
+/// The first level of key tips: each tip is a window of its own over the ribbon, taken in its
+/// cut-corner shape where it shows.
+void ShowKeyTips(TVeskRibbon* Ribbon, std::vector<TOverlay>& Overlays) {
+  qInstallMessageHandler(QuietHandler);
+  Ribbon->NextKeyTipLevel();
+  for (TVeskRibbonKeyTip* Tip : Ribbon->ShownKeyTips()) {
+    const TPoint At = Ribbon->ScreenToClient({Tip->Left(), Tip->Top()});
+    QImage Shape(Tip->size(), QImage::Format_ARGB32_Premultiplied);
+    Shape.fill(Qt::transparent);
+    QPainter P(&Shape);
+    P.setClipRegion(Tip->mask());
+    P.drawImage(0, 0, Tip->grab().toImage());
+    P.end();
+    Overlays.push_back({Shape, QPoint(At.X, At.Y)});
+  }
+  Ribbon->ExitKeyTips();
 }
 
 // ---------------------------------------------------------------------------
@@ -297,9 +399,18 @@ int RunRender(const TArgs& Args) {
     for (const std::string& N : O.Press)
       if (!ApplyState(Loaded->Root, O.File, N, TAsked::Press)) return 1;
 
-    QImage Picture;
-    if (O.Drop.empty()) Picture = Target->grab().toImage();
-    else if (!PaintDropDown(Loaded->Root, Ribbon, Target, O.File, O.Drop, Picture)) return 1;
+    // A description may give its form any size a window can have; a picture of that is gigabytes.
+    if (int64_t(Target->Width()) * Target->Height() > MaxPicturePixels) {
+      std::fprintf(stderr, "%s: the picture would be %d x %d pixels; at most %lld pixels are rendered\n",
+                   O.File.c_str(), Target->Width(), Target->Height(), static_cast<long long>(MaxPicturePixels));
+      return 1;
+    }
+    std::vector<TOverlay> Overlays;
+    if (!O.Popup.empty() && !OpenPopup(Loaded->Root, O.File, O.Popup, Ribbon, Overlays)) return 1;
+    if (!O.Hint.empty() && !ShowTooltip(Loaded->Root, O.File, O.Hint, Ribbon, Overlays)) return 1;
+    if (O.KeyTips) ShowKeyTips(Ribbon, Overlays);
+    if (!O.Drop.empty() && !OpenDropDown(Loaded->Root, Ribbon, O.File, O.Drop, Overlays)) return 1;
+    const QImage Picture = Compose(Target->grab().toImage(), Ribbon->mapTo(Target, QPoint(0, 0)), Overlays);
     if (Picture.isNull() || !Picture.save(QString::fromStdString(O.Out), "PNG")) {
       std::fprintf(stderr, "%s: cannot write the picture\n", O.Out.c_str());
       return 1;
@@ -313,8 +424,8 @@ int RunRender(const TArgs& Args) {
 
 const TCommandRegistration Registration(
     "render",
-    "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] [--drop NAME] -o OUT.png   "
-    "paint the ribbon (or the whole form) to a PNG",
+    "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] "
+    "[--popup CHUNK] [--hint NAME[:drop]] [--keytips] [--drop NAME] -o OUT.png   paint the ribbon (or the whole form) to a PNG",
     RunRender);
 
 }  // namespace

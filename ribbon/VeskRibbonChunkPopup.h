@@ -1,0 +1,80 @@
+#pragma once
+// The chunk popup: a collapsed chunk's full content in a borderless window under its button,
+// kept open by a modal loop until a click, a key, the wheel or a press elsewhere ends it.
+
+#include "Popups.h"
+#include "VeskRibbonBase.h"
+
+namespace vesk {
+
+class TVeskCustomRibbonChunk;
+
+/// The window that shows a collapsed chunk at full size with its items. Pointer input goes to
+/// the chunk's events object in popup client pixels; the chunk passes it on to its items.
+class TVeskRibbonChunkPopup : public TPopupWindow {
+  VESK_COMPONENT(TVeskRibbonChunkPopup, TPopupWindow)
+public:
+  /// The smallest width of a popup, and its height.
+  static constexpr int MinWidth = 42;
+  static constexpr int PopupHeight = 86;
+
+  /// Raises Exception "Can't create a popup window for an unassigned chunk!" without a chunk.
+  static TVeskRibbonChunkPopup* Create(TComponent* AOwner, TVeskCustomRibbonChunk* AChunk);
+
+  TVeskCustomRibbonChunk* Chunk() const { return FChunk; }
+  /// Hides the popup, which ends its loop.
+  void ClosePopup() { SetVisible(false); }
+  /// The super tooltip of the chunk's launcher or of the item under the pointer.
+  bool HintShow(THintInfo& HintInfo) override;
+
+protected:
+  explicit TVeskRibbonChunkPopup(TComponent* AOwner);
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+  TVeskCustomRibbonChunk* FChunk = nullptr;
+};
+
+/// Places, shows and runs one chunk popup; made by the chunk's drop-down for one opening.
+class TVeskRibbonChunkPopupManager : public TObject {
+  VESK_CLASS(TVeskRibbonChunkPopupManager, TObject)
+public:
+  /// Less room than this below the chunk's top puts the popup above the chunk.
+  static constexpr int RoomBelow = 177;
+  /// The distance kept from the work area's sides when the popup is moved inside it.
+  static constexpr int EdgeGap = 5;
+
+  explicit TVeskRibbonChunkPopupManager(TVeskCustomRibbonChunk* AChunk);
+  ~TVeskRibbonChunkPopupManager() override;
+
+  TVeskCustomRibbonChunk* Chunk() const { return FChunk; }
+  /// The window while it is shown.
+  TVeskRibbonChunkPopup* Popup() const { return FPopup; }
+
+  /// Shows the popup under the chunk and returns when it has closed. Mouse capture, the
+  /// chunk's PopupControl and the window itself are given back on every way out.
+  void ShowPopup();
+  /// Moves P, the screen position of the collapsed chunk's top-left corner, to where the
+  /// popup goes: under the chunk's button (above it near the work area's bottom), inside the
+  /// work area sideways.
+  void PlacePopup(TPoint& P) const;
+
+protected:
+  /// The popup's message loop: runs until the popup hides or a message ends it.
+  void RunLoop();
+
+private:
+  TLoopAction Judge(const TLoopMessage& M);
+  bool OverPopup(TPoint ScreenPos) const;
+
+  TVeskRibbonChunkPopup* FPopup = nullptr;
+  TVeskCustomRibbonChunk* FChunk;
+  bool FIgnoreFirstUp = false;
+  bool FHaveLastMove = false;
+  TPoint FLastMove;
+};
+
+}  // namespace vesk

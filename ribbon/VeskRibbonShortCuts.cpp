@@ -1,0 +1,221 @@
+// Keyboard shortcuts, the message hook (key tips and the wheel) and the wheel switching tabs.
+//
+// Sections: registration · matching and firing · hooks · the wheel.
+
+#include "VeskRibbon.h"
+
+#include "Forms.h"
+#include "VeskRibbonEvents.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace vesk {
+
+namespace {
+
+// Process-wide: the ribbons registered for shortcuts (created when first needed) and how many
+// registrations hold the hook on the main window.
+std::unique_ptr<std::vector<TVeskRibbonBase*>> GShortCutRibbons;
+int GAppHookCount = 0;
+
+bool IsRegistered(const TVeskRibbonBase* Ribbon) {
+  return GShortCutRibbons && std::find(GShortCutRibbons->begin(), GShortCutRibbons->end(), Ribbon) != GShortCutRibbons->end();
+}
+
+template <class F>
+void ForEachChild(TVeskCustomRibbonItem* Parent, F&& Fn) {
+  if (!Parent) return;
+  for (int I = 0; I < Parent->ChildCount(); ++I) Fn(Parent->GetItem(I));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Registration
+// ---------------------------------------------------------------------------
+
+void TVeskRibbonBase::SetProcessShortCuts(bool V) {
+  if (V == FProcessShortCuts) return;
+  FProcessShortCuts = V;
+  if (V && !IsDesigning()) {
+    InstallHookProc(this, &MessageHook, {THookProcCode::hpGetMessage});
+  } else {
+    UninstallHookProc(this, &MessageHook);
+    // With no message hook left, no key could take the tips down again.
+    if (!HookProcInstalled(&MessageHook)) ExitKeyTips();
+  }
+  UpdateAppHook();
+}
+
+void TVeskRibbonBase::UpdateAppHook() {
+  if (FProcessShortCuts && !IsDesigning()) RegisterShortCuts();
+  else UnregisterShortCuts();
+}
+
+void TVeskRibbonBase::RegisterShortCuts() {
+  if (FShortCutsRegistered) return;
+  if (GAppHookCount == 0) Application()->HookMainWindow(&AppHook);
+  ++GAppHookCount;
+  if (!GShortCutRibbons) GShortCutRibbons = std::make_unique<std::vector<TVeskRibbonBase*>>();
+  GShortCutRibbons->push_back(this);
+  FShortCutsRegistered = true;
+}
+
+void TVeskRibbonBase::UnregisterShortCuts() {
+  if (!FShortCutsRegistered) return;
+  FShortCutsRegistered = false;
+  if (GShortCutRibbons) std::erase(*GShortCutRibbons, this);
+  if (--GAppHookCount == 0) Application()->UnhookMainWindow(&AppHook);
+}
+
+const std::vector<TVeskRibbonBase*>* TVeskRibbonBase::ShortCutRibbons() { return GShortCutRibbons.get(); }
+
+int TVeskRibbonBase::AppHookCount() { return GAppHookCount; }
+
+// ---------------------------------------------------------------------------
+// Matching and firing
+// ---------------------------------------------------------------------------
+
+TVeskCustomRibbonItem* TVeskRibbonBase::FindItemByShortCut(TShortCut ShortCut) const {
+  // Items without a shortcut hold scNone, which no key makes.
+  if (ShortCut == scNone) return nullptr;
+  TVeskCustomRibbonItem* Found = nullptr;
+  auto Match = [&](TVeskCustomRibbonItem* Item) {
+    if (!Found && Item->ShortCut() == ShortCut) Found = Item;
+  };
+  ForEachChild(Toolbar(), Match);
+  ForEachChild(Tabs(), [&](TVeskCustomRibbonItem* Tab) {
+    ForEachChild(Tab, [&](TVeskCustomRibbonItem* Chunk) { ForEachChild(Chunk, Match); });
+  });
+  return Found;
+}
+
+bool TVeskRibbonBase::FireShortCut(TVeskRibbonBase* Ribbon, TWMKey& Key) {
+  bool Handled = false;
+  Ribbon->OnShortCut(Key, Handled);
+  TVeskCustomRibbonItem* Item = Ribbon->FindItemByShortCut(vesk::ShortCut(Key.CharCode, KeyDataToShiftState(Key.KeyData)));
+  // OnShortCut decides only for keys no enabled item claims.
+  if (!Item || !Item->IsEffectivelyEnabled()) return Handled;
+  GuardEvent(Ribbon, [Item] {
+    Item->Click();
+    if (Item->DropDown() && !Item->ComboPart()) Item->Events()->DoDropDown();
+  });
+  return true;
+}
+
+bool TVeskRibbonBase::ProcessFormShortCut(TForm* Form, TWMKey& Key) {
+  if (!Form || !GShortCutRibbons) return false;
+  // A handler may register or unregister ribbons: walk a copy, skipping those gone meanwhile.
+  const std::vector<TVeskRibbonBase*> Ribbons = *GShortCutRibbons;
+  for (TVeskRibbonBase* Ribbon : Ribbons) {
+    if (!IsRegistered(Ribbon) || Ribbon->IsDestroying() || !Ribbon->ProcessShortCuts()) continue;
+    if (GetParentForm(Ribbon) == Form && IsFormEnabled(Form) && FireShortCut(Ribbon, Key)) {
+      Key.Result = 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Hooks
+// ---------------------------------------------------------------------------
+
+bool TVeskRibbonBase::AppHook(TMessage& Message) {
+  if (Message.Msg != CM_APPKEYDOWN || !GShortCutRibbons) return false;
+  TWMKey Key{static_cast<uint16_t>(Message.WParam), static_cast<int32_t>(Message.LParam), 0};
+  // The active form's ribbons first; the main form's when the active form is another.
+  TForm* Active = ActiveForm();
+  TForm* Main = Application()->MainForm();
+  const bool Done = ProcessFormShortCut(Active, Key) || (Active != Main && ProcessFormShortCut(Main, Key));
+  if (Done) Message.Result = Key.Result;
+  return Done;
+}
+
+void TVeskRibbonBase::MessageHook(THookProcCode Code, TMsg& Msg) {
+  if (Code != THookProcCode::hpGetMessage) return;
+  switch (Msg.Message) {
+    case WM_MOUSEWHEEL: {
+      auto* Ribbon = As<TVeskRibbonBase>(FindControlAtPos(Msg.Pt, true));
+      if (!Ribbon || Ribbon->IsDestroying()) return;
+      Ribbon->FWheelForwarded = true;
+      struct TReset {
+        TVeskRibbonBase* R;
+        ~TReset() { R->FWheelForwarded = false; }
+      } Reset{Ribbon};
+      Ribbon->MouseWheel(Msg.Shift, Msg.WheelDelta, Msg.Pt);
+      // The turn is delivered to the control under the pointer: when that is this ribbon,
+      // the forwarded turn was its delivery.
+      if (Msg.Control == Ribbon) Msg.Message = WM_NULL;
+      return;
+    }
+    case WM_SYSKEYUP: {
+      // Alt released alone enters key-tip mode, or goes back to its first level.
+      if (Msg.CharCode != VK_MENU || !KeyDataToShiftState(Msg.KeyData).Empty()) return;
+      TVeskRibbonBase* Ribbon = FindKeyTipRibbon(Msg);
+      if (!Ribbon || Ribbon->KeyTipLevel() == 1) return;
+      if (Ribbon->KeyTipLevel() >= 2) Ribbon->ExitKeyTips();
+      Ribbon->NextKeyTipLevel();
+      return;
+    }
+    case WM_KEYDOWN: {
+      if (Msg.CharCode != VK_ESCAPE) return;
+      TVeskRibbonBase* Ribbon = FindKeyTipRibbon(Msg);
+      if (!Ribbon) return;
+      // A narrowed level shows all its tips again; otherwise one level back.
+      if (!Ribbon->KeyTipPrefix().empty()) Ribbon->ShowKeyTipLevel(Ribbon->KeyTipLevel());
+      else Ribbon->PrevKeyTipLevel();
+      return;
+    }
+    case WM_CHAR: {
+      TVeskRibbonBase* Ribbon = FindKeyTipRibbon(Msg);
+      if (!Ribbon || Ribbon->KeyTipLevel() == 0) return;
+      // In key-tip mode characters are the tips' and never reach the focused control.
+      const char16_t Ch = Msg.CharCode;
+      Msg.Message = WM_NULL;
+      Ribbon->HandleKeyTipChar(Ch);
+      return;
+    }
+    default: return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The wheel
+// ---------------------------------------------------------------------------
+
+int TVeskRibbonBase::PrevVisibleTab() const {
+  if (!IsValidTabIndex(FTabIndex)) return FTabIndex;
+  for (int I = FTabIndex - 1; I >= 0; --I)
+    if (static_cast<TVeskCustomRibbonTab*>(Tabs()->GetItem(I))->Visible()) return I;
+  return FTabIndex;
+}
+
+int TVeskRibbonBase::NextVisibleTab() const {
+  if (!IsValidTabIndex(FTabIndex)) return FTabIndex;
+  for (int I = FTabIndex + 1; I < Tabs()->ChildCount(); ++I)
+    if (static_cast<TVeskCustomRibbonTab*>(Tabs()->GetItem(I))->Visible()) return I;
+  return FTabIndex;
+}
+
+bool TVeskRibbonBase::MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  // The window system gives turns to the focused control: a ribbon without the focus hears of
+  // turns over it through its message hook only.
+  if (!FWheelForwarded && !Focused()) return false;
+  return TCustomControl::MouseWheel(Shift, WheelDelta, MousePos);
+}
+
+bool TVeskRibbon::MouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  if (FindControlAtPos(MousePos, true) != this) return false;
+  SetTabIndex(PrevVisibleTab());
+  return true;
+}
+
+bool TVeskRibbon::MouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  if (FindControlAtPos(MousePos, true) != this) return false;
+  SetTabIndex(NextVisibleTab());
+  return true;
+}
+
+}  // namespace vesk

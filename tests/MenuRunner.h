@@ -1,0 +1,46 @@
+#pragma once
+// Runs a popup menu's modal loop with a test script inside it.
+
+#include "Forms.h"
+#include "TBXPopup.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace fixture {
+
+/// A rectangle near the top-left corner of the work area to open menus against.
+inline vesk::TRect DefaultOpener() {
+  const vesk::TRect A = vesk::MonitorWorkArea({0, 0});
+  return vesk::Bounds(A.Left + 20, A.Top + 20, 60, 22);
+}
+
+/// Pops Menu up against Opener and runs Script inside its modal loop once the first window is
+/// exposed; returns what PopupEx returns. A script that leaves the menu open (a failed check)
+/// has it closed, so that the test goes on.
+inline vesk::TTBCustomItem* RunMenu(vesk::TTBXPopupMenu* Menu, const vesk::TRect& Opener,
+                                    std::function<void()> Script) {
+  // The timer goes with this call, so that a menu that never opens leaves no script behind.
+  QTimer Start;
+  Start.setSingleShot(true);
+  QObject::connect(&Start, &QTimer::timeout, [Menu, Script] {
+    vesk::TTBPopupChain* Chain = Menu->ActiveChain();
+    if (!Chain) return;
+    if (QTest::qWaitForWindowExposed(Chain->Windows(0))) Script();
+    if (Menu->ActiveChain() && Menu->ActiveChain()->IsOpen()) Menu->ActiveChain()->CloseAll(nullptr);
+  });
+  Start.start(0);
+  vesk::TTBCustomItem* Result = Menu->PopupEx(Opener);
+  // Closed windows go now rather than in a later test.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return Result;
+}
+
+inline vesk::TTBCustomItem* RunMenu(vesk::TTBXPopupMenu* Menu, std::function<void()> Script) {
+  return RunMenu(Menu, DefaultOpener(), std::move(Script));
+}
+
+}  // namespace fixture

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# veskribbon play's keyboard lines and render --keytips on the demo's description: Alt showing
+# the first key-tip level where the layout puts the tabs, a tab's tag, narrowing with a beep,
+# Escape, the toolbar's two-character tag, a dialog tag, a shortcut, a description that turns
+# shortcuts off, and malformed keyboard lines.
+set -euo pipefail
+demo="$VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# play NAME FILE < script: runs play at width 1000, keeps its output in $tmp/NAME.out.
+play() {
+  "$VESKRIBBON" play "$2" --width 1000 > "$tmp/$1.out" 2> "$tmp/$1.err" || fail "$1: exit $? $(cat "$tmp/$1.err")"
+}
+expect() {  # name, expected output
+  diff <(printf '%s\n' "$2") "$tmp/$1.out" > "$tmp/$1.diff" || fail "$1: output differs:
+$(cat "$tmp/$1.diff")"
+}
+
+# Alt alone: the tags of the visible tabs, then the toolbar's, each tab's tip centred on its
+# tab's bottom edge (within the tab, as these tips are narrower than their tabs).
+play alt "$demo" <<< "key Alt"
+"$VESKRIBBON" layout "$demo" --width 1000 > "$tmp/layout.json"
+python3 - "$tmp/alt.out" "$tmp/layout.json" <<'PY' || fail "alt: $(cat "$tmp/alt.out")"
+import json, sys
+lines = open(sys.argv[1]).read().split("\n")
+layout = json.load(open(sys.argv[2]))
+words = lines[0].split()
+assert words[:2] == ["keytips", "1"], lines
+tips = [(w.split("@")[0], *map(int, w.split("@")[1].split(","))) for w in words[2:]]
+assert [t[0] for t in tips] == ["h", "n", "p", "s", "m", "r", "w", "l", "ch", "f1"], tips
+tabs = [t for t in layout["tabs"] if t.get("visible", True)]
+for (tag, x, y), tab in zip(tips[:-1], tabs):  # the last tip is the toolbar's
+    left, top, width, height = tab["rect"]
+    assert left <= x < left + width and top < y < top + height, (tag, x, y, tab)
+PY
+
+# A tab's tag selects it and shows the next level (Insert has no tags); Escape twice leaves.
+play tab "$demo" <<< "key Alt
+char n
+key Escape
+key Escape"
+grep -q '^tab 1$' "$tmp/tab.out" || fail "tab: no tab line: $(cat "$tmp/tab.out")"
+[ "$(grep '^keytips' "$tmp/tab.out" | cut -d' ' -f1-2)" = "keytips 1
+keytips 2
+keytips 1
+keytips off" ] || fail "tab: levels: $(cat "$tmp/tab.out")"
+
+# A first character no tag starts with hides every tip; a second one beeps.
+play narrow "$demo" <<< "key Alt
+char q
+char z
+key Escape"
+[ "$(sed -n '2,4p' "$tmp/narrow.out" | cut -d' ' -f1-2)" = "keytips 1
+beep
+keytips 1" ] || fail "narrow: $(cat "$tmp/narrow.out")"
+
+# The toolbar's two-character tag: narrowing to it, then its click after the tips are gone.
+play toolbar "$demo" <<< "key Alt
+char f
+char 1"
+[ "$(sed -n '2,$p' "$tmp/toolbar.out" | sed 's/@[0-9,]*//g')" = "keytips 1 f1
+keytips off
+OnClick VeskRibbonToolItem1" ] || fail "toolbar: $(cat "$tmp/toolbar.out")"
+
+# The Clipboard chunk's dialog tag at the second level.
+play dialog "$demo" <<< "key Alt
+char h
+char f
+char o"
+[ "$(tail -2 "$tmp/dialog.out")" = "keytips off
+OnOpenDialog VeskRibbonChunk5" ] || fail "dialog: $(cat "$tmp/dialog.out")"
+
+# Ctrl+B is Bold's shortcut (16450 in the description).
+play bold "$demo" <<< "key Ctrl+B"
+expect bold "checked VeskRibbonItem54 true
+state VeskRibbonItem54 risChecked"
+
+# A description that turns shortcuts off: neither shortcuts nor Alt do anything.
+sed 's/^  object VeskRibbon1: TVeskRibbon$/&\n    ProcessShortCuts = False/' "$demo" > "$tmp/off.vrd"
+grep -q 'ProcessShortCuts = False' "$tmp/off.vrd" || fail "off: the description was not changed"
+play off "$tmp/off.vrd" <<< "key Ctrl+B
+key Alt
+char h"
+[ ! -s "$tmp/off.out" ] || fail "off: $(cat "$tmp/off.out")"
+
+# Malformed keyboard lines name their line before anything runs.
+for line in "key" "key Ctrl+" "char" "char ab"; do
+  if "$VESKRIBBON" play "$demo" --width 1000 > "$tmp/bad.out" 2> "$tmp/bad.err" <<< "key Alt
+$line"; then
+    fail "'$line' was accepted"
+  fi
+  grep -q "script line 2" "$tmp/bad.err" || fail "'$line': $(cat "$tmp/bad.err")"
+  [ ! -s "$tmp/bad.out" ] || fail "'$line': output before the error"
+done
+
+# render --keytips draws the first level over the picture.
+"$VESKRIBBON" render "$demo" --width 1000 -o "$tmp/plain.png"
+"$VESKRIBBON" render "$demo" --width 1000 --keytips -o "$tmp/tips.png"
+! cmp -s "$tmp/plain.png" "$tmp/tips.png" || fail "render --keytips drew no tips"
+echo ok

@@ -1,0 +1,470 @@
+// The chunk popup with real windows: placement under (or above) the collapsed chunk, input
+// reaching the chunk's items in the popup, and every way its loop ends — a click on an item,
+// a click on empty popup space, a key, the wheel, a press on another collapsed chunk (which
+// then opens), a release outside after the ignored first one — with the mouse given back on
+// every path, also when a handler throws; and the tooltips of what it shows.
+// VESK_XCB_TOO
+//
+// The fixture lays its items out by hand, in ribbon client pixels:
+//
+//   Home tab (46,1)-(106,23) current
+//     Clip chunk (4,25)-(254,111), with Btn (8,27)-(58,49)
+//     Big chunk (358,25)-(408,111), collapsed, full width 100: Cut (4,27)-(44,49),
+//       Copy (48,27)-(88,49), both relative to the chunk
+//     Small chunk (410,25)-(452,111), collapsed, full width 30: Tiny (2,27)-(26,49)
+
+#include "Forms.h"
+#include "Hints.h"
+#include "Popups.h"
+#include "HandRibbon.h"
+#include "VeskRibbon.h"
+#include "VeskRibbonChunkPopup.h"
+#include "VeskRibbonItems.h"
+#include "VeskSuperTooltips.h"
+
+#include <QLineEdit>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <deque>
+#include <functional>
+#include <map>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+QString Q(const WideString& S) { return QString::fromStdU16String(S); }
+
+/// The chunk popup on screen, or nullptr.
+TVeskRibbonChunkPopup* OpenPopup() {
+  for (QWidget* W : QApplication::topLevelWidgets())
+    if (auto* P = dynamic_cast<TVeskRibbonChunkPopup*>(W); P && P->isVisible()) return P;
+  return nullptr;
+}
+
+class Fixture {
+public:
+  TForm* Form = TForm::Create(nullptr);
+  THandRibbon* Ribbon = THandRibbon::Create(Form);
+  QStringList Trace;
+  /// Run one by one while a popup is open, each once the loop waits for input.
+  std::deque<std::function<void(TVeskRibbonChunkPopup*)>> WhileOpen;
+
+  explicit Fixture(QPoint FormAt = {40, 40}) {
+    Form->SetBounds(FormAt.x(), FormAt.y(), 640, 400);
+    Ribbon->SetParent(Form);
+    Ribbon->SetBounds(0, 0, 600, 115);
+    Form->Show();
+    if (!QTest::qWaitForWindowExposed(Form)) qFatal("the test window did not show");
+
+    auto* Home = Add<TVeskRibbonTab>(Ribbon->Tabs(), u"Home", Bounds(46, 1, 60, 22));
+    auto* Clip = Add<TVeskRibbonChunk>(Home, u"Clip", Bounds(4, 25, 250, 86));
+    Add<TVeskRibbonItem>(Clip, u"Btn", Bounds(8, 27, 50, 22));
+    auto* Big = Add<TVeskRibbonChunk>(Home, u"Big", Bounds(358, 25, 50, 86));
+    Big->Collapsed = true;
+    Big->Metrics()->StageWidth[0] = 100;
+    Add<TVeskRibbonItem>(Big, u"Cut", Bounds(4, 27, 40, 22));
+    Add<TVeskRibbonItem>(Big, u"Copy", Bounds(48, 27, 40, 22));
+    auto* Small = Add<TVeskRibbonChunk>(Home, u"Small", Bounds(410, 25, 42, 86));
+    Small->Collapsed = true;
+    Small->Metrics()->StageWidth[0] = 30;
+    Add<TVeskRibbonItem>(Small, u"Tiny", Bounds(2, 27, 24, 22));
+
+    Park();
+    QObject::connect(&Pump, &QTimer::timeout, [this] { RunWhileOpen(); });
+    Pump.start(5);
+  }
+
+  ~Fixture() {
+    Pump.stop();
+    Form->Free();
+  }
+
+  TVeskCustomRibbonItem* Item(const WideString& Name) const { return Items.at(Name); }
+
+  // The pointer, in ribbon client pixels; events go to the window under the point (the
+  // popup's where it is), as a real pointer's would.
+  QPoint Global(QPoint P) const { return Ribbon->mapToGlobal(P); }
+  QWindow* WindowAt(QPoint G, QPoint& Local) const {
+    QWidget* W = Form;
+    if (TVeskRibbonChunkPopup* P = OpenPopup(); P && P->geometry().contains(G)) W = P;
+    Local = W->mapFromGlobal(G);
+    return W->windowHandle();
+  }
+  void Move(QPoint P) {
+    const QPoint G = Global(P);
+    QCursor::setPos(G);
+    // A window system moves the real pointer too; its moves must arrive before the one below.
+    if (QGuiApplication::platformName() == "xcb") QTest::qWait(20);
+    QPoint Local;
+    QWindow* W = WindowAt(G, Local);
+    QTest::mouseMove(W, Local);
+    QCoreApplication::processEvents();
+  }
+  void Button(bool Press, QPoint P, Qt::MouseButton B = Qt::LeftButton) {
+    if (QCursor::pos() != Global(P)) Move(P);
+    QPoint Local;
+    QWindow* W = WindowAt(Global(P), Local);
+    if (Press) QTest::mousePress(W, B, {}, Local);
+    else QTest::mouseRelease(W, B, {}, Local);
+  }
+  void Click(QPoint P) {
+    Button(true, P);
+    Button(false, P);
+  }
+  void Wheel(QPoint P, int Delta) {
+    const QPoint G = Global(P);
+    QPoint Local;
+    QWindow* W = WindowAt(G, Local);
+    QWheelEvent E(Local, G, {}, {0, Delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(W, &E);
+  }
+  /// Below the ribbon and the popups, over the form.
+  void Park() { Move({300, 350}); }
+  /// A point of the open popup, in ribbon client pixels.
+  QPoint InPopup(TVeskRibbonChunkPopup* P, QPoint Local) const { return Ribbon->mapFromGlobal(P->mapToGlobal(Local)); }
+
+private:
+  template <class T>
+  T* Add(TVeskCustomRibbonItem* Parent, const WideString& Name, TRect R) {
+    T* I = AddHandItem<T>(Form, Parent, Name, R);
+    Items[Name] = I;
+    const QString N = Q(Name);
+    I->OnDropDown = [this, N](TObject*, bool&) { Trace << "OnDropDown " + N + (OpenPopup() ? " open" : " closed"); };
+    if (!As<TVeskCustomRibbonChunk>(I)) I->OnClick = [this, N](TObject*) { Trace << "OnClick " + N; };
+    return I;
+  }
+
+  void RunWhileOpen() {
+    TVeskRibbonChunkPopup* P = OpenPopup();
+    if (!P) return;
+    if (WhileOpen.empty()) {
+      // Nothing more to do with it: a popup left open would hold the test forever.
+      Trace << "left open " + Q(P->Chunk()->Name());
+      P->ClosePopup();
+      return;
+    }
+    auto Action = std::move(WhileOpen.front());
+    WhileOpen.pop_front();
+    Action(P);
+  }
+
+  QTimer Pump;
+  std::map<WideString, TVeskCustomRibbonItem*> Items;
+};
+
+}  // namespace
+
+class TestChunkPopup : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { InitializeRibbonSuite(); }
+
+  void opensUnderTheChunk_data() {
+    QTest::addColumn<QString>("Chunk");
+    QTest::addColumn<int>("Width");
+    QTest::newRow("a chunk 100 wide at full size") << "Big" << 100;
+    QTest::newRow("a chunk 30 wide: the popup's smallest width") << "Small" << 42;
+  }
+  void opensUnderTheChunk() {
+    QFETCH(QString, Chunk);
+    QFETCH(int, Width);
+    Fixture F;
+    auto* C = static_cast<TVeskCustomRibbonChunk*>(F.Item(Chunk.toStdU16String()));
+    QRect Seen;
+    QStringList During;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      Seen = P->geometry();
+      During << (C->PopupControl == P ? "chunk knows its popup" : "chunk lost its popup")
+             << (QWidget::mouseGrabber() == P ? "mouse captured" : "mouse free")
+             << (C->Events()->DroppedDown ? "dropped down" : "not dropped down");
+      QTest::keyClick(P->windowHandle(), Qt::Key_Escape);
+    });
+    const QPoint ChunkAt(C->Metrics()->Left + 10, 60);
+    F.Click(ChunkAt);
+    const QPoint Corner = F.Global({C->Metrics()->Left, C->Metrics()->Top});
+    QCOMPARE(Seen, QRect(Corner.x(), Corner.y() + 86, Width, 86));
+    QCOMPARE(During, (QStringList{"chunk knows its popup", "mouse captured", "dropped down"}));
+    QCOMPARE(F.Trace, QStringList{"OnDropDown " + Chunk + " closed"});
+    QVERIFY(!OpenPopup());
+    QVERIFY(!C->PopupControl);
+    QVERIFY(!QWidget::mouseGrabber());
+  }
+
+  void opensAboveTheChunkNearTheWorkAreasBottom() {
+    const TRect Work = MonitorWorkArea({100, 100});
+    // The chunk's top ends up 150 pixels above the work area's bottom: less than 177.
+    Fixture F({40, Work.Bottom - 150 - 25});
+    auto* C = static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Big"));
+    const QPoint Corner = F.Global({C->Metrics()->Left, C->Metrics()->Top});
+    QCOMPARE(Corner.y() + 177 > Work.Bottom, true);
+    QRect Seen;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      Seen = P->geometry();
+      P->ClosePopup();
+    });
+    F.Click({370, 60});
+    QCOMPARE(Seen, QRect(Corner.x(), Corner.y() - 86, 100, 86));
+  }
+
+  void placement_data() {
+    QTest::addColumn<int>("X");
+    QTest::addColumn<int>("ExpectedX");
+    // Work area assumed from the monitor; the chunk is 50 wide, its full width 100.
+    QTest::newRow("inside") << 200 << 200;
+    QTest::newRow("left of the work area") << -30 << 5;
+    QTest::newRow("past the right edge") << 100000 << -1;  // right - 100 - 5
+  }
+  void placement() {
+    QFETCH(int, X);
+    QFETCH(int, ExpectedX);
+    Fixture F;
+    auto* C = static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Big"));
+    const TRect Work = MonitorWorkArea({0, 0});
+    TVeskRibbonChunkPopupManager M(C);
+    TPoint P{Work.Left + X, Work.Top + 10};
+    if (X > 10000) P.X = Work.Right - 20;
+    M.PlacePopup(P);
+    QCOMPARE(P.X, ExpectedX < 0 ? Work.Right - 100 - 5 : Work.Left + ExpectedX);
+    QCOMPARE(P.Y, Work.Top + 10 + 86);
+  }
+
+  void clickingAnItemRunsItsClickAndCloses() {
+    Fixture F;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      F.Trace << "open";
+      F.Move(F.InPopup(P, {10, 10}));  // over Cut: 4..44 x 2..24 in the popup
+      F.Trace << QString("Cut %1").arg(F.Item(u"Cut")->Events()->State == TRibbonItemState::risHot ? "hot" : "not hot");
+      F.Click(F.InPopup(P, {10, 10}));
+    });
+    F.Click({370, 60});
+    QCOMPARE(F.Trace, (QStringList{"open", "Cut hot", "OnClick Cut", "OnDropDown Big closed"}));
+    QVERIFY(!OpenPopup());
+    QVERIFY(!QWidget::mouseGrabber());
+  }
+
+  void pressAndReleaseOnEmptyPopupSpaceCloses() {
+    Fixture F;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) { F.Click(F.InPopup(P, {95, 70})); });
+    F.Click({370, 60});
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
+  }
+
+  void aKeyClosesAndIsLost() {
+    Fixture F;
+    auto* Edit = new QLineEdit(F.Form);
+    Edit->setGeometry(10, 300, 100, 22);
+    Edit->show();
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup*) { QTest::keyClick(Edit, Qt::Key_A); });
+    F.Click({370, 60});
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
+    QCOMPARE(Edit->text(), QString());
+    // Afterwards keys arrive again.
+    QTest::keyClick(Edit, Qt::Key_B);
+    QCOMPARE(Edit->text(), QString("b"));
+  }
+
+  void theWheelCloses() {
+    Fixture F;
+    int WheelsSeen = 0;
+    F.Ribbon->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) { ++WheelsSeen; };
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup*) { F.Wheel({100, 60}, -120); });
+    F.Click({370, 60});
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
+    QCOMPARE(WheelsSeen, 0);
+  }
+
+  void pressingAnotherCollapsedChunkOpensItWithTheSameClick() {
+    Fixture F;
+    QStringList Opened;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      Opened << Q(P->Chunk()->Name());
+      F.Button(true, {420, 60});  // on Small
+    });
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      Opened << Q(P->Chunk()->Name());
+      F.Button(false, {420, 60});  // the release of that press keeps it open
+      Opened << (OpenPopup() ? "still open" : "closed");
+      QTest::keyClick(P->windowHandle(), Qt::Key_Escape);
+    });
+    F.Button(true, {370, 60});
+    // The press that closed Big reaches Small once Big's popup is gone.
+    QTRY_COMPARE(Opened, (QStringList{"Big", "Small", "still open"}));
+    QTRY_COMPARE(F.Trace, (QStringList{"OnDropDown Big closed", "OnDropDown Small closed"}));
+    QVERIFY(!QWidget::mouseGrabber());
+  }
+
+  void aPressElsewhereClosesAndTakesEffectThere() {
+    Fixture F;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup*) { F.Button(true, {20, 35}); });  // on Btn in Clip
+    F.Button(true, {370, 60});
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
+    // The press reaches Btn once the popup is gone; its release then clicks it.
+    QTRY_VERIFY(F.Item(u"Btn")->Events()->LeftDown);
+    F.Button(false, {20, 35});
+    QCOMPARE(F.Trace, (QStringList{"OnDropDown Big closed", "OnClick Btn"}));
+  }
+
+  void theFirstReleaseOutsideIsIgnored() {
+    Fixture F;
+    QStringList Seen;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      // The opening press is still held: its release over the chunk button is ignored.
+      F.Button(false, {370, 60});
+      Seen << (OpenPopup() ? "open after the first release" : "closed by the first release");
+      // A press on Cut, dragged out of the popup and released there: no click, the popup closes.
+      F.Button(true, F.InPopup(P, {10, 10}));
+      F.Move({300, 350});
+      F.Button(false, {300, 350});
+    });
+    F.Button(true, {370, 60});
+    QCOMPARE(Seen, QStringList{"open after the first release"});
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
+    QVERIFY(!OpenPopup());
+  }
+
+  void movingOutLeavesTheItems() {
+    Fixture F;
+    QStringList Seen;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      F.Move(F.InPopup(P, {10, 10}));
+      Seen << QString::number(int(F.Item(u"Cut")->Events()->State));
+      F.Move({300, 350});
+      Seen << QString::number(int(F.Item(u"Cut")->Events()->State)) << (OpenPopup() ? "open" : "closed");
+      P->ClosePopup();
+    });
+    F.Click({370, 60});
+    QCOMPARE(Seen, (QStringList{"1", "0", "open"}));
+  }
+
+  void theMouseIsReleasedAfterAnExceptionInAHandler() {
+    Fixture F;
+    QStringList Reported;
+    Application()->OnException = [&](TObject*, const std::exception& E) { Reported << E.what(); };
+    F.Item(u"Cut")->OnClick = [](TObject*) { throw Exception(u"Cut failed"); };
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) { F.Click(F.InPopup(P, {10, 10})); });
+    F.Click({370, 60});
+    Application()->OnException = nullptr;
+    QCOMPARE(Reported, QStringList{"Cut failed"});
+    QVERIFY(!OpenPopup());
+    QVERIFY(!QWidget::mouseGrabber());
+    QVERIFY(!GetCaptureControl());
+    // The ribbon works on: the next click reaches Btn.
+    F.Click({20, 35});
+    QCOMPARE(F.Trace.last(), QString("OnClick Btn"));
+  }
+
+  void anErrorInTheLoopReachesTheOpenerWithTheMouseReleased() {
+    Fixture F;
+    // The chunk's leave, sent from the loop when the pointer moves out of the popup, fails.
+    struct TFailingLeave : IRibbonItemObserver {
+      bool Armed = false;
+      void ItemStateChanged(TVeskCustomRibbonItem*, TRibbonItemState S) override {
+        if (Armed && S == TRibbonItemState::risNormal) throw Exception(u"leave failed");
+      }
+      void ItemCheckedChanged(TVeskCustomRibbonItem*, bool) override {}
+    } Observer;
+    SetRibbonItemObserver(&Observer);
+    QStringList Reported;
+    Application()->OnException = [&](TObject*, const std::exception& E) { Reported << E.what(); };
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      F.Move(F.InPopup(P, {95, 70}));  // the chunk turns hot
+      Observer.Armed = true;
+      F.Move({300, 350});
+      Observer.Armed = false;
+    });
+    F.Button(true, {370, 60});
+    SetRibbonItemObserver(nullptr);
+    Application()->OnException = nullptr;
+    // The error leaves the loop and reaches the press that opened the popup, which reports it.
+    QCOMPARE(Reported, QStringList{"leave failed"});
+    QVERIFY(!OpenPopup());
+    QVERIFY(!QWidget::mouseGrabber());
+    QVERIFY(!static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Big"))->PopupControl);
+  }
+
+  void aTooltipInThePopupShowsUnderIt() {
+    Fixture F;
+    F.Ribbon->SetShowHint(true);
+    F.Item(u"Cut")->SuperTooltip()->SetCaption(u"Cut it");
+    QRect Popup;
+    QPoint Seen;
+    QString Title;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      Popup = P->geometry();
+      QHelpEvent Request(QEvent::ToolTip, QPoint(10, 10), P->mapToGlobal(QPoint(10, 10)));
+      QCoreApplication::sendEvent(P, &Request);
+      if (auto* W = dynamic_cast<TVeskSuperTooltipWindow*>(CurrentHintWindow())) {
+        Seen = W->pos();
+        Title = Q(W->Title());
+      }
+      P->ClosePopup();
+    });
+    F.Click({370, 60});
+    QCOMPARE(Title, QString("Cut it"));
+    // From Cut's left edge in the popup; as far below the ribbon as the popup is high.
+    QCOMPARE(Seen, QPoint(Popup.x() + 4, F.Ribbon->mapToGlobal(QPoint(0, 115 + 86)).y()));
+    // The popup's closing hides it.
+    QVERIFY(!CurrentHintWindow());
+  }
+
+  void aLoopNestedInThePopupGetsItsInputUntouched() {
+    Fixture F;
+    QStringList Seen;
+    // Cut's mouse-down handler runs a modal loop of its own (as a dialog would), in which the
+    // user clicks outside the popup; that click is the dialog's business, not the popup's.
+    F.Item(u"Cut")->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+      QEventLoop Modal;
+      QTimer::singleShot(0, [&] {
+        F.Click({20, 35});
+        Modal.quit();
+      });
+      Modal.exec();
+      Seen << (OpenPopup() ? "open after the nested loop" : "closed by the nested loop");
+    };
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) { F.Button(true, F.InPopup(P, {10, 10})); });
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) { P->ClosePopup(); });
+    F.Button(true, {370, 60});
+    QCOMPARE(Seen, QStringList{"open after the nested loop"});
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
+  }
+
+  void aNilChunkIsAnError() {
+    Fixture F;
+    try {
+      TVeskRibbonChunkPopup::Create(F.Ribbon, nullptr);
+      QFAIL("no error");
+    } catch (const Exception& E) {
+      QCOMPARE(QString(E.what()), QString("Can't create a popup window for an unassigned chunk!"));
+    }
+  }
+
+  void repaintsOfTheChunkGoToThePopup() {
+    Fixture F;
+    int PopupPaints = -1;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      QCoreApplication::processEvents();
+      struct TCount : QObject {
+        int N = 0;
+        bool eventFilter(QObject*, QEvent* E) override {
+          if (E->type() == QEvent::Paint) ++N;
+          return false;
+        }
+      } Count;
+      P->installEventFilter(&Count);
+      F.Move(F.InPopup(P, {10, 10}));  // Cut turns hot and asks for a repaint
+      QCoreApplication::processEvents();
+      PopupPaints = Count.N;
+      P->removeEventFilter(&Count);
+      P->ClosePopup();
+    });
+    F.Click({370, 60});
+    QVERIFY(PopupPaints > 0);
+  }
+
+};
+
+QTEST_MAIN(TestChunkPopup)
+#include "tst_chunkpopup.moc"

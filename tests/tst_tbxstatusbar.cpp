@@ -1,0 +1,118 @@
+// The status bar: panels sized by their text or Size, the stretching panel taking the rest, the
+// size grip, painting through the theme, and the panels streamed as a collection.
+
+#include "FormStream.h"
+#include "Forms.h"
+#include "TBXStatusBar.h"
+#include "VeskRibbon.h"
+#include "VeskRibbonColors.h"
+
+#include <QtTest>
+
+using namespace vesk;
+
+class TstTbxStatusBar : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { InitializeRibbonSuite(); }
+
+  void panelsShareTheWidth() {
+    // The demo's bar: " Status text" stretching, "Test" as wide as its text, an empty panel of 70.
+    TForm* Form = TForm::Create(nullptr);
+    auto* Bar = TTBXStatusBar::Create(Form);
+    Bar->SetParent(Form);
+    Form->SetBounds(0, 0, 709, 200);
+    Form->SetClientWidth(709);
+    auto* Status = Bar->Panels()->Add();
+    Status->SetCaption(u" Status text");
+    Status->SetStretchPriority(1);
+    Bar->Panels()->Add()->SetCaption(u"Test");
+    Bar->Panels()->Add()->SetSize(70);
+    QCOMPARE(Bar->Width(), 709);
+    QCOMPARE(Bar->Top(), Form->ClientHeight() - TTBXStatusBar::DefaultHeight);  // along the bottom
+    const TRect A = Bar->GetPanelRect(0), B = Bar->GetPanelRect(1), C = Bar->GetPanelRect(2);
+    const int TestWidth = Bar->Canvas()->TextWidth(u"Test") + 2 + 2 + 2 * 4;
+    QCOMPARE(B.Width(), TestWidth);
+    QCOMPARE(C.Width(), 70);
+    QCOMPARE(A.Left, 0);
+    QCOMPARE(B.Left, A.Right);
+    QCOMPARE(C.Left, B.Right);
+    QCOMPARE(C.Right, 709 - TTBXStatusBar::SizeGripWidth);  // the grip keeps the corner
+    QCOMPARE(Bar->GetPanelAt({B.Left + 1, 5}), 1);
+    QCOMPARE(Bar->GetPanelAt({708, 5}), -1);
+    // Too narrow: the stretching panel gives up its room first, nothing overflows.
+    Form->SetClientWidth(100);
+    QCOMPARE(Bar->GetPanelRect(0).Width(), 0);
+    QVERIFY(Bar->GetPanelRect(2).Right <= 100 - TTBXStatusBar::SizeGripWidth);
+    // A hidden panel takes no room.
+    Form->SetClientWidth(709);
+    Bar->Panels()->Items(1)->SetVisible(false);
+    QVERIFY(Bar->GetPanelRect(1).IsEmpty());
+    QCOMPARE(Bar->GetPanelRect(2).Left, Bar->GetPanelRect(0).Right);
+    bool Raised = false;
+    try {
+      Bar->GetPanelRect(3);
+    } catch (const EListError&) {
+      Raised = true;
+    }
+    QVERIFY(Raised);
+    Form->Free();
+  }
+
+  void paintsThroughTheTheme() {
+    const uint32_t Saved1 = clrMenuCaptionBand1, Saved2 = clrMenuCaptionBand2;
+    clrMenuCaptionBand1 = clrMenuCaptionBand2 = 0xFFFF0000;
+    TForm* Form = TForm::Create(nullptr);
+    auto* Bar = TTBXStatusBar::Create(Form);
+    Bar->SetParent(Form);
+    Form->SetClientWidth(300);
+    Bar->Panels()->Add()->SetCaption(u"Ready");
+    const QImage Image = Bar->grab().toImage();
+    clrMenuCaptionBand1 = Saved1;
+    clrMenuCaptionBand2 = Saved2;
+    QCOMPARE(Image.pixel(150, 3), qRgb(255, 0, 0));  // the bar's upper band
+    Form->Free();
+  }
+
+  void panelsRoundTrip() {
+    const std::string Text =
+        "object Form1: TForm\n"
+        "  Left = 0\n"
+        "  Top = 0\n"
+        "  ClientWidth = 320\n"
+        "  ClientHeight = 240\n"
+        "  object TBXStatusBar1: TTBXStatusBar\n"
+        "    Left = 0\n"
+        "    Top = 222\n"
+        "    Width = 320\n"
+        "    Height = 18\n"
+        "    Panels = <\n"
+        "      item\n"
+        "        Caption = ' Status text'\n"
+        "        StretchPriority = 1\n"
+        "      end\n"
+        "      item\n"
+        "        Caption = 'Test'\n"
+        "      end\n"
+        "      item\n"
+        "        Alignment = taRightJustify\n"
+        "        Framed = False\n"
+        "        Size = 70\n"
+        "      end>\n"
+        "    UseSystemFont = False\n"
+        "  end\n"
+        "end\n";
+    TForm* Form = TForm::Create(nullptr);
+    Form->SetRecordsHandlers(true);
+    ReadComponentDescription(Text, Form);
+    auto* Bar = As<TTBXStatusBar>(Form->FindComponent(u"TBXStatusBar1"));
+    QVERIFY(Bar);
+    QCOMPARE(Bar->Panels()->Count(), 3);
+    QCOMPARE(Bar->Panels()->Items(2)->Size(), 70);
+    QCOMPARE(QString::fromStdString(WriteComponentDescription(Form)), QString::fromStdString(Text));
+    Form->Free();
+  }
+};
+
+QTEST_MAIN(TstTbxStatusBar)
+#include "tst_tbxstatusbar.moc"
