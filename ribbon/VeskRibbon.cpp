@@ -85,7 +85,10 @@ void TVeskRibbonBase::ContextChanged(int Index) {
 void TVeskRibbonBase::EnsureRootItems() const {
   // The reader starts loading only after construction, so the sizing within construction
   // must not create them.
-  if (FRootItemsSettled || !FConstructed || IsLoading() || IsDestroying() || FRootItem->ChildCount() != 0) return;
+  if (FRootItemsSettled || !FConstructed || IsLoading() || IsDestroying()) return;
+  // Root items placed by hand count as made: freeing them later leaves the ribbon without.
+  FRootItemsSettled = true;
+  if (FRootItem->ChildCount() != 0) return;
   const_cast<TVeskRibbonBase*>(this)->CreateDefaultRootItems();
 }
 

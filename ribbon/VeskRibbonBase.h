@@ -692,7 +692,7 @@ private:
   void EnsureRootItems() const;
   TVeskRootItem* FRootItem = nullptr;
   bool FConstructed = false;
-  bool FRootItemsSettled = false;  // made by default or read: never made again
+  mutable bool FRootItemsSettled = false;  // made by default or read: never made again
   TVeskRibbonTabs* FTabsItem = nullptr;
   TVeskRibbonToolbar* FToolbarItem = nullptr;
   std::unique_ptr<TVeskRibbonMetrics> FRibbonMetrics;
