@@ -245,6 +245,15 @@ void TControl::ApplyAnchors(TControl* C) {
 
 void TControl::ParentChanged() {
   RememberAnchorBase();
+  // A Qt widget that holds a control passes its font on as a parent control does; it tells
+  // of its font changes (also those of the application font it follows) through its events.
+  QWidget* Host = Parent() ? nullptr : parentWidget();
+  if (Host != FFontHost) {
+    if (FFontHost) FFontHost->removeEventFilter(this);
+    FFontHost = Host;
+    if (Host) Host->installEventFilter(this);
+  }
+  HostFontChanged();
   if (TControl* P = Parent()) {
     ParentFontChanged(P->Font());
     ParentColorChanged(P->Color());
@@ -327,8 +336,9 @@ void TControl::ColorChanged() {
 
 void TControl::SetParentFont(bool Value) {
   FParentFont = Value;
-  if (Value)
-    if (TControl* P = Parent()) ParentFontChanged(P->Font());
+  if (!Value) return;
+  if (TControl* P = Parent()) ParentFontChanged(P->Font());
+  else HostFontChanged();
 }
 
 void TControl::ParentFontChanged(const TFont* Source) {
@@ -336,6 +346,19 @@ void TControl::ParentFontChanged(const TFont* Source) {
   FFollowingParent = true;
   FFont->Assign(Source);
   FFollowingParent = false;
+}
+
+void TControl::HostFontChanged() {
+  if (!FParentFont || !FFontHost) return;
+  FFollowingParent = true;
+  FFont->AssignQFont(FFontHost->font());
+  FFollowingParent = false;
+}
+
+bool TControl::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FFontHost && Event->type() == QEvent::FontChange && !IsDestroying())
+    Guarded([this] { HostFontChanged(); });
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TControl::FontChanged() {
@@ -426,6 +449,33 @@ void TControl::SetControlStyle(TControlStyle Value) {
   FControlStyle = Value;
   setAttribute(Qt::WA_OpaquePaintEvent, Value.Contains(CS::csOpaque));
   setAutoFillBackground(!Value.Contains(CS::csOpaque));
+}
+
+void TControl::PreferredSizeChanged() { updateGeometry(); }
+
+static QSizePolicy::Policy ToQtPolicy(TSizePolicy P) {
+  switch (P) {
+    case TSizePolicy::spFixed: return QSizePolicy::Fixed;
+    case TSizePolicy::spExpanding: return QSizePolicy::Expanding;
+    case TSizePolicy::spPreferred: break;
+  }
+  return QSizePolicy::Preferred;
+}
+
+void TControl::SetSizePolicy(TSizePolicy Horizontal, TSizePolicy Vertical) {
+  setSizePolicy(ToQtPolicy(Horizontal), ToQtPolicy(Vertical));
+}
+
+QSize TControl::sizeHint() const {
+  const TSize S = PreferredSize();
+  const QSize Base = QWidget::sizeHint();
+  return {S.cx >= 0 ? S.cx : Base.width(), S.cy >= 0 ? S.cy : Base.height()};
+}
+
+QSize TControl::minimumSizeHint() const {
+  const TSize S = MinimumPreferredSize();
+  const QSize Base = QWidget::minimumSizeHint();
+  return {S.cx >= 0 ? S.cx : Base.width(), S.cy >= 0 ? S.cy : Base.height()};
 }
 
 void TControl::Invalidate() { update(); }
@@ -720,6 +770,8 @@ void TControl::Loaded() {
     ParentFontChanged(P->Font());
     ParentColorChanged(P->Color());
     ParentShowHintChanged(P->ShowHint());
+  } else {
+    HostFontChanged();
   }
   RememberAnchorBase();
   AlignControls();

@@ -7,6 +7,7 @@
 #include "Graphics.h"
 #include "Keys.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <initializer_list>
@@ -53,6 +54,13 @@ VESK_ENUM_INFO(TControlStyleFlag, "csAcceptsControls", "csCaptureMouse", "csDesi
                "csClickEvents", "csFramed", "csSetCaption", "csOpaque", "csDoubleClicks", "csFixedWidth",
                "csFixedHeight", "csNoDesignVisible", "csReplicatable", "csNoStdEvents",
                "csDisplayDragImage", "csReflector", "csActionClient", "csMenuEvents")
+
+/// How a control grows in a Qt layout along one direction.
+enum class TSizePolicy {
+  spFixed,      // keeps its preferred size
+  spPreferred,  // prefers its preferred size, may grow or shrink
+  spExpanding,  // takes all the room it can get
+};
 
 using TKeyEvent = TEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = TEvent<void(TObject* Sender, char16_t& Key)>;
@@ -159,6 +167,17 @@ public:
   /// Limits the control's window to the polygon (client pixels, alternate filling); an empty
   /// list gives the whole rectangle back.
   void SetWindowRegion(std::initializer_list<TPoint> Polygon);
+
+  // Qt layouts ------------------------------------------------------------
+  /// The size a Qt layout gives the control by preference, and the least it may give; a
+  /// negative part leaves that direction to Qt.
+  virtual TSize PreferredSize() const { return {-1, -1}; }
+  virtual TSize MinimumPreferredSize() const { return {-1, -1}; }
+  /// Tells the layout that holds the control that the sizes above changed.
+  void PreferredSizeChanged();
+  void SetSizePolicy(TSizePolicy Horizontal, TSizePolicy Vertical);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   /// Repaints the whole control at the next paint.
   void Invalidate();
@@ -271,6 +290,7 @@ protected:
   void enterEvent(QEnterEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
   void childEvent(QChildEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void SizeChanged();
@@ -284,6 +304,8 @@ private:
   void ApplyHint();
   void ApplyTabOrder();
   void ParentFontChanged(const TFont* Source);
+  /// Follows the font of a parent widget that is no control (a Qt window or container).
+  void HostFontChanged();
   void ParentColorChanged(TColor Source);
   void ParentShowHintChanged(bool Source);
   bool MouseOutsideDropped(const QMouseEvent* Event) const;
@@ -315,6 +337,8 @@ private:
   bool FAlignPending = false;
   bool FSettingBoundsByAlign = false;
   QSize FResizedSize{-1, -1};
+  // The parent widget that is no control, watched for font changes.
+  QPointer<QWidget> FFontHost;
   TRect FAnchorBase;
   QSize FAnchorParentSize{-1, -1};
 };

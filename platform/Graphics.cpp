@@ -128,6 +128,23 @@ void TFont::Assign(const TPersistent* Source) {
   Changed();
 }
 
+void TFont::AssignQFont(const QFont& Source) {
+  constexpr double PixelsPerInch = 96, PointsPerInch = 72;
+  const int Pixels = Source.pixelSize() > 0 ? Source.pixelSize()
+                                            : std::max(1, qRound(Source.pointSizeF() * PixelsPerInch / PointsPerInch));
+  TFontStyles Style;
+  if (Source.bold()) Style.Include(TFontStyle::fsBold);
+  if (Source.italic()) Style.Include(TFontStyle::fsItalic);
+  if (Source.underline()) Style.Include(TFontStyle::fsUnderline);
+  if (Source.strikeOut()) Style.Include(TFontStyle::fsStrikeOut);
+  const WideString Name = Source.family().toStdU16String();
+  if (Name == FName && -Pixels == FHeight && Style == FStyle) return;
+  FName = Name;
+  FHeight = -Pixels;
+  FStyle = Style;
+  Changed();
+}
+
 bool TFont::SameAs(const TFont& O) const {
   return FCharset == O.FCharset && FColor == O.FColor && FHeight == O.FHeight && FName == O.FName &&
          FStyle == O.FStyle;

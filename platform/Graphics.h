@@ -94,6 +94,9 @@ public:
   TPersistent* GetOwner() const override { return FOwner; }
   bool SameAs(const TFont& Other) const;
 
+  /// Takes family, character height and style from a Qt font (a point size counts at 96
+  /// pixels per inch); the colour and charset stay. One change notification at most.
+  void AssignQFont(const QFont& Source);
   /// The Qt font for this description (cached until the next change).
   const QFont& ToQFont() const;
 

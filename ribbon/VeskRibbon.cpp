@@ -34,7 +34,10 @@ static void DefineRibbonBase(TPropList& L) {
 VESK_IMPLEMENT_COMPONENT(TVeskRibbonBase, TCustomControl, DefineRibbonBase)
 
 TVeskRibbonBase::TVeskRibbonBase(TComponent* AOwner) : TCustomControl(AOwner) {
+  // A program that never started the suite still gets a working ribbon.
+  InitializeRibbonSuite();
   SetDoubleBuffered(true);
+  SetSizePolicy(TSizePolicy::spExpanding, TSizePolicy::spFixed);
   SetControlStyle((ControlStyle() + TControlStyle{TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csOpaque}) -
                   TControlStyle{TControlStyleFlag::csAcceptsControls, TControlStyleFlag::csSetCaption});
   SetTabStop(true);
@@ -49,6 +52,7 @@ void TVeskRibbonBase::AfterConstruction() {
   TCustomControl::AfterConstruction();
   // Never lower than the minimum, also before anyone sets the bounds.
   KeepMinimumHeight();
+  FConstructed = true;
 }
 
 TVeskRibbonBase::~TVeskRibbonBase() {
@@ -82,13 +86,25 @@ void TVeskRibbonBase::ContextChanged(int Index) {
   if (!IsLoading() && !IsDestroying()) Invalidate();
 }
 
+void TVeskRibbonBase::EnsureRootItems() const {
+  // The reader starts loading only after construction, so the sizing within construction
+  // must not create them.
+  if (FRootItemsSettled || !FConstructed || IsLoading() || IsDestroying()) return;
+  // Root items placed by hand count as made: freeing them later leaves the ribbon without.
+  FRootItemsSettled = true;
+  if (FRootItem->ChildCount() != 0) return;
+  const_cast<TVeskRibbonBase*>(this)->CreateDefaultRootItems();
+}
+
 TVeskRibbonTabs* TVeskRibbonBase::Tabs() const {
+  EnsureRootItems();
   if (FTabsItem) return FTabsItem;
   if (FRootItem && FRootItem->ChildCount() >= 1) return As<TVeskRibbonTabs>(FRootItem->GetItem(0));
   return nullptr;
 }
 
 TVeskRibbonToolbar* TVeskRibbonBase::Toolbar() const {
+  EnsureRootItems();
   if (FToolbarItem) return FToolbarItem;
   if (FRootItem && FRootItem->ChildCount() >= 2) return As<TVeskRibbonToolbar>(FRootItem->GetItem(1));
   return nullptr;
@@ -144,6 +160,8 @@ void TVeskRibbonBase::SetStripFlag(bool& Flag, bool V) {
 void TVeskRibbonBase::LayoutParts(TRibbonLayoutParts Parts) {
   FRibbonMetrics->Measure(Parts, Canvas());
   FRibbonMetrics->Arrange(Parts);
+  // The preferred size follows the chunks and the height.
+  PreferredSizeChanged();
 }
 
 void TVeskRibbonBase::Relayout() {
@@ -172,6 +190,7 @@ int TVeskRibbonBase::MinimumHeight() const {
 }
 
 void TVeskRibbonBase::CreateDefaultRootItems() {
+  FRootItemsSettled = true;
   auto* TabsItem = TVeskRibbonTabs::Create(Owner());
   TabsItem->SetName(UniqueComponentName(TabsItem->ClassName()));
   auto* ToolbarItem = TVeskRibbonToolbar::Create(Owner());
@@ -201,12 +220,13 @@ void TVeskRibbonBase::CreateWnd() {
   TCustomControl::CreateWnd();
   // The ribbon's drop-downs open through its one drop menu, made with its window.
   if (!FDropMenu) FDropMenu = TVeskRibbonDropMenu::Create(this);
-  if (!IsLoading() && FRootItem->ChildCount() == 0) CreateDefaultRootItems();
+  EnsureRootItems();
 }
 
 void TVeskRibbonBase::Loaded() {
   TCustomControl::Loaded();
   KeepMinimumHeight();
+  FRootItemsSettled = true;
   if (FRootItem->ChildCount() == 0) {
     CreateDefaultRootItems();
   } else {
@@ -226,6 +246,18 @@ void TVeskRibbonBase::Resize() {
   TCustomControl::Resize();
   // While reading, the strip flags that set the minimum may still follow: Loaded keeps it.
   if (!IsLoading()) KeepMinimumHeight();
+}
+
+TSize TVeskRibbonBase::PreferredSize() const {
+  int Full = 0, Narrowest = 0;
+  FRibbonMetrics->ChunkBandWidths(Full, Narrowest);
+  return {Full + TVeskRibbonMetrics::ChunkBandMarginsWidth(), std::max(Height(), MinimumHeight())};
+}
+
+TSize TVeskRibbonBase::MinimumPreferredSize() const {
+  int Full = 0, Narrowest = 0;
+  FRibbonMetrics->ChunkBandWidths(Full, Narrowest);
+  return {Narrowest + TVeskRibbonMetrics::ChunkBandMarginsWidth(), MinimumHeight()};
 }
 
 void TVeskRibbonBase::KeepMinimumHeight() {

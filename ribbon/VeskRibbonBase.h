@@ -648,6 +648,11 @@ public:
   WideString UniqueComponentName(const WideString& ClassName) const;
   /// The current minimum height: larger while the tab strip or toolbar shows.
   int MinimumHeight() const;
+  /// In a Qt layout: wide enough for the current tab's chunks in their widest form, as high
+  /// as the ribbon is (never below the minimum height).
+  TSize PreferredSize() const override;
+  /// In a Qt layout: the chunks in their narrowest form, and the minimum height.
+  TSize MinimumPreferredSize() const override;
 
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, int Order) override;
@@ -684,7 +689,12 @@ private:
   void SetStripFlag(bool& Flag, bool V);
   /// Raises the height to MinimumHeight when it is lower.
   void KeepMinimumHeight();
+  /// A ribbon made in code gets its tab collection and toolbar when first asked for them;
+  /// one being read gets them from its description, or when reading ends.
+  void EnsureRootItems() const;
   TVeskRootItem* FRootItem = nullptr;
+  bool FConstructed = false;
+  mutable bool FRootItemsSettled = false;  // made by default or read: never made again
   TVeskRibbonTabs* FTabsItem = nullptr;
   TVeskRibbonToolbar* FToolbarItem = nullptr;
   std::unique_ptr<TVeskRibbonMetrics> FRibbonMetrics;

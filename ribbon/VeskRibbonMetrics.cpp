@@ -504,6 +504,22 @@ int CollapsedWidthOf(const TVeskCustomRibbonChunk* Chunk) {
 }
 }  // namespace
 
+void TVeskRibbonMetrics::ChunkBandWidths(int& Full, int& Narrowest) const {
+  Full = Narrowest = 0;
+  const TVeskCustomRibbonTab* Tab = CurrentTab();
+  if (!Tab || Tab->ChildCount() == 0) return;
+  const int N = Tab->ChildCount();
+  Full = Narrowest = ChunkGap * (N - 1);
+  for (int K = 0; K < N; ++K) {
+    const TVeskCustomRibbonChunk* Chunk = ChunkAt(Tab, K);
+    const TVeskCustomRibbonItemMetrics* M = Chunk->Metrics();
+    Full += M->StageWidth[0];
+    Narrowest += Chunk->Collapsable() ? CollapsedWidthOf(Chunk) : M->StageWidth[2];
+  }
+}
+
+int TVeskRibbonMetrics::ChunkBandMarginsWidth() { return ChunkBandMargins; }
+
 void TVeskRibbonMetrics::SortCollapseOrder(int* Order, const int* Priority, int N) {
   // A gapped insertion sort: equal priorities do not necessarily keep their index order, and
   // the walk's order among default priorities follows from exactly this procedure.
@@ -518,13 +534,8 @@ void TVeskRibbonMetrics::CollapseChunks() {
   if (!Tab || Tab->ChildCount() == 0) return;
   const int N = Tab->ChildCount();
   const int Available = FRibbon->Width() - ChunkBandMargins;
-  int Full = ChunkGap * (N - 1), Minimum = ChunkGap * (N - 1);
-  for (int K = 0; K < N; ++K) {
-    const TVeskCustomRibbonChunk* Chunk = ChunkAt(Tab, K);
-    const TVeskCustomRibbonItemMetrics* M = Chunk->Metrics();
-    Full += M->StageWidth[0];
-    Minimum += Chunk->Collapsable() ? CollapsedWidthOf(Chunk) : M->StageWidth[2];
-  }
+  int Full = 0, Minimum = 0;
+  ChunkBandWidths(Full, Minimum);
   if (Minimum >= Available) {
     // Even the narrowest forms overflow: show them all and let the right end go.
     for (int K = 0; K < N; ++K) CollapseFully(ChunkAt(Tab, K));

@@ -120,6 +120,11 @@ public:
   /// width where they can. Selects precomputed widths only: it never measures text and, once
   /// its buffers have grown to the number of chunks, never allocates.
   virtual void CollapseChunks();
+  /// Widths of the current tab's chunks side by side, gaps included: every chunk in its
+  /// widest form, and every chunk in its narrowest (0 and 0 without chunks).
+  void ChunkBandWidths(int& Full, int& Narrowest) const;
+  /// Left and right margins of the chunk band together.
+  static int ChunkBandMarginsWidth();
   virtual void Expand(TVeskCustomRibbonChunk* Chunk);
   virtual void CollapseFully(TVeskCustomRibbonChunk* Chunk);
   /// One collapse step of the chunk; Total is the running width of all chunks.

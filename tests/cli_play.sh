@@ -249,7 +249,8 @@ state B risPressed
 checked B true
 state B risCheckedPressed
 checked A false
-state A risNormal"
+state A risNormal
+tab 1"
 
 # Errors: a malformed script line names its line; bad arguments; a missing file.
 set +e

@@ -89,8 +89,7 @@ private slots:
     auto* Taken = TComponent::Create(Outer);
     Taken->SetName(u"VeskRibbonTabs1");  // a name up the owner chain counts too
     auto* Ribbon = TVeskRibbon::Create(Form);
-    QCOMPARE(Ribbon->Tabs(), nullptr);  // nothing before the window exists
-    Ribbon->HandleNeeded();
+    QVERIFY(!Ribbon->HandleAllocated());  // there at once, before the window exists
     QCOMPARE(Q(Ribbon->Tabs()->Name()), QString("VeskRibbonTabs2"));
     QCOMPARE(Q(Ribbon->Toolbar()->Name()), QString("VeskRibbonToolbar1"));
     QCOMPARE(Ribbon->Tabs()->Owner(), Form);
