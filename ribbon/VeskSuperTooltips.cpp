@@ -105,7 +105,7 @@ WideString TVeskSuperTooltipWindow::ShortCutSuffix() const {
   if (!P || !P->GetOrd) return {};
   const auto Key = static_cast<TShortCut>(P->GetOrd(FData->OwnerItem()));
   if (Key == 0) return {};
-  const WideString Text = ShortCutToText(Key);
+  const WideString Text = ShortCutToNativeText(Key);
   return Text.empty() ? WideString() : u" (" + Text + u")";
 }
 
