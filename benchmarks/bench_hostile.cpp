@@ -5,6 +5,7 @@
 // Run: bench_hostile [--benchmark_filter=...]
 
 #include "FormStream.h"
+#include "QtBenchMain.h"
 #include "VeskRibbon.h"
 
 #include <QApplication>
@@ -68,13 +69,4 @@ BENCHMARK(BM_Check<Caption>)->Name("Check/caption")->Arg(1000000)->Arg(10000000)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  InitializeRibbonSuite();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunQtBenchmarks(argc, argv, [] { vesk::InitializeRibbonSuite(); }); }

@@ -9,6 +9,7 @@
 #include "DemoRibbon.h"
 #include "FormStream.h"
 #include "Forms.h"
+#include "QtBenchMain.h"
 #include "VeskRibbon.h"
 
 #include <QApplication>
@@ -146,12 +147,7 @@ BENCHMARK(BM_ResizeSweep)->ArgName("tab")->Arg(0)->Arg(1)->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (Demo().Form) Demo().Form->Free();
-  return 0;
+  return bench::RunQtBenchmarks(argc, argv, {}, [] {
+    if (Demo().Form) Demo().Form->Free();
+  });
 }

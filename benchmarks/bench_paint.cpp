@@ -10,6 +10,7 @@
 #include "FormStream.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "QtBenchMain.h"
 #include "TBXThemes.h"
 #include "TBXVeskRibbonTheme.h"
 #include "VeskRibbon.h"
@@ -145,12 +146,7 @@ BENCHMARK(BM_ItemRepaint)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (Demo().Form) Demo().Form->Free();
-  return 0;
+  return bench::RunQtBenchmarks(argc, argv, {}, [] {
+    if (Demo().Form) Demo().Form->Free();
+  });
 }

@@ -9,6 +9,7 @@
 // popup opens its own loop.
 
 #include "DemoRibbon.h"
+#include "QtBenchMain.h"
 #include "TBXThemes.h"
 #include "TBXVeskRibbonTheme.h"
 #include "VeskRibbon.h"
@@ -127,13 +128,8 @@ BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  InitializeRibbonSuite();
-  TBXSetTheme(VeskRibbonThemeName);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunQtBenchmarks(argc, argv, [] {
+    vesk::InitializeRibbonSuite();
+    vesk::TBXSetTheme(vesk::VeskRibbonThemeName);
+  });
 }

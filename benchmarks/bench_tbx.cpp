@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "ImgList.h"
+#include "QtBenchMain.h"
 #include "TBXItems.h"
 #include "TBXPopup.h"
 #include "VeskRibbon.h"
@@ -84,12 +85,4 @@ BENCHMARK(BM_PopupMenu40WithItems)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunQtBenchmarks(argc, argv); }

@@ -1,5 +1,7 @@
 #include "VeskRibbonDropMenu.h"
 
+#include "VeskGraphUtils.h"
+
 #include <QMouseEvent>
 
 #include <utility>
@@ -15,10 +17,6 @@ TDropWindowObserver& Observer() {
 
 TDropWindowObserver SetDropWindowObserver(TDropWindowObserver Value) { return std::exchange(Observer(), std::move(Value)); }
 
-std::vector<TPoint> PopupWindowOutline(int W, int H) {
-  return {{1, 0}, {W - 1, 0}, {W, 1}, {W, H - 2}, {W - 2, H}, {1, H - 1}, {0, H - 2}, {0, 1}};
-}
-
 // ---------------------------------------------------------------------------
 // TvskPopupWindow
 // ---------------------------------------------------------------------------
@@ -27,7 +25,7 @@ TvskPopupWindow::~TvskPopupWindow() {
   if (FAnnounced && Observer()) Observer()(this, false);
 }
 
-void TvskPopupWindow::SizeChanged(int Width, int Height) { SetWindowRegion(PopupWindowOutline(Width, Height)); }
+void TvskPopupWindow::SizeChanged(int Width, int Height) { SetWindowRegion(CutCornerOutline(Width, Height)); }
 
 TComponent* TvskPopupWindow::OwnerComponent() const {
   TTBCustomItem* I = Item();

@@ -10,12 +10,7 @@
 
 namespace vesk {
 
-/// The outline of a popup window of W x H pixels, clockwise from the top-left corner: each
-/// corner is cut by one pixel, the bottom-right one by two, and the bottom edge runs one pixel
-/// higher at its left end.
-std::vector<TPoint> PopupWindowOutline(int W, int H);
-
-/// A popup window clipped to PopupWindowOutline on every size change.
+/// A popup window clipped to CutCornerOutline on every size change.
 class TvskPopupWindow : public TTBXPopupWindow {
 public:
   using TTBXPopupWindow::TTBXPopupWindow;

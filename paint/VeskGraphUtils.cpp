@@ -404,4 +404,21 @@ void DrawTabSeparators(TGraphics& Graphics, std::span<const TTabSeparatorTab> Ta
     if (Tab.Visible) DrawPixelLine(Graphics, Pen, Tab.Rect.Right - 1, Tab.Rect.Top, Tab.Rect.Right - 1, Tab.Rect.Bottom - 1);
 }
 
+// ---------------------------------------------------------------------------
+// Tip and popup windows
+// ---------------------------------------------------------------------------
+
+std::vector<TPoint> CutCornerOutline(int W, int H) {
+  return {{1, 0}, {W - 1, 0}, {W, 1}, {W, H - 2}, {W - 2, H}, {1, H - 1}, {0, H - 2}, {0, 1}};
+}
+
+void PaintTipBackground(TGraphics& G, int W, int H) {
+  enum { CornerRadius = 2 };
+  G.SetSmoothingMode(smHighSpeed);
+  G.FillRectangle(TSolidBrush(0xFFFFFFFF), 0, 0, W, H);
+  G.SetSmoothingMode(smHighQuality);
+  G.FillRectangle(TLinearGradientBrush(TPointF{0, 0}, TPointF{0, double(H)}, clrTipBackTop, clrTipBackBottom), 0, 0, W, H);
+  DrawRoundRect(G, TGPPen(clrTipBorder), 0, 0, W - 1, H - 1, CornerRadius);
+}
+
 }  // namespace vesk

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace vesk {
 
@@ -136,6 +137,15 @@ void DrawGripDot(TGraphics& Graphics, int X, int Y, TARGB Dark, TARGB Light, boo
 void DrawGripRow(TGraphics& Graphics, const TRect& Rect, TARGB Dark, TARGB Light);
 /// Three mirrored dots in Rect's bottom-right corner.
 void DrawSizeGrip(TGraphics& Graphics, const TRect& Rect, TARGB Dark, TARGB Light);
+
+/// The outline of drop-menu, tooltip and key-tip windows of W x H pixels, clockwise from the
+/// top-left corner: each corner is cut by one pixel, the bottom-right one by two, and the
+/// bottom edge runs one pixel higher at its left end. For a window region.
+std::vector<TPoint> CutCornerOutline(int W, int H);
+/// Paints the background of a tip window W x H (tooltips and key tips): white, the vertical
+/// gradient from clrTipBackTop to clrTipBackBottom, and the rounded outline in clrTipBorder.
+/// Leaves smoothing on.
+void PaintTipBackground(TGraphics& Graphics, int W, int H);
 
 // ---------------------------------------------------------------------------
 // Captions

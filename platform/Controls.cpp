@@ -292,15 +292,17 @@ void TControl::SetFloatingWindow(bool PointerThrough) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-void TControl::SetWindowRegion(std::span<const TPoint> Polygon) {
+void SetWidgetRegion(QWidget* Widget, std::span<const TPoint> Polygon) {
   if (Polygon.empty()) {
-    clearMask();
+    Widget->clearMask();
     return;
   }
   QPolygon P;
   for (const TPoint& Pt : Polygon) P << QPoint(Pt.X, Pt.Y);
-  setMask(QRegion(P, Qt::OddEvenFill));
+  Widget->setMask(QRegion(P, Qt::OddEvenFill));
 }
+
+void TControl::SetWindowRegion(std::span<const TPoint> Polygon) { SetWidgetRegion(this, Polygon); }
 
 void TControl::SetCaption(const WideString& Value) {
   if (Value == FCaption) return;
@@ -703,13 +705,6 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
 TPoint GetCursorPos() {
   const QPoint P = QCursor::pos();
   return {P.x(), P.y()};
-}
-
-void TControl::SetWindowRegion(std::initializer_list<TPoint> Polygon) {
-  if (Polygon.size() == 0) return clearMask();
-  QPolygon Points;
-  for (const TPoint& P : Polygon) Points << QPoint(P.X, P.Y);
-  setMask(QRegion(Points, Qt::OddEvenFill));
 }
 
 TRect ParentWindowRect(const TControl* Control) {

@@ -71,6 +71,10 @@ using TMouseWheelEvent =
 // TControl
 // ---------------------------------------------------------------------------
 
+/// Cuts Widget's window to a polygon in client pixels (alternate filling); an empty polygon
+/// gives the whole rectangle back.
+void SetWidgetRegion(QWidget* Widget, std::span<const TPoint> Polygon);
+
 /// A component that is a QWidget. It lives in two trees: its owner (a component, which destroys
 /// what it owns) and its parent widget; destroying it through either removes it from both.
 /// Coordinates are pixels, relative to the parent's client area; rectangles exclude their
@@ -163,10 +167,6 @@ public:
   /// The hint request, when the pointer has rested on the control: HintInfo comes filled with
   /// the control's Hint and a plain tooltip; returns false for no hint. See Hints.h.
   virtual bool HintShow(THintInfo& HintInfo) { return true; }
-
-  /// Limits the control's window to the polygon (client pixels, alternate filling); an empty
-  /// list gives the whole rectangle back.
-  void SetWindowRegion(std::initializer_list<TPoint> Polygon);
 
   // Qt layouts ------------------------------------------------------------
   /// The size a Qt layout gives the control by preference, and the least it may give; a

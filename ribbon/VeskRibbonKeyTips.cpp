@@ -95,8 +95,7 @@ void TVeskRibbonKeyTip::PlaceKeyTip() {
   }
   const TPoint S = TipControl->ClientToScreen(P);
   SetBounds(S.X, S.Y, W, H);
-  const std::vector<TPoint> Outline = TipWindowOutline(W, H);
-  SetWindowRegion(Outline);
+  SetWindowRegion(CutCornerOutline(W, H));
   FShownSerial = ++ShowSerial;
   Show();
 }
@@ -106,23 +105,6 @@ void TVeskRibbonKeyTip::Paint() {
   PaintTipBackground(G, ClientWidth(), ClientHeight());
   TRect R = ClientRect();
   G.DrawText(KeyText, R, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, clrTipText);
-}
-
-// ---------------------------------------------------------------------------
-// Tip window background
-// ---------------------------------------------------------------------------
-
-std::vector<TPoint> TipWindowOutline(int W, int H) {
-  return {{1, 0}, {W - 1, 0}, {W, 1}, {W, H - 2}, {W - 2, H}, {1, H - 1}, {0, H - 2}, {0, 1}};
-}
-
-void PaintTipBackground(TGraphics& G, int W, int H) {
-  enum { CornerRadius = 2 };
-  G.SetSmoothingMode(smHighSpeed);
-  G.FillRectangle(TSolidBrush(0xFFFFFFFF), 0, 0, W, H);
-  G.SetSmoothingMode(smHighQuality);
-  G.FillRectangle(TLinearGradientBrush(TPointF{0, 0}, TPointF{0, double(H)}, clrTipBackTop, clrTipBackBottom), 0, 0, W, H);
-  DrawRoundRect(G, TGPPen(clrTipBorder), 0, 0, W - 1, H - 1, CornerRadius);
 }
 
 void SetKeyTipsListener(std::function<void(TVeskRibbonBase*)> Listener) { KeyTipsListener = std::move(Listener); }

@@ -44,14 +44,6 @@ private:
   uint64_t FShownSerial = 0;
 };
 
-/// The outline of a tip window (key tips and super tooltips) W x H: a rectangle with its
-/// corners cut, in client pixels.
-std::vector<TPoint> TipWindowOutline(int Width, int Height);
-/// Paints the background of a tip window W x H: white, the vertical gradient from
-/// clrTipBackTop to clrTipBackBottom, and the rounded outline in clrTipBorder. Leaves
-/// smoothing on.
-void PaintTipBackground(TGraphics& Graphics, int Width, int Height);
-
 /// Called whenever a ribbon's shown key tips or key-tip level may have changed, once the
 /// operation that changed them has finished (tools and tests listen); nullptr removes it.
 void SetKeyTipsListener(std::function<void(TVeskRibbonBase* Ribbon)> Listener);

@@ -221,9 +221,7 @@ void TVeskSuperTooltipWindow::ActivateHint(const TRect& Rect, const WideString& 
       R = Bounds(X, Y, W, H);
     }
   }
-  // The corners are cut.
-  const int W = R.Width(), H = R.Height();
-  SetWindowRegion({{1, 0}, {W - 1, 0}, {W, 1}, {W, H - 2}, {W - 2, H}, {1, H - 1}, {0, H - 2}, {0, 1}});
+  SetWindowRegion(CutCornerOutline(R.Width(), R.Height()));
   ShowAt(R);
 }
 
@@ -246,11 +244,7 @@ void TVeskSuperTooltipWindow::Paint() {
   const int W = Width(), H = Height();
   TCanvas* C = Canvas();
   TGraphics G(C);
-  G.FillRectangle(TSolidBrush(0xFFFFFFFF), 0, 0, W, H);
-  G.SetSmoothingMode(smHighQuality);
-  G.FillRectangle(TLinearGradientBrush(TPointF{0, 0}, TPointF{0, double(H)}, clrTipBackTop, clrTipBackBottom), 0, 0, W,
-                  H);
-  DrawRoundRect(G, TGPPen(clrTipBorder), 0, 0, W - 1, H - 1, 2);
+  PaintTipBackground(G, W, H);
   const TARGB Text = clrTipText;
   if (!FData || FData->IsSimple()) {
     TRect R = ClientRect();

@@ -3,6 +3,7 @@
 
 #include "TBXPopup.h"
 
+#include "Controls.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "Keys.h"
@@ -126,15 +127,7 @@ void TTBXPopupWindow::ScrollIntoView(TTBItemViewer* Viewer) {
   else if (R.Bottom > height() - B) ScrollBy(R.Bottom - (height() - B));
 }
 
-void TTBXPopupWindow::SetWindowRegion(const std::vector<TPoint>& Polygon) {
-  if (Polygon.empty()) {
-    clearMask();
-    return;
-  }
-  QPolygon Q;
-  for (const TPoint& P : Polygon) Q << QPoint(P.X, P.Y);
-  setMask(QRegion(Q, Qt::OddEvenFill));
-}
+void TTBXPopupWindow::SetWindowRegion(const std::vector<TPoint>& Polygon) { SetWidgetRegion(this, Polygon); }
 
 void TTBXPopupWindow::HostInvalidate(const TRect& R) { update(QRect(R.Left, R.Top, R.Width(), R.Height())); }
 

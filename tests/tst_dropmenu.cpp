@@ -5,8 +5,10 @@
 // VESK_XCB_TOO
 
 #include "Forms.h"
+#include "MoveWatch.h"
 #include "TBXItems.h"
 #include "VeskRibbon.h"
+#include "VeskGraphUtils.h"
 #include "VeskRibbonDropMenu.h"
 #include "VeskRibbonItems.h"
 #include "vskTBXItems.h"
@@ -22,16 +24,7 @@ namespace {
 QString Q(const WideString& S) { return QString::fromStdU16String(S); }
 QString StateName(TRibbonItemState S) { return TEnumTraits<TRibbonItemState>::Info().Names[size_t(S)]; }
 
-// Remembers where the last pointer move delivered to any widget happened, in screen pixels.
-class TMoveWatch : public QObject {
-public:
-  TMoveWatch() { QCoreApplication::instance()->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* E) override {
-    if (E->type() == QEvent::MouseMove) LastGlobal = static_cast<QMouseEvent*>(E)->globalPosition().toPoint();
-    return false;
-  }
-  QPoint LastGlobal{-1, -1};
-};
+using test::TMoveWatch;
 
 // A ribbon with one tab and chunk: Split (small split button) and Whole (whole-button
 // drop-down) open the group Menu: &Alpha, &Beta, &One and &Two (radio group 1, One checked),
@@ -168,7 +161,7 @@ private slots:
 
   void outlineOfAPopupWindow() {
     const std::vector<TPoint> Expected{{1, 0}, {99, 0}, {100, 1}, {100, 48}, {98, 50}, {1, 49}, {0, 48}, {0, 1}};
-    QVERIFY(PopupWindowOutline(100, 50) == Expected);
+    QVERIFY(CutCornerOutline(100, 50) == Expected);
   }
 
   void theRibbonMakesItsDropMenuWithItsWindow() {

@@ -24,6 +24,7 @@
 #include "Forms.h"
 #include "HandRibbon.h"
 #include "Menus.h"
+#include "MoveWatch.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonItems.h"
@@ -47,20 +48,8 @@ namespace {
 QString Q(const WideString& S) { return QString::fromStdU16String(S); }
 QString StateName(TRibbonItemState S) { return TEnumTraits<TRibbonItemState>::Info().Names[size_t(S)]; }
 
-using test::AddHandItem;
 using test::PlaceByHand;
 using test::THandRibbon;
-
-// Remembers where the last pointer move delivered to any widget happened, in screen pixels.
-class TMoveWatch : public QObject {
-public:
-  TMoveWatch() { QCoreApplication::instance()->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* E) override {
-    if (E->type() == QEvent::MouseMove) LastGlobal = static_cast<QMouseEvent*>(E)->globalPosition().toPoint();
-    return false;
-  }
-  QPoint LastGlobal{-1, -1};
-};
 
 class Fixture : public IRibbonItemObserver {
 public:
