@@ -677,6 +677,8 @@ protected:
   bool MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   /// Creates the tab collection and the toolbar when none were streamed.
   void CreateDefaultRootItems();
+  /// Creates the default toolbar after the tab collection (a description may leave it out).
+  void CreateDefaultToolbar();
   void WatchRootItems();
   void LayoutParts(TRibbonLayoutParts Parts);
   /// Removes the message hook and the shortcut registration, and stops being the key-tip
