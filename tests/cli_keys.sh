@@ -84,6 +84,10 @@ play off "$tmp/off.vrd" <<< "key Ctrl+B
 key Alt
 char h"
 [ ! -s "$tmp/off.out" ] || fail "off: $(cat "$tmp/off.out")"
+# The description is read once: one that can be read only once (a pipe) turns them off too.
+play off-pipe <(cat "$tmp/off.vrd") <<< "key Ctrl+B
+key Alt"
+[ ! -s "$tmp/off-pipe.out" ] || fail "off-pipe: $(cat "$tmp/off-pipe.out")"
 
 # Malformed keyboard lines name their line before anything runs.
 for line in "key" "key Ctrl+" "char" "char ab"; do

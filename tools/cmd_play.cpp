@@ -45,9 +45,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -145,28 +143,6 @@ std::string KeyTipsLine(TVeskRibbonBase* Ribbon) {
     Line += " " + WideToUtf8(Tip->KeyText) + "@" + std::to_string(P.X) + "," + std::to_string(P.Y);
   }
   return Line;
-}
-
-/// True when the description itself turns shortcuts off (the default, False, is never written,
-/// so only a written False counts).
-bool DescriptionTurnsShortCutsOff(const std::string& File) {
-  // A plain scan of each line: "ProcessShortCuts", "=", "False" with blanks around them.
-  auto Word = [](std::string_view& Rest, std::string_view Expected) {
-    while (!Rest.empty() && (Rest.front() == ' ' || Rest.front() == '\t')) Rest.remove_prefix(1);
-    if (Rest.size() < Expected.size()) return false;
-    for (size_t I = 0; I < Expected.size(); ++I)
-      if (std::tolower(static_cast<unsigned char>(Rest[I])) != std::tolower(static_cast<unsigned char>(Expected[I]))) return false;
-    Rest.remove_prefix(Expected.size());
-    return true;
-  };
-  std::ifstream In(File, std::ios::binary);
-  for (std::string Line; std::getline(In, Line);) {
-    std::string_view Rest(Line);
-    if (!Word(Rest, "ProcessShortCuts") || !Word(Rest, "=") || !Word(Rest, "False")) continue;
-    while (!Rest.empty() && (Rest.front() == ' ' || Rest.front() == '\t' || Rest.front() == '\r')) Rest.remove_prefix(1);
-    if (Rest.empty()) return true;
-  }
-  return false;
 }
 
 /// Parses the script; on a malformed line prints the line's number and text and returns false.
@@ -453,7 +429,10 @@ int RunPlay(const TArgs& Args) {
   std::vector<TStep> Steps;
   if (!ParseScript(std::cin, Steps)) return 2;
 
-  auto Loaded = LoadDescription(File);
+  // Shortcuts are on unless the description turns them off: on before its properties are read.
+  auto Loaded = LoadDescription(File, [](TComponent* Created) {
+    if (auto* R = As<TVeskRibbon>(Created)) R->SetProcessShortCuts(true);
+  });
   if (!Loaded) return 1;
   auto* Form = As<TForm>(Loaded->Root);
   TVeskRibbon* Ribbon = nullptr;
@@ -465,7 +444,6 @@ int RunPlay(const TArgs& Args) {
   }
 
   qInstallMessageHandler(QuietHandler);
-  if (!DescriptionTurnsShortCutsOff(File)) Ribbon->SetProcessShortCuts(true);
   Form->SetBounds(0, 0, Form->Width(), Form->Height());
   Form->SetClientWidth(Width);
   if (Ribbon->Width() != Width) Ribbon->SetWidth(Width);
