@@ -42,6 +42,15 @@ void TPopupWindow::SetOwnerControl(TControl* Owner) {
 
 void TPopupWindow::closeEvent(QCloseEvent* Event) { Event->ignore(); }
 
+bool TPopupWindow::event(QEvent* Event) {
+  if (Event->type() == QEvent::Show && QApplication::activeWindow() != this) FWasActive = QApplication::activeWindow();
+  // A platform that activates every window it shows (the offscreen one does) activates the
+  // popup too: activation goes straight back, so the active window keeps its focused control
+  // and the keyboard.
+  if (Event->type() == QEvent::WindowActivate && FWasActive && FWasActive->isVisible()) FWasActive->activateWindow();
+  return TCustomControl::event(Event);
+}
+
 // ---------------------------------------------------------------------------
 // Mouse capture
 // ---------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include "Controls.h"
 
+#include <QPointer>
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -31,6 +33,11 @@ protected:
   explicit TPopupWindow(TComponent* AOwner);
   bool ShowsAsWindow() const override { return true; }
   void closeEvent(QCloseEvent* Event) override;
+  bool event(QEvent* Event) override;
+
+private:
+  /// The window that was active when the popup showed.
+  QPointer<QWidget> FWasActive;
 };
 
 // ---------------------------------------------------------------------------

@@ -266,6 +266,32 @@ private slots:
     QCOMPARE(Edit->text(), QString("b"));
   }
 
+  // The popup never takes activation, even where the platform activates every window it
+  // shows: the form stays active and a control of it keeps the keyboard, so a key typed
+  // there reaches the popup's loop (and is lost).
+  void theFormKeepsActivationAndFocus() {
+    Fixture F;
+    auto* Edit = new QLineEdit(F.Form);
+    Edit->setGeometry(10, 300, 100, 22);
+    Edit->show();
+    F.Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F.Form));
+    Edit->setFocus();
+    QTRY_VERIFY(Edit->hasFocus());
+    QStringList Seen;
+    F.WhileOpen.push_back([](TVeskRibbonChunkPopup*) {});  // a turn of the loop first
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup*) {
+      Seen << (QApplication::activeWindow() == F.Form ? "form active" : "form not active")
+           << (QApplication::focusWidget() && QApplication::focusWidget()->window() == F.Form ? "focus in the form"
+                                                                                          : "focus lost");
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Edit, Qt::Key_A);
+    });
+    F.Click({370, 60});
+    QCOMPARE(Seen, (QStringList{"form active", "focus in the form"}));
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
+    QCOMPARE(Edit->text(), QString());
+  }
+
   void theWheelCloses() {
     Fixture F;
     int WheelsSeen = 0;
