@@ -2,6 +2,8 @@
 
 #include "Popups.h"
 
+#include "Keys.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -207,7 +209,12 @@ private:
         M.Kind = TLoopMessage::lmWheel;
         M.ScreenPos = ScreenPoint(static_cast<QWheelEvent*>(Event)->globalPosition());
         return true;
-      case QEvent::KeyPress:
+      case QEvent::KeyPress: {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        M.Kind = TLoopMessage::lmKeyDown;
+        M.Key = QtKeyToVirtualKey(Key->key(), Key->modifiers() & Qt::KeypadModifier);
+        return true;
+      }
       case QEvent::InputMethod:
         M.Kind = TLoopMessage::lmKeyDown;
         return true;

@@ -79,6 +79,8 @@ struct TLoopMessage {
   TMouseButton Button = TMouseButton::mbLeft;
   /// Pointer messages: the pointer on the screen.
   TPoint ScreenPos;
+  /// Key presses: the virtual key (0 for typed text without a key, or a key without a code).
+  uint16_t Key = 0;
 };
 
 /// What becomes of the message.
