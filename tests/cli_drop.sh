@@ -54,6 +54,7 @@ for n in names:
       object Table2: TvskTableSizeSelector
         ColCount = 4
         RowCount = 3
+        OnCellClick = TableCellClick
         OnSizeChanged = TableSizeChanged
       end
       object More1: TvskSubmenuItem
@@ -148,7 +149,8 @@ PY
 # rectangle) opens Words only, a 4 x 3 table-size selector and the More submenu at 225,87.
 # Pointer lines reach the menu window under the point; the table reports each cell the
 # pointer moves to and -1 -1 when it leaves; a press there (the pointer moves there first)
-# reports its cell again, chooses and closes the menu.
+# reports its cell again and chooses it: the menu closes, then the cell's click runs
+# (OnCellClick, without its AllowChange result), as a menu item's click does.
 # Keys go to the open menu: Up, Right open More (a submenu of its own), Return clicks Double.
 # A press on More opens it; Escape closes one window at a time.
 play_menu() {  # NAME, script, expected output
@@ -178,6 +180,7 @@ OnSizeChanged Table2 -1 -1
 OnSizeChanged Table2 0 0
 OnSizeChanged Table2 0 0
 popup close VeskRibbonItem52
+OnCellClick Table2 0 0
 state VeskRibbonItem52 risNormal"
 play_menu menu-keys "move 256 75
 press left 256 75
