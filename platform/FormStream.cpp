@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
@@ -641,6 +642,8 @@ std::string KindExpectation(const TPropInfo& P) {
 
 class TReader {
 public:
+  explicit TReader(const TCreatedProc& OnCreated) : FOnCreated(OnCreated) {}
+
   TComponent* Read(const TObjectNode& Node, TComponent* GivenRoot) {
     Watch = TReadWatch::Create(nullptr);
     Watch->Reader = this;
@@ -747,6 +750,7 @@ private:
     Created.push_back(C);
     C->FreeNotification(Watch);
     LoadOrder.push_back({C, Node.Line, Node.Column});
+    if (FOnCreated) AtLine(Node.Line, Node.Column, [&] { FOnCreated(C); });
   }
 
   bool IsAlive(TComponent* C) const { return Alive.count(C) != 0; }
@@ -975,6 +979,7 @@ private:
     int Column;
   };
 
+  const TCreatedProc& FOnCreated;
   TComponent* Root = nullptr;
   bool MarkedRootLoading = false;
   TReadWatch* Watch = nullptr;
@@ -1176,9 +1181,9 @@ private:
 
 }  // namespace
 
-TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root) {
+TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root, const TCreatedProc& OnCreated) {
   std::unique_ptr<TObjectNode> Tree = TParser(Text).ParseDescription();
-  TReader Reader;
+  TReader Reader(OnCreated);
   return Reader.Read(*Tree, Root);
 }
 

@@ -27,6 +27,7 @@
 
 #include "Classes.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ private:
 /// The deepest nesting of objects and collections the reader and the writer accept.
 inline constexpr int MaxDescriptionDepth = 256;
 
+/// Called with a component the reader has just created (see ReadComponentDescription).
+using TCreatedProc = std::function<void(TComponent* Created)>;
+
 /// Reads a description (UTF-8) and returns its root component.
 ///
 /// Without Root, the root is created from the class registry (FindClass) and owned by no one;
@@ -71,7 +75,12 @@ inline constexpr int MaxDescriptionDepth = 256;
 /// Raises EReadError on any fault in the text or any error a component raises while it is
 /// read (its message kept intact). Then every component the reader created has been destroyed
 /// again; a given Root keeps the properties already set on it but is no longer loading.
-TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root = nullptr);
+///
+/// OnCreated, when given, is called with every component the reader creates, right after its
+/// creation and before its name and properties are set: a caller gives its own defaults there
+/// (a tool that runs ribbons with shortcuts on unless the description turns them off).
+TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root = nullptr,
+                                     const TCreatedProc& OnCreated = {});
 
 /// Writes the description of Root and the children it reports through GetChildren, two spaces
 /// per level: published properties in table order without those at their defaults, sub-objects

@@ -186,8 +186,9 @@ void TPopupMenu::Fill(QMenu* Menu, const TMenuItem* Item) {
       Fill(Child, Sub);
       continue;
     }
-    const WideString Keys = ShortCutToText(Sub->ShortCut());
-    if (!Keys.empty()) Text += u'\t' + QString::fromStdU16String(Keys);  // shown, not bound
+    // Shown in Qt's own words, as hints show it; not bound.
+    const WideString Keys = ShortCutToNativeText(Sub->ShortCut());
+    if (!Keys.empty()) Text += u'\t' + QString::fromStdU16String(Keys);
     QAction* A = Menu->addAction(Icon, Text);
     A->setEnabled(Sub->Enabled());
     A->setCheckable(Sub->AutoCheck() || Sub->Checked());

@@ -2,6 +2,8 @@
 
 #include "Popups.h"
 
+#include "Keys.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -41,6 +43,15 @@ void TPopupWindow::SetOwnerControl(TControl* Owner) {
 }
 
 void TPopupWindow::closeEvent(QCloseEvent* Event) { Event->ignore(); }
+
+bool TPopupWindow::event(QEvent* Event) {
+  if (Event->type() == QEvent::Show && QApplication::activeWindow() != this) FWasActive = QApplication::activeWindow();
+  // A platform that activates every window it shows (the offscreen one does) activates the
+  // popup too: activation goes straight back, so the active window keeps its focused control
+  // and the keyboard.
+  if (Event->type() == QEvent::WindowActivate && FWasActive && FWasActive->isVisible()) FWasActive->activateWindow();
+  return TCustomControl::event(Event);
+}
 
 // ---------------------------------------------------------------------------
 // Mouse capture
@@ -198,7 +209,12 @@ private:
         M.Kind = TLoopMessage::lmWheel;
         M.ScreenPos = ScreenPoint(static_cast<QWheelEvent*>(Event)->globalPosition());
         return true;
-      case QEvent::KeyPress:
+      case QEvent::KeyPress: {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        M.Kind = TLoopMessage::lmKeyDown;
+        M.Key = QtKeyToVirtualKey(Key->key(), Key->modifiers() & Qt::KeypadModifier);
+        return true;
+      }
       case QEvent::InputMethod:
         M.Kind = TLoopMessage::lmKeyDown;
         return true;

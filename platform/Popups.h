@@ -7,6 +7,8 @@
 
 #include "Controls.h"
 
+#include <QPointer>
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -31,6 +33,11 @@ protected:
   explicit TPopupWindow(TComponent* AOwner);
   bool ShowsAsWindow() const override { return true; }
   void closeEvent(QCloseEvent* Event) override;
+  bool event(QEvent* Event) override;
+
+private:
+  /// The window that was active when the popup showed.
+  QPointer<QWidget> FWasActive;
 };
 
 // ---------------------------------------------------------------------------
@@ -72,6 +79,8 @@ struct TLoopMessage {
   TMouseButton Button = TMouseButton::mbLeft;
   /// Pointer messages: the pointer on the screen.
   TPoint ScreenPos;
+  /// Key presses: the virtual key (0 for typed text without a key, or a key without a code).
+  uint16_t Key = 0;
 };
 
 /// What becomes of the message.

@@ -193,12 +193,16 @@ void TVeskRibbonBase::CreateDefaultRootItems() {
   FRootItemsSettled = true;
   auto* TabsItem = TVeskRibbonTabs::Create(Owner());
   TabsItem->SetName(UniqueComponentName(TabsItem->ClassName()));
+  FTabsItem = TabsItem;
+  FRootItem->AddChild(TabsItem);
+  CreateDefaultToolbar();
+  WatchRootItems();
+}
+
+void TVeskRibbonBase::CreateDefaultToolbar() {
   auto* ToolbarItem = TVeskRibbonToolbar::Create(Owner());
   ToolbarItem->SetName(UniqueComponentName(ToolbarItem->ClassName()));
-  FTabsItem = TabsItem;
   FToolbarItem = ToolbarItem;
-  WatchRootItems();
-  FRootItem->AddChild(TabsItem);
   FRootItem->AddChild(ToolbarItem);
 }
 
@@ -231,7 +235,10 @@ void TVeskRibbonBase::Loaded() {
     CreateDefaultRootItems();
   } else {
     FTabsItem = As<TVeskRibbonTabs>(FRootItem->GetItem(0));
-    FToolbarItem = As<TVeskRibbonToolbar>(FRootItem->GetItem(1));
+    // A description may hold the tabs alone: the toolbar is then the one a ribbon made in
+    // code has.
+    if (FRootItem->ChildCount() < 2) CreateDefaultToolbar();
+    else FToolbarItem = As<TVeskRibbonToolbar>(FRootItem->GetItem(1));
     WatchRootItems();
   }
   // A streamed TabIndex names the current tab; it shows as selected even when the

@@ -605,6 +605,11 @@ public:
   /// A character typed in key-tip mode: performs the element whose tag it completes, narrows
   /// the tips to those starting with it, or beeps.
   void HandleKeyTipChar(char16_t Ch);
+  /// A chunk's popup has shown: typed into level 3 by the chunk's tag, its items are labelled.
+  void ChunkPopupShown();
+  /// A chunk's popup has closed: at level 3, Escape (StepBack) returns to level 2, any other
+  /// way out leaves key-tip mode.
+  void ChunkPopupClosed(bool StepBack);
   /// The key-tip windows that show, in the order they were shown.
   std::vector<TVeskRibbonKeyTip*> ShownKeyTips() const;
   /// The ribbon that receives key-tip keys; set by the first key that finds one, and
@@ -677,6 +682,8 @@ protected:
   bool MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   /// Creates the tab collection and the toolbar when none were streamed.
   void CreateDefaultRootItems();
+  /// Creates the default toolbar after the tab collection (a description may leave it out).
+  void CreateDefaultToolbar();
   void WatchRootItems();
   void LayoutParts(TRibbonLayoutParts Parts);
   /// Removes the message hook and the shortcut registration, and stops being the key-tip

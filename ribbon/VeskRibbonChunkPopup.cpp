@@ -4,6 +4,7 @@
 
 #include "Drawing.h"
 #include "Forms.h"
+#include "Keys.h"
 #include "VeskGraphUtils.h"
 #include "VeskRibbonColors.h"
 #include "VeskRibbonEvents.h"
@@ -100,7 +101,7 @@ void TVeskRibbonChunkPopupManager::ShowPopup() {
   if (!Ribbon) return;
   FPopup = TVeskRibbonChunkPopup::Create(Ribbon, FChunk);
   // However the popup ends, the hint goes, the mouse is released, the chunk forgets its
-  // window and the window is freed.
+  // window, the window is freed and key tips shown in it go.
   struct TGuard {
     TVeskRibbonChunkPopupManager* M;
     ~TGuard() {
@@ -110,6 +111,7 @@ void TVeskRibbonChunkPopupManager::ShowPopup() {
       M->FChunk->PopupControl = nullptr;
       M->FPopup->Free();
       M->FPopup = nullptr;
+      if (TVeskRibbonBase* Ribbon = M->FChunk->GetRibbon()) Ribbon->ChunkPopupClosed(M->FEscaped);
     }
   } Guard{this};
   FPopup->SetOwnerControl(Ribbon);
@@ -118,12 +120,14 @@ void TVeskRibbonChunkPopupManager::ShowPopup() {
   FPopup->SetBounds(P.X, P.Y, FPopup->Width(), FPopup->Height());
   FChunk->PopupControl = FPopup;
   FPopup->SetVisible(true);
+  Ribbon->ChunkPopupShown();
   // The platform has no foreground lock to take: a popup that is never activated cannot lose
   // the foreground to another program's window anyway.
   SetCaptureControl(FPopup);
   // The popup opened on a press; the release of that press must not close it.
   FIgnoreFirstUp = true;
   FHaveLastMove = false;
+  FEscaped = false;
   RunLoop();
 }
 
@@ -176,8 +180,11 @@ TLoopAction TVeskRibbonChunkPopupManager::Judge(const TLoopMessage& M) {
       if (OverPopup(M.ScreenPos)) return laDispatch;
       FChunk->Events()->MouseLeave();
       return laDiscard;
-    case TLoopMessage::lmWheel:
     case TLoopMessage::lmKeyDown:
+      // Any key ends the popup and is lost; Escape also steps key tips back.
+      FEscaped = M.Key == VK_ESCAPE;
+      return laEnd;
+    case TLoopMessage::lmWheel:
     case TLoopMessage::lmCancelMode:
       return laEnd;
     case TLoopMessage::lmKeyOther:

@@ -73,6 +73,7 @@ private:
   TVeskRibbonChunkPopup* FPopup = nullptr;
   TVeskCustomRibbonChunk* FChunk;
   bool FIgnoreFirstUp = false;
+  bool FEscaped = false;  // Escape ended the loop
   bool FHaveLastMove = false;
   TPoint FLastMove;
 };

@@ -269,11 +269,27 @@ void TVeskRibbonBase::HideKeyTipLevel(int Level) {
       });
       break;
     case 3:
-      if (TVeskCustomRibbonChunk* Chunk = OpenPopupChunk(this))
-        ForEachChild(Chunk, [](TVeskCustomRibbonItem* Item) { Item->HideKeyTip(); });
+      // The items of every collapsed chunk, whose tips show only at this level: the popup
+      // they showed in may be gone already.
+      ForEachChild(Tabs(), [](TVeskCustomRibbonItem* Tab) {
+        ForEachChild(Tab, [](TVeskCustomRibbonItem* C) {
+          if (auto* Chunk = AsChunk(C); Chunk && Chunk->Collapsed)
+            ForEachChild(Chunk, [](TVeskCustomRibbonItem* Item) { Item->HideKeyTip(); });
+        });
+      });
       break;
     default: break;
   }
+}
+
+void TVeskRibbonBase::ChunkPopupShown() {
+  if (FKeyTipLevel == 3) ShowKeyTipLevel(3);
+}
+
+void TVeskRibbonBase::ChunkPopupClosed(bool StepBack) {
+  if (FKeyTipLevel != 3) return;
+  if (StepBack) PrevKeyTipLevel();
+  else ExitKeyTips();
 }
 
 void TVeskRibbonBase::NextKeyTipLevel() {
@@ -380,8 +396,8 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
   if (ToClick) ToClick->Click();
   if (ToDrop) {
     ToDrop->ShowDropDown();
-    // A chunk's popup closes on the first key, so its level cannot be typed once the popup is
-    // gone: leave key-tip mode rather than swallow what is typed next.
+    // A chunk whose popup did not show leaves level 3 with nothing to type: leave key-tip mode
+    // rather than swallow what is typed next.
     if (AsChunk(ToDrop) && FKeyTipLevel == 3) ExitKeyTips();
   }
   if (ToOpenDialog) ToOpenDialog->OpenDialog();

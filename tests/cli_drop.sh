@@ -2,7 +2,7 @@
 # Drop-down menus in veskribbon, on the demo window with its drop-down groups filled with the
 # special menu items: render --drop shows the open menu below its item (the picture grows to
 # hold it) and refuses names without a drop-down menu; play prints the menu window opening
-# below the pressed item and closing.
+# below the pressed item and closing, and goes on inside an open menu.
 set -euo pipefail
 : "${VESKRIBBON:?VESKRIBBON must name the veskribbon program}"
 : "${VESK_SOURCE_DIR:?VESK_SOURCE_DIR must name the source folder}"
@@ -30,6 +30,7 @@ for n in names:
       object Table1: TvskTableSizeSelector
         ColCount = 10
         RowCount = 8
+        OnSizeChanged = TableSizeChanged
       end
       object Sep1: TvskSeparator
         FullSize = True
@@ -43,6 +44,25 @@ for n in names:
       end
       object Grip1: TvskSizeGripItem
         ItemToResize = List1
+      end
+"""
+    elif n == "UnderlineMenu":
+        body = """      object Words1: TTBXItem
+        Caption = 'Words only'
+        OnClick = WordsClick
+      end
+      object Table2: TvskTableSizeSelector
+        ColCount = 4
+        RowCount = 3
+        OnCellClick = TableCellClick
+        OnSizeChanged = TableSizeChanged
+      end
+      object More1: TvskSubmenuItem
+        Caption = 'More'
+        object Double1: TTBXItem
+          Caption = 'Double'
+          OnClick = DoubleClick
+        end
       end
 """
     groups.append("    object %s: TTBGroupItem\n%s    end\n" % (n, body))
@@ -124,4 +144,72 @@ assert "state VeskRibbonItem4 risComboPressed" in lines[:i], lines
 assert lines[i + 1] == "popup close VeskRibbonItem4", lines
 assert not any(l.startswith("OnClick") for l in lines), lines
 PY
+
+# play inside an open menu: Underline's drop part (the right strip of its 224,64 36 x 22
+# rectangle) opens Words only, a 4 x 3 table-size selector and the More submenu at 225,87.
+# Pointer lines reach the menu window under the point; the table reports each cell the
+# pointer moves to and -1 -1 when it leaves; a press there (the pointer moves there first)
+# reports its cell again and chooses it: the menu closes, then the cell's click runs
+# (OnCellClick, without its AllowChange result), as a menu item's click does.
+# Keys go to the open menu: Up, Right open More (a submenu of its own), Return clicks Double.
+# A press on More opens it; Escape closes one window at a time.
+play_menu() {  # NAME, script, expected output
+  printf '%s\n' "$2" | "$VESKRIBBON" play "$WORK/drop.vrd" --width 900 > "$WORK/$1.txt" 2> "$WORK/$1.err" ||
+    fail "$1: exit $? $(cat "$WORK/$1.err")"
+  diff <(printf '%s\n' "$3") "$WORK/$1.txt" > "$WORK/$1.diff" || fail "$1: output differs:
+$(cat "$WORK/$1.diff")"
+}
+opened="state VeskRibbonChunk4 risHot
+state VeskRibbonItem52 risComboHot
+state VeskRibbonItem52 risComboPressed
+popup open VeskRibbonItem52 225 87 129 109"
+play_menu menu-table "move 256 75
+press left 256 75
+release left 256 75
+move 240 98
+move 240 121
+move 259 140
+move 280 160
+move 280 185
+press left 240 121
+release left 240 121" "$opened
+OnSizeChanged Table2 0 0
+OnSizeChanged Table2 1 1
+OnSizeChanged Table2 2 2
+OnSizeChanged Table2 -1 -1
+OnSizeChanged Table2 0 0
+OnSizeChanged Table2 0 0
+popup close VeskRibbonItem52
+OnCellClick Table2 0 0
+state VeskRibbonItem52 risNormal"
+play_menu menu-keys "move 256 75
+press left 256 75
+release left 256 75
+key Up
+key Right
+key Return" "$opened
+popup open More1 352 172 107 26
+popup close More1
+popup close VeskRibbonItem52
+OnClick Double1
+state VeskRibbonItem52 risComboHot"
+play_menu menu-escape "move 256 75
+press left 256 75
+release left 256 75
+move 300 185
+press left 300 185
+release left 300 185
+key Escape
+key Escape
+key Escape" "$opened
+popup open More1 352 172 107 26
+popup close More1
+popup close VeskRibbonItem52
+state VeskRibbonItem52 risNormal"
+# A menu left open when the script ends is closed; nothing is clicked.
+play_menu menu-left-open "move 256 75
+press left 256 75
+key Down" "$opened
+popup close VeskRibbonItem52
+state VeskRibbonItem52 risComboHot"
 echo ok

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # veskribbon play's keyboard lines and render --keytips on the demo's description: Alt showing
 # the first key-tip level where the layout puts the tabs, a tab's tag, narrowing with a beep,
-# Escape, the toolbar's two-character tag, a dialog tag, a shortcut, a description that turns
-# shortcuts off, and malformed keyboard lines.
+# Escape, the toolbar's two-character tag, a dialog tag, a collapsed chunk's popup labelled at
+# level 3, a shortcut, a description that turns shortcuts off, and malformed keyboard lines.
 set -euo pipefail
 demo="$VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd"
 tmp=$(mktemp -d)
@@ -72,6 +72,35 @@ char o"
 [ "$(tail -2 "$tmp/dialog.out")" = "keytips off
 OnOpenDialog VeskRibbonChunk5" ] || fail "dialog: $(cat "$tmp/dialog.out")"
 
+# At 500 pixels the Paragraph chunk (tag zp) is collapsed: its tag opens its popup, whose items
+# are labelled inside it at level 3; Escape closes it back to level 2, another key (the
+# popup's U) closes it, is lost and ends key-tip mode.
+"$VESKRIBBON" play "$demo" --width 500 > "$tmp/popup-esc.out" <<< "key Alt
+char h
+char z
+char p
+key Escape" || fail "popup-esc: exit $?"
+"$VESKRIBBON" play "$demo" --width 500 > "$tmp/popup-key.out" <<< "key Alt
+char h
+char z
+char p
+char u" || fail "popup-key: exit $?"
+python3 - "$tmp/popup-esc.out" "$tmp/popup-key.out" <<'PY' || fail "popup: $(cat "$tmp/popup-esc.out" "$tmp/popup-key.out")"
+import sys
+for path, after in ((sys.argv[1], "keytips 2"), (sys.argv[2], "keytips off")):
+    lines = open(path).read().splitlines()
+    opened = [i for i, l in enumerate(lines) if l.startswith("popup open VeskRibbonChunk3 ")][0]
+    x, y, w, h = map(int, lines[opened].split()[3:])
+    tips = lines[opened + 1].split()
+    assert tips[:2] == ["keytips", "3"] and "u@" in " ".join(tips), lines
+    for tip in tips[2:]:
+        tx, ty = map(int, tip.split("@")[1].split(","))
+        assert x <= tx < x + w and y - 10 <= ty < y + h, (tip, lines[opened])
+    assert lines[opened + 2] == "popup close VeskRibbonChunk3", lines
+    assert lines[opened + 3].startswith(after), lines
+    assert not any(l.startswith("OnClick") for l in lines), lines
+PY
+
 # Ctrl+B is Bold's shortcut (16450 in the description).
 play bold "$demo" <<< "key Ctrl+B"
 expect bold "checked VeskRibbonItem54 true
@@ -84,6 +113,10 @@ play off "$tmp/off.vrd" <<< "key Ctrl+B
 key Alt
 char h"
 [ ! -s "$tmp/off.out" ] || fail "off: $(cat "$tmp/off.out")"
+# The description is read once: one that can be read only once (a pipe) turns them off too.
+play off-pipe <(cat "$tmp/off.vrd") <<< "key Ctrl+B
+key Alt"
+[ ! -s "$tmp/off-pipe.out" ] || fail "off-pipe: $(cat "$tmp/off-pipe.out")"
 
 # Malformed keyboard lines name their line before anything runs.
 for line in "key" "key Ctrl+" "char" "char ab"; do

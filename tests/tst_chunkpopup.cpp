@@ -2,7 +2,8 @@
 // reaching the chunk's items in the popup, and every way its loop ends — a click on an item,
 // a click on empty popup space, a key, the wheel, a press on another collapsed chunk (which
 // then opens), a release outside after the ignored first one — with the mouse given back on
-// every path, also when a handler throws; and the tooltips of what it shows.
+// every path, also when a handler throws; a drop menu opened from an item inside it, whose
+// loop nests in the popup's; and the tooltips of what it shows.
 // VESK_XCB_TOO
 //
 // The fixture lays its items out by hand, in ribbon client pixels:
@@ -16,9 +17,11 @@
 #include "Forms.h"
 #include "Hints.h"
 #include "Popups.h"
+#include "TBXItems.h"
 #include "HandRibbon.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
+#include "VeskRibbonDropMenu.h"
 #include "VeskRibbonItems.h"
 #include "VeskSuperTooltips.h"
 
@@ -139,7 +142,8 @@ private:
 
   void RunWhileOpen() {
     TVeskRibbonChunkPopup* P = OpenPopup();
-    if (!P) return;
+    // A drop menu opened from the popup runs its own script.
+    if (!P || QApplication::activePopupWidget()) return;
     if (WhileOpen.empty()) {
       // Nothing more to do with it: a popup left open would hold the test forever.
       Trace << "left open " + Q(P->Chunk()->Name());
@@ -266,6 +270,32 @@ private slots:
     QCOMPARE(Edit->text(), QString("b"));
   }
 
+  // The popup never takes activation, even where the platform activates every window it
+  // shows: the form stays active and a control of it keeps the keyboard, so a key typed
+  // there reaches the popup's loop (and is lost).
+  void theFormKeepsActivationAndFocus() {
+    Fixture F;
+    auto* Edit = new QLineEdit(F.Form);
+    Edit->setGeometry(10, 300, 100, 22);
+    Edit->show();
+    F.Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F.Form));
+    Edit->setFocus();
+    QTRY_VERIFY(Edit->hasFocus());
+    QStringList Seen;
+    F.WhileOpen.push_back([](TVeskRibbonChunkPopup*) {});  // a turn of the loop first
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup*) {
+      Seen << (QApplication::activeWindow() == F.Form ? "form active" : "form not active")
+           << (QApplication::focusWidget() && QApplication::focusWidget()->window() == F.Form ? "focus in the form"
+                                                                                          : "focus lost");
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Edit, Qt::Key_A);
+    });
+    F.Click({370, 60});
+    QCOMPARE(Seen, (QStringList{"form active", "focus in the form"}));
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
+    QCOMPARE(Edit->text(), QString());
+  }
+
   void theWheelCloses() {
     Fixture F;
     int WheelsSeen = 0;
@@ -323,6 +353,62 @@ private slots:
     QCOMPARE(Seen, QStringList{"open after the first release"});
     QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
     QVERIFY(!OpenPopup());
+  }
+
+  // A split button in the popup opens its drop menu, whose loop nests in the popup's; choosing
+  // from it ends the menu's loop, clicks once, and then ends the popup's.
+  void aDropDownFromThePopupNestsInItsLoop() {
+    Fixture F;
+    auto* Big = static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Big"));
+    auto* Split = AddHandItem<TVeskRibbonItem>(F.Form, Big, u"Split", Bounds(4, 49, 60, 22));
+    Split->SetDropDown(true);
+    Split->SetComboPart(true);
+    auto* Group = TTBGroupItem::Create(F.Form);
+    auto* Alpha = TTBXItem::Create(F.Form);
+    Alpha->SetCaption(u"Alpha");
+    Group->Add(Alpha);
+    Split->SetDropDownMenu(Group);
+    Split->OnDropDown = [&](TObject*, bool&) { F.Trace << "OnDropDown Split"; };
+    Alpha->OnClick = [&](TObject*) { F.Trace << QString("OnClick Alpha, popup ") + (OpenPopup() ? "open" : "closed"); };
+    const TDropWindowObserver Old = SetDropWindowObserver([&](TvskPopupWindow* W, bool Shown) {
+      F.Trace << QString(Shown ? "menu open " : "menu close ") + Q(static_cast<TComponent*>(W->OwnerComponent())->Name());
+    });
+    auto* DropMenu = As<TVeskRibbonDropMenu>(F.Ribbon->DropMenu());
+    QVERIFY(DropMenu);
+    int ChunkLoop = 0, MenuLoop = 0;
+    // Acts once the menu has opened (the pointer's way to the drop part may take a few turns
+    // of the loop first).
+    QTimer InMenu;
+    QObject::connect(&InMenu, &QTimer::timeout, [&] {
+      TTBPopupChain* Chain = DropMenu->ActiveChain();
+      if (!Chain) return;
+      InMenu.stop();
+      MenuLoop = QThread::currentThread()->loopLevel();
+      TTBXPopupWindow* W = Chain->Windows(0);
+      if (QTest::qWaitForWindowExposed(W)) {
+        const TRect R = W->View()->Find(Alpha)->BoundsRect();
+        const QPoint At((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+        QTest::mouseMove(W, At);
+        QTest::mouseClick(W, Qt::LeftButton, {}, At);
+      }
+      if (DropMenu->ActiveChain()) DropMenu->ActiveChain()->CloseAll(nullptr);  // a failed check
+    });
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      ChunkLoop = QThread::currentThread()->loopLevel();
+      const TRect Drop = Split->Events()->GetComboRect();  // popup pixels while it is open
+      InMenu.start(5);
+      F.Button(true, F.InPopup(P, {(Drop.Left + Drop.Right) / 2, (Drop.Top + Drop.Bottom) / 2}));
+    });
+    F.Click({370, 60});
+    SetDropWindowObserver(Old);
+    QCOMPARE(F.Trace, (QStringList{"OnDropDown Split", "menu open Split", "menu close Split",
+                                   "OnClick Alpha, popup open", "OnDropDown Big closed"}));
+    QVERIFY(MenuLoop > ChunkLoop && ChunkLoop > 0);
+    QVERIFY(!OpenPopup());
+    QVERIFY(!DropMenu->ActiveChain());
+    QVERIFY(!Big->PopupControl);
+    QVERIFY(!QWidget::mouseGrabber());
+    QVERIFY(!QApplication::activePopupWidget());
   }
 
   void movingOutLeavesTheItems() {

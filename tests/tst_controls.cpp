@@ -630,7 +630,7 @@ private slots:
     TPopupMenu* Menu = TPopupMenu::Create(Form);
     TMenuItem* One = TMenuItem::Create(Form);
     One->SetCaption(u"One");
-    One->SetShortCut(16450);
+    One->SetShortCut(16392);  // Ctrl+Backspace: shown in Qt's words, not as "Ctrl+BkSp"
     One->SetParentComponent(Menu);
     TMenuItem* Line = TMenuItem::Create(Form);
     Line->SetCaption(u"-");
@@ -659,7 +659,7 @@ private slots:
     });
     Menu->Popup(30, 40);
     QCOMPARE(Shown, QPoint(30, 40));
-    QCOMPARE(Texts, (QStringList{"One\tCtrl+B", "", "Sub"}));
+    QCOMPARE(Texts, (QStringList{"One\tCtrl+Backspace", "", "Sub"}));
     QCOMPARE(Clicked, 1);
     QCOMPARE(Menu->ActiveMenu(), nullptr);
 

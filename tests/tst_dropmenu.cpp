@@ -233,13 +233,13 @@ private slots:
   void aSubmenuOpensWithTheCutCornersAndCloses() {
     Fixture F;
     int Windows = 0;
-    bool SubCut = false;
+    bool SubShown = false, SubCut = false;
     F.PressAndRun(F.DropPart(F.Split), [&] {
       QTest::keyClick(F.Chain()->Deepest(), Qt::Key_M);
       Windows = F.Chain()->WindowCount();
       if (Windows == 2) {
         TTBXPopupWindow* Sub = F.Chain()->Windows(1);
-        QTest::qWaitForWindowExposed(Sub);
+        SubShown = QTest::qWaitForWindowExposed(Sub);
         SubCut = dynamic_cast<TvskPopupWindow*>(Sub) && !Sub->mask().contains(QPoint(0, 0)) &&
                  !Sub->mask().contains(QPoint(Sub->width() - 1, Sub->height() - 1)) &&
                  Sub->mask().contains(QPoint(Sub->width() / 2, Sub->height() / 2));
@@ -248,6 +248,7 @@ private slots:
       QTest::keyClick(F.Chain()->Deepest(), Qt::Key_Escape);
     });
     QCOMPARE(Windows, 2);
+    QVERIFY(SubShown);
     QVERIFY(SubCut);
     QCOMPARE(F.Trace,
              (QStringList{"OnDropDown Split risComboPressed", "open Split", "open More", "close More", "close Split"}));

@@ -23,6 +23,7 @@
 #include "StdCtrls.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonColors.h"
+#include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonItems.h"
 #include "VeskRibbonKeyTips.h"
 
@@ -287,16 +288,66 @@ private slots:
     QCOMPARE(Main->Edit->Text(), WideString());
   }
 
+  // A collapsed chunk's tag opens its popup at level 3, which labels the popup's items; what
+  // ends the popup decides where key-tip mode goes.
+  void aCollapsedChunksTagOpensItsPopup_data() {
+    QTest::addColumn<QString>("inside");  // done while the popup is open
+    QTest::addColumn<QStringList>("trace");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QStringList>("tips");
+    QTest::newRow("Escape closes it and steps back to the chunks")
+        << "Esc" << QStringList{"OnDropDown Big"} << 2 << HomeLevelTwo;
+    QTest::newRow("another key closes it and is lost; key tips end")
+        << "x" << QStringList{"OnDropDown Big"} << 0 << QStringList{};
+    QTest::newRow("a click on an item in it clicks; key tips end")
+        << "click Cut" << QStringList{"OnClick Cut", "OnDropDown Big"} << 0 << QStringList{};
+  }
   void aCollapsedChunksTagOpensItsPopup() {
-    QSKIP("the tag now opens the real chunk popup, whose loop this test does not drive yet");
-    // The tag goes the way a press on the collapsed chunk goes: the chunk's drop-down, which
-    // shows its popup, at level 3; once the popup has closed key-tip mode ends.
-    QList<int> Levels;
-    Main->Item(u"Big")->OnDropDown = [&](TObject*, bool&) { Levels << Ribbon()->KeyTipLevel(); };
-    Type("Alt H ZB");
-    QCOMPARE(Levels, QList<int>{3});
-    QCOMPARE(Ribbon()->KeyTipLevel(), 0);
-    QVERIFY(Tips(Ribbon()).isEmpty());
+    QFETCH(QString, inside);
+    QFETCH(QStringList, trace);
+    QFETCH(int, level);
+    QFETCH(QStringList, tips);
+    auto* Big = static_cast<TVeskCustomRibbonChunk*>(Main->Item(u"Big"));
+    TVeskCustomRibbonItem* Cut = Main->Item(u"Cut");
+    int LevelInside = -1;
+    QStringList TipsInside;
+    QRect PopupAt, TipAt;
+    bool Acted = false;
+    // The popup's loop runs inside the typed tag: the pump acts in it once the popup shows, and
+    // closes a popup the action left open so that the test goes on.
+    QTimer Pump;
+    QObject::connect(&Pump, &QTimer::timeout, [&] {
+      auto* Popup = As<TControl>(Big->PopupControl);
+      if (!Popup) return;
+      if (Acted) return static_cast<TVeskRibbonChunkPopup*>(Popup)->ClosePopup();
+      Acted = true;
+      LevelInside = Ribbon()->KeyTipLevel();
+      TipsInside = Tips(Ribbon());
+      PopupAt = Popup->geometry();
+      if (TVeskRibbonKeyTip* Tip = Cut->KeyTipWindow()) TipAt = Tip->geometry();
+      if (inside == "click Cut") {
+        const TRect R = Cut->Events()->GetItemRect();  // popup pixels while it is open
+        QTest::mouseClick(Popup->windowHandle(), Qt::LeftButton, {}, QPoint(R.Left + 5, R.Top + 5));
+      } else {
+        Type(inside);
+      }
+    });
+    Pump.start(5);
+    Type("Alt H");
+    Trace.clear();
+    Type("ZB");
+    Pump.stop();
+    QCOMPARE(LevelInside, 3);
+    QCOMPARE(TipsInside, QStringList{"X"});  // the popup's item, labelled in the popup
+    QVERIFY2(PopupAt.intersects(TipAt), qPrintable(QString("tip %1,%2 popup %3,%4 %5x%6")
+                                                     .arg(TipAt.x()).arg(TipAt.y()).arg(PopupAt.x())
+                                                     .arg(PopupAt.y()).arg(PopupAt.width()).arg(PopupAt.height())));
+    QCOMPARE(Trace.filter(QRegularExpression("^(?!OnShortCut)")), trace);
+    QVERIFY(!Big->PopupControl);
+    QCOMPARE(Ribbon()->KeyTipLevel(), level);
+    QCOMPARE(Tips(Ribbon()), tips);
+    QVERIFY(!Cut->KeyTipWindow());  // the popup's tips went with it
+    QCOMPARE(Main->Edit->Text(), WideString());  // nothing typed reached the edit
   }
 
   void charactersReachTheFocusedEditOutsideKeyTipMode() {

@@ -193,13 +193,30 @@ private slots:
     Form->Free();
   }
 
+  // A description that holds the tab collection alone gets the toolbar a ribbon made in code
+  // has, and prints with it.
+  void aDescriptionWithoutAToolbarGetsTheDefaultOne() {
+    TForm* Form = ReadForm("object Form1: TForm\n  object R: TVeskRibbon\n    object T: TVeskRibbonTabs\n"
+                           "      object Home: TVeskRibbonTab\n        Caption = 'Home'\n      end\n    end\n  end\nend\n");
+    TVeskRibbon* Ribbon = RibbonOf(Form);
+    QVERIFY(Ribbon->Toolbar());
+    QCOMPARE(Q(Ribbon->Toolbar()->Name()), QString("VeskRibbonToolbar1"));
+    QCOMPARE(Ribbon->Toolbar()->Owner(), static_cast<TComponent*>(Form));
+    QCOMPARE(Ribbon->RootItem()->ChildCount(), 2);
+    QCOMPARE(Q(Ribbon->Tabs()->Name()), QString("T"));
+    const std::string Written = WriteComponentDescription(Form);
+    QVERIFY(Written.find("    object VeskRibbonToolbar1: TVeskRibbonToolbar\n    end\n") != std::string::npos);
+    Form->Free();
+    TForm* Again = ReadForm(Written);
+    QCOMPARE(Q(RibbonOf(Again)->Toolbar()->Name()), QString("VeskRibbonToolbar1"));
+    QCOMPARE(WriteComponentDescription(Again), Written);
+    Again->Free();
+  }
+
   void loadingErrors_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("message");
-    QTest::newRow("one root item only") << "object Form1: TForm\n  object R: TVeskRibbon\n    object T: TVeskRibbonTabs\n"
-                                           "    end\n  end\nend\n"
-                                        << 2 << "Item index out of range!Can't get item #1 from ";
     QTest::newRow("tab in the toolbar")
         << "object Form1: TForm\n  object R: TVeskRibbon\n    object T: TVeskRibbonTabs\n    end\n"
            "    object B: TVeskRibbonToolbar\n      object X: TVeskRibbonTab\n      end\n    end\n  end\nend\n"

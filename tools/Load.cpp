@@ -58,7 +58,7 @@ TLoaded::~TLoaded() {
   if (Root) Root->Free();
 }
 
-std::unique_ptr<TLoaded> LoadDescription(const std::string& Path) {
+std::unique_ptr<TLoaded> LoadDescription(const std::string& Path, const TCreatedProc& OnCreated) {
   InitializeRibbonSuite();
   std::ifstream In(Path, std::ios::binary);
   if (!In) {
@@ -78,9 +78,9 @@ std::unique_ptr<TLoaded> LoadDescription(const std::string& Path) {
       auto* Form = TForm::Create(nullptr);
       Form->SetRecordsHandlers(true);
       Result->Root = Form;
-      ReadComponentDescription(Text, Form);
+      ReadComponentDescription(Text, Form, OnCreated);
     } else {
-      Result->Root = ReadComponentDescription(Text);
+      Result->Root = ReadComponentDescription(Text, nullptr, OnCreated);
     }
     if (auto* Form = As<TForm>(Result->Root)) Form->DoCreate();
   } catch (const EReadError& E) {

@@ -1,7 +1,7 @@
 #pragma once
 // Loading description files for the veskribbon subcommands.
 
-#include "Classes.h"
+#include "FormStream.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +17,7 @@ struct TLoaded {
 /// Reads FILE and builds its component tree. A root class the tool does not know (a
 /// program's own form class) is read as a generic form, which records every handler call.
 /// On failure prints "FILE:LINE: message" (or "FILE: message") on stderr and returns null.
-std::unique_ptr<TLoaded> LoadDescription(const std::string& Path);
+/// OnCreated gets every component read from the file before its properties are set.
+std::unique_ptr<TLoaded> LoadDescription(const std::string& Path, const TCreatedProc& OnCreated = {});
 
 }  // namespace vesk::tool

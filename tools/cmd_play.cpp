@@ -6,8 +6,10 @@
 // prints "popup open NAME X Y W H" (NAME: the chunk; its rectangle in ribbon client pixels)
 // when it shows and "popup close NAME" when it goes; while it is open the script goes on inside
 // its loop, and one still open at the end is closed.
-// A drop-down menu window prints the same lines (NAME: the item it belongs to); it is closed
-// at once.
+// A drop-down menu or submenu window prints the same lines (NAME: the ribbon item or submenu
+// item it belongs to); while a menu is open the script goes on inside its loop, and one still
+// open at the end is closed. Handler calls of menu items print like the ribbon's
+// ("OnClick TBXItem12", "OnSizeChanged vskTableSizeSelector1 3 2").
 //
 // Script lines, in ribbon client pixels: "move X Y", "press left|right|middle X Y",
 // "release left|right|middle X Y", "wheel up|down X Y" (one notch), "hint X Y" (the tooltip
@@ -15,9 +17,9 @@
 // shown, NAME the item or chunk it belongs to, or "hint none"), "leave" (the pointer leaves
 // the window); keyboard lines "key SEQ" (Qt key-sequence text such as Ctrl+L; a lone Alt,
 // Ctrl or Shift is pressed and released on its own) and "char C" (one typed character), both
-// sent to the focused widget; empty lines and lines starting with '#' are skipped. Pointer
-// events go to the window under the point (an open popup's where it is), as a real pointer's
-// would.
+// sent to the focused widget (an open menu's window while there is one); empty lines and
+// lines starting with '#' are skipped. Pointer events go to the window under the point (an
+// open menu's or popup's where it is), as a real pointer's would.
 //
 // The ribbon processes shortcuts unless its description sets ProcessShortCuts = False. Key
 // tips print as "keytips LEVEL TAG@X,Y ..." whenever the shown tips change (their top-left
@@ -45,9 +47,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -116,8 +116,9 @@ bool ParseKeyLine(const std::string& Word, const std::string& Line, TStep& Step)
   return true;
 }
 
-/// The widget that gets typed keys: the focused one, else the form.
+/// The widget that gets typed keys: an open menu's window, else the focused one, else the form.
 QWidget* KeyTarget(QWidget* Form) {
+  if (QWidget* Menu = QApplication::activePopupWidget()) return Menu->focusWidget() ? Menu->focusWidget() : Menu;
   QWidget* Focused = QApplication::focusWidget();
   return Focused ? Focused : Form;
 }
@@ -145,28 +146,6 @@ std::string KeyTipsLine(TVeskRibbonBase* Ribbon) {
     Line += " " + WideToUtf8(Tip->KeyText) + "@" + std::to_string(P.X) + "," + std::to_string(P.Y);
   }
   return Line;
-}
-
-/// True when the description itself turns shortcuts off (the default, False, is never written,
-/// so only a written False counts).
-bool DescriptionTurnsShortCutsOff(const std::string& File) {
-  // A plain scan of each line: "ProcessShortCuts", "=", "False" with blanks around them.
-  auto Word = [](std::string_view& Rest, std::string_view Expected) {
-    while (!Rest.empty() && (Rest.front() == ' ' || Rest.front() == '\t')) Rest.remove_prefix(1);
-    if (Rest.size() < Expected.size()) return false;
-    for (size_t I = 0; I < Expected.size(); ++I)
-      if (std::tolower(static_cast<unsigned char>(Rest[I])) != std::tolower(static_cast<unsigned char>(Expected[I]))) return false;
-    Rest.remove_prefix(Expected.size());
-    return true;
-  };
-  std::ifstream In(File, std::ios::binary);
-  for (std::string Line; std::getline(In, Line);) {
-    std::string_view Rest(Line);
-    if (!Word(Rest, "ProcessShortCuts") || !Word(Rest, "=") || !Word(Rest, "False")) continue;
-    while (!Rest.empty() && (Rest.front() == ' ' || Rest.front() == '\t' || Rest.front() == '\r')) Rest.remove_prefix(1);
-    if (Rest.empty()) return true;
-  }
-  return false;
 }
 
 /// Parses the script; on a malformed line prints the line's number and text and returns false.
@@ -252,7 +231,8 @@ private:
 
 /// Arguments a trace leaves out: shift states, and the results a handler hands back.
 std::string FormatCall(const std::string& EventName, const std::vector<std::string>& Args) {
-  static const std::set<std::string> WithResult{"OnDropDown", "OnContextPopup", "OnMouseWheel", "OnShortCut", "OnClose"};
+  static const std::set<std::string> WithResult{"OnDropDown",  "OnContextPopup", "OnMouseWheel",
+                                                "OnShortCut", "OnClose",        "OnCellClick"};
   size_t Count = Args.size();
   if (WithResult.count(EventName) && Count > 0) --Count;
   std::string Line = EventName;
@@ -275,6 +255,14 @@ TVeskRibbonChunkPopup* OpenChunkPopup() {
   return nullptr;
 }
 
+/// The open drop menu (its chain of windows), or nullptr.
+TTBPopupChain* OpenMenu() {
+  for (QWidget* W : QApplication::topLevelWidgets())
+    if (auto* P = dynamic_cast<TTBXPopupWindow*>(W); P && P->isVisible() && P->Chain() && P->Chain()->IsOpen())
+      return P->Chain();
+  return nullptr;
+}
+
 /// Runs the script one step at a time from the event loop, so that the steps after one that
 /// opens a chunk popup run inside the popup's loop, as a user's input would.
 class TPlayer : public QObject {
@@ -293,22 +281,21 @@ public:
     FDone = nullptr;
   }
 
-  /// A chunk popup shows and its loop waits for input: the script goes on inside it.
-  void PopupShown() { Schedule(); }
+  /// A chunk popup or a menu window (Window, belonging to Name) shows or goes. One that shows
+  /// runs its loop and waits for input: the script goes on inside it.
+  void PopupChanged(const std::string& Name, const QWidget* Window, bool Shown) {
+    if (!Shown) return PrintLine("popup close " + Name);
+    const QPoint At = FRibbon->mapFromGlobal(Window->pos());
+    PrintLine("popup open " + Name + " " + std::to_string(At.x()) + " " + std::to_string(At.y()) + " " +
+              std::to_string(Window->width()) + " " + std::to_string(Window->height()));
+    Schedule();
+  }
 
   /// Prints chunk popups as they show and go.
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     auto* Popup = dynamic_cast<TVeskRibbonChunkPopup*>(Watched);
-    if (!Popup || (Event->type() != QEvent::Show && Event->type() != QEvent::Hide)) return false;
-    const std::string Name = NameOf(Popup->Chunk());
-    if (Event->type() == QEvent::Hide) {
-      PrintLine("popup close " + Name);
-      return false;
-    }
-    const QPoint At = FRibbon->mapFromGlobal(Popup->pos());
-    PrintLine("popup open " + Name + " " + std::to_string(At.x()) + " " + std::to_string(At.y()) + " " +
-              std::to_string(Popup->width()) + " " + std::to_string(Popup->height()));
-    PopupShown();
+    if (Popup && (Event->type() == QEvent::Show || Event->type() == QEvent::Hide))
+      PopupChanged(NameOf(Popup->Chunk()), Popup, Event->type() == QEvent::Show);
     return false;
   }
 
@@ -332,7 +319,9 @@ private:
       Schedule();
       return;
     }
-    // The script is over: a popup still open closes, and the step that opened it returns.
+    // The script is over: a menu or popup still open closes, and the step that opened it
+    // returns (a menu first: it may have opened from the popup).
+    if (TTBPopupChain* Menu = OpenMenu()) return Menu->CloseAll(nullptr);
     if (TVeskRibbonChunkPopup* Popup = OpenChunkPopup()) return Popup->ClosePopup();
     if (FDone) FDone->quit();
   }
@@ -345,8 +334,9 @@ private:
       case TStep::Move:
         SetCursor(Global);
         // Outside its windows the offscreen platform reports no moves; a held button or an
-        // open popup keeps the pointer, so the move is delivered to the window.
-        if ((FHeld != Qt::NoButton || QWidget::mouseGrabber()) && !Window->geometry().contains(Global))
+        // open popup or menu keeps the pointer, so the move is delivered to the window.
+        if ((FHeld != Qt::NoButton || QWidget::mouseGrabber() || QApplication::activePopupWidget()) &&
+            !Window->geometry().contains(Global))
           QTest::mouseMove(Window, Local);
         break;
       case TStep::Press:
@@ -381,10 +371,17 @@ private:
     QCoreApplication::processEvents();
   }
 
-  /// The window under the point: an open chunk popup where it is, else the form's.
+  /// The window under the point: an open menu's window where it is (the deepest first), an
+  /// open chunk popup where it is, else the form's.
   QWindow* WindowAt(QPoint Global, QPoint& Local) const {
     QWidget* W = FForm;
     if (TVeskRibbonChunkPopup* Popup = OpenChunkPopup(); Popup && Popup->geometry().contains(Global)) W = Popup;
+    if (TTBPopupChain* Menu = OpenMenu())
+      for (int I = Menu->WindowCount(); I-- > 0;)
+        if (TTBXPopupWindow* Window = Menu->Windows(I); Window->isVisible() && Window->geometry().contains(Global)) {
+          W = Window;
+          break;
+        }
     Local = W->mapFromGlobal(Global);
     return W->windowHandle();
   }
@@ -453,7 +450,10 @@ int RunPlay(const TArgs& Args) {
   std::vector<TStep> Steps;
   if (!ParseScript(std::cin, Steps)) return 2;
 
-  auto Loaded = LoadDescription(File);
+  // Shortcuts are on unless the description turns them off: on before its properties are read.
+  auto Loaded = LoadDescription(File, [](TComponent* Created) {
+    if (auto* R = As<TVeskRibbon>(Created)) R->SetProcessShortCuts(true);
+  });
   if (!Loaded) return 1;
   auto* Form = As<TForm>(Loaded->Root);
   TVeskRibbon* Ribbon = nullptr;
@@ -465,7 +465,6 @@ int RunPlay(const TArgs& Args) {
   }
 
   qInstallMessageHandler(QuietHandler);
-  if (!DescriptionTurnsShortCutsOff(File)) Ribbon->SetProcessShortCuts(true);
   Form->SetBounds(0, 0, Form->Width(), Form->Height());
   Form->SetClientWidth(Width);
   if (Ribbon->Width() != Width) Ribbon->SetWidth(Width);
@@ -507,17 +506,9 @@ int RunPlay(const TArgs& Args) {
   qApp->installEventFilter(&Closer);
   qApp->installEventFilter(&Player);
   SetRibbonItemObserver(&Printer);
-  const TDropWindowObserver OldDropObserver = SetDropWindowObserver([Ribbon](TvskPopupWindow* Window, bool Shown) {
+  const TDropWindowObserver OldDropObserver = SetDropWindowObserver([&Player](TvskPopupWindow* Window, bool Shown) {
     const TComponent* Owner = Window->OwnerComponent();
-    const std::string Name = Owner ? NameOf(Owner) : "menu";
-    if (!Shown) return PrintLine("popup close " + Name);
-    const QPoint At = Ribbon->mapFromGlobal(Window->pos());
-    PrintLine("popup open " + Name + " " + std::to_string(At.x()) + " " + std::to_string(At.y()) + " " +
-              std::to_string(Window->width()) + " " + std::to_string(Window->height()));
-    // The script does not go on inside menus: the menu closes, as a context menu does.
-    QTimer::singleShot(0, Window, [Window] {
-      if (Window->Chain()) Window->Chain()->CloseAll(nullptr);
-    });
+    Player.PopupChanged(Owner ? NameOf(Owner) : "menu", Window, Shown);
   });
   Form->CallLog().OnCall = [](const std::string& EventName, const WideString&, const std::vector<std::string>& Args) {
     PrintLine(FormatCall(EventName, Args));
