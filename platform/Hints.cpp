@@ -123,14 +123,22 @@ public:
   }
 };
 
+QPointer<THintState> TheState;
+
+// The hint window is a top-level window of no owner: it goes while the application object is
+// still whole (its post routines run before its widgets are torn down).
+void FreeHintWindow() {
+  if (TheState && TheState->Window) TheState->Window->Free();
+}
+
 THintState& State() {
   // Created with the first hint; lives until the application object goes.
-  static QPointer<THintState> S;
-  if (!S) {
-    S = new THintState;
-    S->setParent(QCoreApplication::instance());
+  if (!TheState) {
+    TheState = new THintState;
+    TheState->setParent(QCoreApplication::instance());
+    qAddPostRoutine(FreeHintWindow);
   }
-  return *S;
+  return *TheState;
 }
 
 bool HaveState() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
