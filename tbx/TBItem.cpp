@@ -371,6 +371,11 @@ bool TTBItemViewer::IsAccessible() const {
 
 WideString TTBItemViewer::GetCaptionText() const { return FItem->Caption(); }
 
+WideString TTBItemViewer::GetHintText(int, int, TRect& HintRect) const {
+  HintRect = Rect(0, 0, FBoundsRect.Width(), FBoundsRect.Height());
+  return FItem->Hint();
+}
+
 void TTBItemViewer::Entering(TTBItemViewer*) { FItem->OnSelect(FItem, this, true); }
 void TTBItemViewer::Leaving() { FItem->OnSelect(FItem, this, false); }
 
@@ -590,7 +595,7 @@ void TTBView::RecreateViewers() {
       TTBCustomItem* Item = F.Source->Items(F.Next++);
       if (!Item->IsShown() || Item->IsDestroying()) continue;
       if (Item->ItemStyle() & tbisEmbeddedGroup) Enter(Item);
-      else Shown.push_back(Item);
+      else if (!FFilter || FFilter(Item)) Shown.push_back(Item);
     }
   }
   std::unordered_map<TTBCustomItem*, std::unique_ptr<TTBItemViewer>> Old;
@@ -612,6 +617,11 @@ void TTBView::RecreateViewers() {
     if (FOpenViewer == V.get()) FOpenViewer = nullptr;
     if (FPushed == V.get()) FPushed = nullptr;
   }
+}
+
+void TTBView::SetItemFilter(std::function<bool(const TTBCustomItem*)> Filter) {
+  FFilter = std::move(Filter);
+  RecreateViewers();
 }
 
 void TTBView::ItemNotification(TTBCustomItem* Parent, TTBItemChange Change, TTBCustomItem* Item) {
