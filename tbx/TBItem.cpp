@@ -62,6 +62,8 @@ enum {
   PopupArrowBox = 26,     // twice the menu check-mark width: the submenu arrow's box
   PopupShortCutGap = 16,  // between a caption and its shortcut text
   PopupMinTextHeight = 13,
+  MaxViewerExtent = 32767,     // the most a viewer may ask for either way
+  MaxViewExtent = 1 << 28,     // where a view's row or column stops growing
   ToolbarTextPadding = 3,  // on each side of a toolbar caption
   ImageTextGap = 4,
 };
@@ -719,7 +721,7 @@ TSize TTBView::UpdatePositions(TPoint Origin, int Width) {
     int W = 0;
     int H = 0;
     FViewers[I]->CalcSize(Canvas, W, H);
-    Sizes[I] = {std::max(W, 0), std::max(H, 0)};
+    Sizes[I] = {std::clamp(W, 0, int(MaxViewerExtent)), std::clamp(H, 0, int(MaxViewerExtent))};
     if (!(FViewers[I]->Item()->ItemStyle() & tbisStretch) || FPopup) MaxW = std::max(MaxW, Sizes[I].cx);
     MaxH = std::max(MaxH, Sizes[I].cy);
   }
@@ -728,14 +730,14 @@ TSize TTBView::UpdatePositions(TPoint Origin, int Width) {
     int Y = Origin.Y;
     for (size_t I = 0; I < FViewers.size(); ++I) {
       FViewers[I]->SetBoundsRect(Bounds(Origin.X, Y, W, Sizes[I].cy));
-      Y += Sizes[I].cy;
+      Y = std::min(Y + Sizes[I].cy, int(MaxViewExtent));  // a huge menu stops growing, never wraps
     }
     FContentSize = {W, Y - Origin.Y};
   } else {
     int X = Origin.X;
     for (size_t I = 0; I < FViewers.size(); ++I) {
       FViewers[I]->SetBoundsRect(Bounds(X, Origin.Y, Sizes[I].cx, MaxH));
-      X += Sizes[I].cx;
+      X = std::min(X + Sizes[I].cx, int(MaxViewExtent));
     }
     FContentSize = {X - Origin.X, MaxH};
   }

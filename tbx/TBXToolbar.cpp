@@ -16,6 +16,8 @@
 namespace vesk {
 
 namespace {
+enum { MaxDockHeight = 32767 };
+
 bool OpensPopup(const TTBCustomItem* Item) {
   return (Item->ItemStyle() & tbisSubmenu) && !(Item->ItemStyle() & tbisCombo);
 }
@@ -148,8 +150,11 @@ void TTBXToolbar::ArrangeItems() {
 void TTBXToolbar::SizeNeedsChanged() {
   if (IsLoading()) return;
   UpdateItems();
-  if (auto* Dock = As<TTBXDock>(Parent())) Dock->ArrangeToolbars();
-  else {
+  if (auto* Dock = As<TTBXDock>(Parent())) {
+    Dock->ArrangeToolbars();
+  } else {
+    // Outside a dock the toolbar takes its natural size (a Qt layout holding it sizes it again).
+    SetBounds(Left(), Top(), FNaturalSize.cx, FNaturalSize.cy);
     PreferredSizeChanged();
     ArrangeItems();
   }
@@ -360,7 +365,7 @@ int TTBXDock::RowsHeight() const {
     if (T->Visible()) Rows[T->DockRow()] = std::max(Rows[T->DockRow()], T->NaturalSize().cy);
   long long H = 0;
   for (const auto& [Row, RowH] : Rows) H += RowH;
-  return static_cast<int>(std::min<long long>(H, 32767));
+  return static_cast<int>(std::min<long long>(H, MaxDockHeight));
 }
 
 void TTBXDock::ArrangeToolbars() {
@@ -391,7 +396,7 @@ void TTBXDock::ArrangeToolbars() {
       T->SetBounds(Left, Y, std::max(Width, 0), RowH);
       X = Left + std::max(Width, 0);
     }
-    Y += RowH;
+    Y = std::min(Y + RowH, int(MaxDockHeight));
   }
   if (!Rows.empty() && Height() != Y) SetHeight(Y);
   PreferredSizeChanged();
