@@ -556,6 +556,21 @@ void TTBPopupChain::KeyPressed(uint16_t Key, TShiftState Shift, char16_t Char) {
   }
 }
 
+TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
+                             const std::shared_ptr<bool>& Alive) {
+  TTBPopupChain Chain;
+  Slot = &Chain;
+  try {
+    TTBCustomItem* Clicked = Chain.Run(Root, Opener);
+    if (!*Alive) return nullptr;  // Slot's owner went while the loop ran
+    Slot = nullptr;
+    return Clicked;
+  } catch (...) {
+    if (*Alive) Slot = nullptr;
+    throw;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // TTBXRootItem
 // ---------------------------------------------------------------------------
@@ -603,19 +618,8 @@ TTBCustomItem* TTBXPopupMenu::PopupEx(const TRect& ControlRect) {
   const std::shared_ptr<bool> Alive = FAlive;
   OnPopup(this);
   if (!*Alive) return nullptr;
-  TTBCustomItem* Clicked = nullptr;
-  {
-    TTBPopupChain Chain;
-    FChain = &Chain;
-    try {
-      Clicked = Chain.Run(FItems, ControlRect);
-    } catch (...) {
-      if (*Alive) FChain = nullptr;
-      throw;
-    }
-    if (!*Alive) return nullptr;
-    FChain = nullptr;
-  }
+  TTBCustomItem* Clicked = RunPopupChain(FItems, ControlRect, FChain, Alive);
+  if (!*Alive) return nullptr;
   // The chain's watch dropped the clicked item if it was destroyed meanwhile.
   if (Clicked) Clicked->Click();
   return Clicked;

@@ -162,6 +162,12 @@ private:
   void ClickedGone() { FClicked = nullptr; }
 };
 
+/// Opens Root's children against Opener and runs the menu's loop, with Slot pointing at the
+/// open chain meanwhile; returns the item clicked (not yet clicked), or nullptr. Alive belongs
+/// to Slot's owner: when it reads false after the loop the owner has gone and Slot is left.
+TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
+                             const std::shared_ptr<bool>& Alive);
+
 // ---------------------------------------------------------------------------
 // TTBXRootItem
 // ---------------------------------------------------------------------------

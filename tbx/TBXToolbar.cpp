@@ -6,6 +6,7 @@
 #include "Drawing.h"
 #include "Forms.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QHelpEvent>
 #include <QPointer>
@@ -216,6 +217,8 @@ void TTBXToolbar::Paint() {
 
 void TTBXToolbar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
+  // A press anywhere on the toolbar ends an open in-place edit, taking its text.
+  if (QWidget* Focus = QApplication::focusWidget(); Focus && Focus->parentWidget() == this) Focus->clearFocus();
   if (Button != TMouseButton::mbLeft) return;
   if (FChevronRect.Contains({X, Y})) {
     OpenChevron();
@@ -306,19 +309,8 @@ void TTBXToolbar::DropDown(TTBItemViewer* Viewer) {
 
 void TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener) {
   const std::shared_ptr<bool> Alive = FAlive;
-  TTBCustomItem* Clicked = nullptr;
-  {
-    TTBPopupChain Chain;
-    FChain = &Chain;
-    try {
-      Clicked = Chain.Run(Root, Opener);
-    } catch (...) {
-      if (*Alive) FChain = nullptr;
-      throw;
-    }
-    if (!*Alive) return;  // the toolbar went while its popup was open
-    FChain = nullptr;
-  }
+  TTBCustomItem* Clicked = RunPopupChain(Root, Opener, FChain, Alive);
+  if (!*Alive) return;  // the toolbar went while its popup was open
   FView->SetOpenViewer(nullptr);
   FChevronOpen = false;
   FChevronHot = false;

@@ -293,6 +293,15 @@ private slots:
     Other.setFocus();
     QTRY_VERIFY(!V->Editing());
     QCOMPARE(QString::fromStdU16String(Edit->Text()), QString("Focus!"));
+    // So does a press elsewhere on the toolbar.
+    TTBXItem* Plain = F.AddItem(T, u"Plain", u"Plain");
+    QTest::mouseClick(T, Qt::LeftButton, {}, CentreOf(T, Edit));
+    QTRY_VERIFY(V->Editor() && V->Editor()->hasFocus());
+    QTest::keyClicks(V->Editor(), "Press");
+    QTest::mouseClick(T, Qt::LeftButton, {}, CentreOf(T, Plain));
+    QTRY_VERIFY(!V->Editing());
+    QCOMPARE(QString::fromStdU16String(Edit->Text()), QString("Press!"));
+    QCOMPARE(F.Clicks, QStringList{"Plain"});
   }
 
   void spinEditTakesNumbers() {
