@@ -62,6 +62,8 @@ enum {
   PopupArrowBox = 26,     // twice the menu check-mark width: the submenu arrow's box
   PopupShortCutGap = 16,  // between a caption and its shortcut text
   PopupMinTextHeight = 13,
+  MaxViewerExtent = 32767,     // the most a viewer may ask for either way
+  MaxViewExtent = 1 << 28,     // where a view's row or column stops growing
   ToolbarTextPadding = 3,  // on each side of a toolbar caption
   ImageTextGap = 4,
 };
@@ -371,6 +373,11 @@ bool TTBItemViewer::IsAccessible() const {
 
 WideString TTBItemViewer::GetCaptionText() const { return FItem->Caption(); }
 
+WideString TTBItemViewer::GetHintText(int, int, TRect& HintRect) const {
+  HintRect = Rect(0, 0, FBoundsRect.Width(), FBoundsRect.Height());
+  return FItem->Hint();
+}
+
 void TTBItemViewer::Entering(TTBItemViewer*) { FItem->OnSelect(FItem, this, true); }
 void TTBItemViewer::Leaving() { FItem->OnSelect(FItem, this, false); }
 
@@ -590,7 +597,7 @@ void TTBView::RecreateViewers() {
       TTBCustomItem* Item = F.Source->Items(F.Next++);
       if (!Item->IsShown() || Item->IsDestroying()) continue;
       if (Item->ItemStyle() & tbisEmbeddedGroup) Enter(Item);
-      else Shown.push_back(Item);
+      else if (!FFilter || FFilter(Item)) Shown.push_back(Item);
     }
   }
   std::unordered_map<TTBCustomItem*, std::unique_ptr<TTBItemViewer>> Old;
@@ -612,6 +619,11 @@ void TTBView::RecreateViewers() {
     if (FOpenViewer == V.get()) FOpenViewer = nullptr;
     if (FPushed == V.get()) FPushed = nullptr;
   }
+}
+
+void TTBView::SetItemFilter(std::function<bool(const TTBCustomItem*)> Filter) {
+  FFilter = std::move(Filter);
+  RecreateViewers();
 }
 
 void TTBView::ItemNotification(TTBCustomItem* Parent, TTBItemChange Change, TTBCustomItem* Item) {
@@ -709,7 +721,7 @@ TSize TTBView::UpdatePositions(TPoint Origin, int Width) {
     int W = 0;
     int H = 0;
     FViewers[I]->CalcSize(Canvas, W, H);
-    Sizes[I] = {std::max(W, 0), std::max(H, 0)};
+    Sizes[I] = {std::clamp(W, 0, int(MaxViewerExtent)), std::clamp(H, 0, int(MaxViewerExtent))};
     if (!(FViewers[I]->Item()->ItemStyle() & tbisStretch) || FPopup) MaxW = std::max(MaxW, Sizes[I].cx);
     MaxH = std::max(MaxH, Sizes[I].cy);
   }
@@ -718,14 +730,14 @@ TSize TTBView::UpdatePositions(TPoint Origin, int Width) {
     int Y = Origin.Y;
     for (size_t I = 0; I < FViewers.size(); ++I) {
       FViewers[I]->SetBoundsRect(Bounds(Origin.X, Y, W, Sizes[I].cy));
-      Y += Sizes[I].cy;
+      Y = std::min(Y + Sizes[I].cy, int(MaxViewExtent));  // a huge menu stops growing, never wraps
     }
     FContentSize = {W, Y - Origin.Y};
   } else {
     int X = Origin.X;
     for (size_t I = 0; I < FViewers.size(); ++I) {
       FViewers[I]->SetBoundsRect(Bounds(X, Origin.Y, Sizes[I].cx, MaxH));
-      X += Sizes[I].cx;
+      X = std::min(X + Sizes[I].cx, int(MaxViewExtent));
     }
     FContentSize = {X - Origin.X, MaxH};
   }

@@ -12,8 +12,11 @@
 #include "ImgList.h"
 #include "Types.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class QWidget;
 
 namespace vesk {
 
@@ -296,6 +299,9 @@ public:
   virtual TCursor GetCursor(TPoint P) { return TCursor::crDefault; }
   /// The text shown (and searched for mnemonics): the item's caption.
   virtual WideString GetCaptionText() const;
+  /// The tooltip for a position relative to the viewer, and the part of the viewer (relative
+  /// too) over which that tooltip stays; the item's Hint over the whole viewer by default.
+  virtual WideString GetHintText(int X, int Y, TRect& HintRect) const;
   /// The item became the selected item of the view.
   virtual void Entering(TTBItemViewer* OldSelected);
   /// The item stops being the selected item.
@@ -345,6 +351,8 @@ public:
   virtual TPoint HostClientToScreen(TPoint P) const = 0;
   /// A canvas to measure on, in the window's font.
   virtual TCanvas* HostCanvas() const = 0;
+  /// The widget the view paints in (viewers place in-place editors on it), if any.
+  virtual QWidget* HostWidget() { return nullptr; }
 
 protected:
   ~ITBViewHost() = default;
@@ -408,6 +416,9 @@ public:
 
   /// Recreates the viewer list from the items (keeping viewers of items still shown).
   void RecreateViewers();
+  /// Limits the viewers to the items Filter accepts (a chevron popup shows only what its
+  /// toolbar has no room for); an empty filter shows every item. Recreates the viewers.
+  void SetItemFilter(std::function<bool(const TTBCustomItem*)> Filter);
 
   void ItemNotification(TTBCustomItem* Parent, TTBItemChange Change, TTBCustomItem* Item) override;
 
@@ -426,6 +437,7 @@ private:
   TTBItemViewer* FOpenViewer = nullptr;
   TTBItemViewer* FPushed = nullptr;
   TSize FContentSize;
+  std::function<bool(const TTBCustomItem*)> FFilter;
 };
 
 // ---------------------------------------------------------------------------

@@ -10,11 +10,13 @@
 #include "TBXThemes.h"
 
 #include <QEventLoop>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -65,6 +67,25 @@ TPoint CalcPopupPosition(const TRect& Opener, TSize Size, const TRect& WorkArea,
   return {X, Y};
 }
 
+bool ShowViewerTooltip(QWidget* Window, const TTBView* View, TPoint Pos) {
+  const TTBItemViewer* V = View ? View->ViewerFromPoint(Pos) : nullptr;
+  WideString Text;
+  TRect Part;
+  if (V) {
+    const TRect B = V->BoundsRect();
+    Text = V->GetHintText(Pos.X - B.Left, Pos.Y - B.Top, Part);
+    Part = Part.Offset(B.Left, B.Top);
+  }
+  const QPoint Global = Window->mapToGlobal(QPoint(Pos.X, Pos.Y));
+  if (Text.empty()) {
+    QToolTip::hideText();
+    return false;
+  }
+  QToolTip::showText(Global, QString::fromStdU16String(Text), Window,
+                     QRect(Part.Left, Part.Top, Part.Width(), Part.Height()));
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // TTBXPopupWindow
 // ---------------------------------------------------------------------------
@@ -75,9 +96,40 @@ TTBXPopupWindow::TTBXPopupWindow(TTBPopupChain* AChain, TTBCustomItem* AItem, TT
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   FView = std::make_unique<TTBView>(this, AItem, AParentView, true);
+  AddThemeNotification(this);
 }
 
-TTBXPopupWindow::~TTBXPopupWindow() { FView.reset(); }
+TTBXPopupWindow::~TTBXPopupWindow() {
+  RemoveThemeNotification(this);
+  FView.reset();
+}
+
+void TTBXPopupWindow::ThemeChanged(int Step) {
+  // The new theme is current from the second step; its borders and item sizes may differ.
+  if (Step != tcsChanged || !isVisible()) return;
+  GuardEvent(nullptr, [&] {
+    const QPoint TopLeft = pos();
+    UpdateSize(FWorkArea);
+    if (!FWorkArea.IsEmpty()) {
+      // Grown past the work area's edge: moved back onto it.
+      const int X = std::max(FWorkArea.Left, std::min(TopLeft.x(), FWorkArea.Right - width()));
+      const int Y = std::max(FWorkArea.Top, std::min(TopLeft.y(), FWorkArea.Bottom - height()));
+      if (X != TopLeft.x() || Y != TopLeft.y()) move(X, Y);
+    }
+    update();
+  });
+}
+
+bool TTBXPopupWindow::event(QEvent* Event) {
+  if (Event->type() == QEvent::ToolTip) {
+    const QPoint P = static_cast<QHelpEvent*>(Event)->pos();
+    bool Shown = false;
+    GuardEvent(nullptr, [&] { Shown = ShowViewerTooltip(this, FView.get(), {P.x(), P.y()}); });
+    if (!Shown) Event->ignore();
+    return true;
+  }
+  return QWidget::event(Event);
+}
 
 int TTBXPopupWindow::Border() const {
   const TTBXTheme* Theme = CurrentTheme();
@@ -504,6 +556,21 @@ void TTBPopupChain::KeyPressed(uint16_t Key, TShiftState Shift, char16_t Char) {
   }
 }
 
+TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
+                             const std::shared_ptr<bool>& Alive) {
+  TTBPopupChain Chain;
+  Slot = &Chain;
+  try {
+    TTBCustomItem* Clicked = Chain.Run(Root, Opener);
+    if (!*Alive) return nullptr;  // Slot's owner went while the loop ran
+    Slot = nullptr;
+    return Clicked;
+  } catch (...) {
+    if (*Alive) Slot = nullptr;
+    throw;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // TTBXRootItem
 // ---------------------------------------------------------------------------
@@ -551,19 +618,8 @@ TTBCustomItem* TTBXPopupMenu::PopupEx(const TRect& ControlRect) {
   const std::shared_ptr<bool> Alive = FAlive;
   OnPopup(this);
   if (!*Alive) return nullptr;
-  TTBCustomItem* Clicked = nullptr;
-  {
-    TTBPopupChain Chain;
-    FChain = &Chain;
-    try {
-      Clicked = Chain.Run(FItems, ControlRect);
-    } catch (...) {
-      if (*Alive) FChain = nullptr;
-      throw;
-    }
-    if (!*Alive) return nullptr;
-    FChain = nullptr;
-  }
+  TTBCustomItem* Clicked = RunPopupChain(FItems, ControlRect, FChain, Alive);
+  if (!*Alive) return nullptr;
   // The chain's watch dropped the clicked item if it was destroyed meanwhile.
   if (Clicked) Clicked->Click();
   return Clicked;

@@ -6,6 +6,7 @@
 // Sections: placement · TTBXPopupWindow · TTBPopupChain · TTBXRootItem · TTBXPopupMenu.
 
 #include "TBItem.h"
+#include "TBXThemes.h"
 
 #include <QWidget>
 
@@ -27,13 +28,19 @@ namespace vesk {
 /// edge, flipped to its left when there is no room, and moved up to stay on the work area.
 TPoint CalcPopupPosition(const TRect& Opener, TSize Size, const TRect& WorkArea, bool Submenu);
 
+/// Answers a tooltip request of Window at Pos (client pixels) from the viewer of View under
+/// it: shows the viewer's hint as a tooltip that stays while the pointer is over the part the
+/// hint belongs to, or hides any tooltip when there is none. Returns whether one is shown.
+bool ShowViewerTooltip(QWidget* Window, const TTBView* View, TPoint Pos);
+
 // ---------------------------------------------------------------------------
 // TTBXPopupWindow
 // ---------------------------------------------------------------------------
 
 /// A popup window showing the children of one item. Subclasses can shape the window when its
-/// size changes (SizeChanged and SetWindowRegion).
-class TTBXPopupWindow : public QWidget, public ITBViewHost {
+/// size changes (SizeChanged and SetWindowRegion). While open it follows theme changes: it
+/// lays out again in the new theme's sizes and repaints.
+class TTBXPopupWindow : public QWidget, public ITBViewHost, public ITBXThemeListener {
 public:
   TTBXPopupWindow(TTBPopupChain* AChain, TTBCustomItem* AItem, TTBView* AParentView);
   ~TTBXPopupWindow() override;
@@ -62,8 +69,12 @@ public:
   void HostResize() override;
   TPoint HostClientToScreen(TPoint P) const override;
   TCanvas* HostCanvas() const override { return FCanvas.get(); }
+  QWidget* HostWidget() override { return this; }
+
+  void ThemeChanged(int Step) override;
 
 protected:
+  bool event(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
@@ -150,6 +161,12 @@ private:
   friend class TTBPopupChainWatch;
   void ClickedGone() { FClicked = nullptr; }
 };
+
+/// Opens Root's children against Opener and runs the menu's loop, with Slot pointing at the
+/// open chain meanwhile; returns the item clicked (not yet clicked), or nullptr. Alive belongs
+/// to Slot's owner: when it reads false after the loop the owner has gone and Slot is left.
+TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
+                             const std::shared_ptr<bool>& Alive);
 
 // ---------------------------------------------------------------------------
 // TTBXRootItem

@@ -2,7 +2,10 @@
 #include "TBXItems.h"
 #include "TBXLists.h"
 #include "TBXPopup.h"
+#include "TBXEditItems.h"
 #include "TBXStatusBar.h"
+#include "TBXSwitcher.h"
+#include "TBXToolbar.h"
 #include "TBXToolPals.h"
 
 namespace vesk {
@@ -13,7 +16,9 @@ void RegisterTBXClasses() {
         &TTBXSeparatorItem::StaticClass(), &TTBXLabelItem::StaticClass(), &TTBXColorItem::StaticClass(),
         &TTBXPopupMenu::StaticClass(), &TTBXCustomToolPalette::StaticClass(),
         &TTBXColorPalette::StaticClass(), &TTBXColorSet::StaticClass(), &TTBXStringList::StaticClass(),
-        &TTBXStatusBar::StaticClass()})
+        &TTBXStatusBar::StaticClass(), &TTBXEditItem::StaticClass(), &TTBXSpinEditItem::StaticClass(),
+        &TTBXDropDownItem::StaticClass(), &TTBXComboBoxItem::StaticClass(), &TTBXToolbar::StaticClass(),
+        &TTBXDock::StaticClass(), &TTBXSwitcher::StaticClass()})
     RegisterClass(*C);
 }
 

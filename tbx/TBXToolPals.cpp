@@ -221,7 +221,12 @@ void TTBXToolViewer::MouseUp(int X, int Y, bool&) {
   Palette()->SetClickedCell(Cell);
 }
 
-WideString TTBXToolViewer::HintAt(int X, int Y) const { return Palette()->GetCellHint(GetCellAt(X, Y)); }
+WideString TTBXToolViewer::GetHintText(int X, int Y, TRect& HintRect) const {
+  const TTBCell Cell = GetCellAt(X, Y);
+  if (!Cell.Valid()) return {};
+  HintRect = GetCellRect(Rect(0, 0, BoundsRect().Width(), BoundsRect().Height()), Cell);
+  return Palette()->GetCellHint(Cell);
+}
 
 void TTBXToolViewer::KeyDown(uint16_t& Key, TShiftState) {
   TTBXCustomToolPalette* P = Palette();

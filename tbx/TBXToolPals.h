@@ -110,8 +110,9 @@ public:
   void MouseUp(int X, int Y, bool& Handled) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   bool ClickClosesMenu() const override { return Palette()->ClickedCell().Valid(); }
-  /// The hint for the cell under a position relative to the viewer.
-  WideString HintAt(int X, int Y) const;
+  /// The hint of the cell under a position relative to the viewer (OnGetCellHint), kept
+  /// while the pointer stays in that cell; none between cells.
+  WideString GetHintText(int X, int Y, TRect& HintRect) const override;
 
 protected:
   int FIndentLeft = 0;

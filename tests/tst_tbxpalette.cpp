@@ -9,6 +9,8 @@
 #include "MenuRunner.h"
 #include "VeskRibbon.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QtTest>
 
 
@@ -163,6 +165,36 @@ private slots:
     QCOMPARE(Updates[1], Expected[1]);
     QCOMPARE(HotNone, NoCell);
     QVERIFY(F.Events.isEmpty());
+  }
+
+  void hoveredCellShowsItsHintAsTooltip() {
+    TPaletteFixture F;
+    QString Shown, AfterMove;
+    bool StaysInCell = false;
+    RunMenu(F.Menu, [&] {
+      TRecordingWindow* W = F.Window();
+      // The tooltip request the pointer's rest brings, over cell (4, 2) and then (0, 1).
+      const auto Rest = [&](QPoint P) {
+        QTest::mouseMove(W, P);
+        QHelpEvent Help(QEvent::ToolTip, P, W->mapToGlobal(P));
+        QCoreApplication::sendEvent(W, &Help);
+      };
+      Rest(F.CellCentre({4, 2}));
+      QTRY_VERIFY(QToolTip::isVisible());
+      Shown = QToolTip::text();
+      Rest(F.CellCentre({0, 1}));
+      QTRY_COMPARE(QToolTip::text(), QString("Red"));
+      AfterMove = QToolTip::text();
+      // The tip belongs to its cell: moving within it keeps the tip, leaving it hides it.
+      QTest::mouseMove(W, F.CellCentre({0, 1}) + QPoint(1, 1));
+      StaysInCell = QToolTip::isVisible();
+      // The empty cell (2, 1) has no hint: no tip there.
+      Rest(F.CellCentre({2, 1}));
+      QTRY_VERIFY(!QToolTip::isVisible());
+    });
+    QCOMPARE(Shown, QString("Black"));
+    QCOMPARE(AfterMove, QString("Red"));
+    QVERIFY(StaysInCell);
   }
 
   void cellClickAsksAllowChange_data() {

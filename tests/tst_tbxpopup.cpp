@@ -6,6 +6,7 @@
 #include "TBXPopup.h"
 #include "MenuRunner.h"
 #include "VeskRibbon.h"
+#include "TBXVeskRibbonTheme.h"
 #include "VeskRibbonColors.h"
 
 #include <QtTest>
@@ -376,6 +377,40 @@ private slots:
     QCOMPARE(Hot.pixel(OpenStrip), qRgb(255, 0, 0));  // an idle item shows the image column
     QVERIFY(Hot.pixel(SaveStrip) != qRgb(255, 0, 0));  // the hot item is covered by its face
     QVERIFY(Hot.pixel(SaveBack) != qRgb(0, 255, 0));
+  }
+
+  void openMenuFollowsThemeChange() {
+    // A theme with wider popup borders and a loud frame.
+    struct TFramed : TTBXVeskRibbonTheme {
+      using TTBXVeskRibbonTheme::TTBXVeskRibbonTheme;
+      TSize QueryViewBorder(uint32_t) const override { return {5, 5}; }
+      void DrawPopupFrame(TCanvas* Canvas, const TRect& ARect) override {
+        Canvas->Brush()->SetColor(0x00FF00FF);  // magenta
+        Canvas->FillRect(ARect);
+      }
+    };
+    if (!IsTBXThemeRegistered(u"Framed")) RegisterTBXTheme<TFramed>(u"Framed");
+    TMenuFixture F;
+    QSize Before, After;
+    QRgb CornerBefore = 0, CornerAfter = 0;
+    TRect SaveBefore, SaveAfter;
+    RunMenu(F.Menu, DefaultOpener(), [&] {
+      TTBXPopupWindow* W = F.Window(0);
+      Before = W->size();
+      SaveBefore = W->View()->Find(F.Save)->BoundsRect();
+      CornerBefore = W->grab().toImage().pixel(1, 1);
+      TBXSetTheme(u"Framed");
+      After = W->size();
+      SaveAfter = W->View()->Find(F.Save)->BoundsRect();
+      CornerAfter = W->grab().toImage().pixel(1, 1);
+      TBXSetTheme(u"VeskRibbon");
+    });
+    TBXSetTheme(u"VeskRibbon");
+    // Borders of 5 instead of 2: three pixels more on every side, the items moved in with them.
+    QCOMPARE(After, Before + QSize(6, 6));
+    QCOMPARE(SaveAfter, SaveBefore.Offset(3, 3));
+    QVERIFY(CornerBefore != qRgb(255, 0, 255));
+    QCOMPARE(CornerAfter, qRgb(255, 0, 255));
   }
 
   void longMenuIsOneScrollingWindow() {

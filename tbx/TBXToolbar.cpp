@@ -1,0 +1,429 @@
+// Sections: TTBChevronItem and its popup · TTBXToolbar (layout, painting, pointer, popups,
+// streaming) · TTBXDock (rows, painting).
+
+#include "TBXToolbar.h"
+
+#include "Drawing.h"
+#include "Forms.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QHelpEvent>
+#include <QPointer>
+
+#include <algorithm>
+#include <map>
+
+namespace vesk {
+
+namespace {
+enum { MaxDockHeight = 32767 };
+
+bool OpensPopup(const TTBCustomItem* Item) {
+  return (Item->ItemStyle() & tbisSubmenu) && !(Item->ItemStyle() & tbisCombo);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TTBChevronItem
+// ---------------------------------------------------------------------------
+
+VESK_IMPLEMENT_COMPONENT(TTBChevronItem, TTBCustomItem, nullptr)
+
+TTBPopupWindowClass TTBChevronItem::GetPopupWindowClass() const { return PopupWindowClassOf<TTBXChevronPopupWindow>(); }
+
+TTBXChevronPopupWindow::TTBXChevronPopupWindow(TTBPopupChain* AChain, TTBCustomItem* AItem, TTBView* AParentView)
+    : TTBXPopupWindow(AChain, AItem, AParentView) {
+  View()->SetViewKind(tvkMenu | tvkChevronPopup);
+  if (auto* Chevron = As<TTBChevronItem>(AItem)) {
+    // The set, not the toolbar: the window may hear of items after the toolbar has gone.
+    std::shared_ptr<TTBHiddenItems> Hidden = Chevron->Hidden();
+    View()->SetItemFilter([Hidden](const TTBCustomItem* Item) { return Hidden->count(Item) != 0; });
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TTBXToolbar
+// ---------------------------------------------------------------------------
+
+static void DefineToolbar(TPropList& L) {
+  PublishControlProps(L, {"Caption", "Font", "Hint", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"});
+  TPropBuilder<TTBXToolbar>(L)
+      .Ord("DockPos", &TTBXToolbar::DockPos, &TTBXToolbar::SetDockPos, 0)
+      .Range(0, 32767)
+      .Ord("DockRow", &TTBXToolbar::DockRow, &TTBXToolbar::SetDockRow, 0)
+      .Range(0, 1000)
+      .Ord("FullSize", &TTBXToolbar::FullSize, &TTBXToolbar::SetFullSize, 0)
+      .Ref("Images", &TTBXToolbar::Images, &TTBXToolbar::SetImages);
+}
+VESK_IMPLEMENT_COMPONENT(TTBXToolbar, TCustomControl, DefineToolbar)
+
+TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csOpaque});
+  setMouseTracking(true);
+  FItems = TTBRootItem::Create(nullptr);
+  FItems->SetHolderComponent(this);
+  FChevronItem = TTBChevronItem::Create(nullptr);
+  FChevronItem->SetLinkSubitems(FItems);
+  FView = std::make_unique<TTBView>(this, FItems, nullptr, false);
+  FView->SetViewKind(tvkToolbarPlain);
+  AddThemeNotification(this);
+  UpdateItems();
+  SetBounds(Left(), Top(), FNaturalSize.cx, FNaturalSize.cy);
+}
+
+TTBXToolbar::~TTBXToolbar() {
+  BeforeDestruction();
+  RemoveThemeNotification(this);
+  *FAlive = false;
+  if (FChain) FChain->CloseAll(nullptr);
+  FChevronItem->FHidden->clear();
+  FView.reset();
+  FChevronItem->Free();
+  FItems->Free();
+}
+
+void TTBXToolbar::SetDockRow(int Value) {
+  Value = std::clamp(Value, 0, 1000);
+  if (Value == FDockRow) return;
+  FDockRow = Value;
+  SizeNeedsChanged();
+}
+
+void TTBXToolbar::SetDockPos(int Value) {
+  Value = std::clamp(Value, 0, 32767);
+  if (Value == FDockPos) return;
+  FDockPos = Value;
+  SizeNeedsChanged();
+}
+
+void TTBXToolbar::SetFullSize(bool Value) {
+  if (Value == FFullSize) return;
+  FFullSize = Value;
+  SizeNeedsChanged();
+}
+
+int TTBXToolbar::Border() const {
+  const TTBXTheme* Theme = CurrentTheme();
+  return Theme ? std::clamp(Theme->QueryViewBorder(FView->ViewKind()).cx, 0, 100) : 2;
+}
+
+void TTBXToolbar::UpdateItems() {
+  const int B = Border();
+  const TSize Content = FView->UpdatePositions({B, B});
+  FNaturalSize = {Content.cx + 2 * B, std::max(Content.cy, int(MinItemsHeight)) + 2 * B};
+  FMeasured.clear();
+  for (int I = 0; I < FView->ViewerCount(); ++I) FMeasured.push_back(FView->Viewers(I)->BoundsRect());
+  ArrangeItems();
+}
+
+void TTBXToolbar::ArrangeItems() {
+  if (static_cast<int>(FMeasured.size()) != FView->ViewerCount()) {
+    UpdateItems();  // the viewers changed since they were measured
+    return;
+  }
+  const int B = Border();
+  TTBHiddenItems& Hidden = *FChevronItem->FHidden;
+  Hidden.clear();
+  FChevronRect = {};
+  const int W = ClientWidth();
+  const int H = ClientHeight();
+  // Items keep their measured places in the row; their height follows the toolbar's.
+  const int ItemsHeight = std::max(0, H - 2 * B);
+  const bool Fits = W >= FNaturalSize.cx;
+  const int Limit = W - B - (Fits ? 0 : int(ChevronWidth));
+  for (int I = 0; I < FView->ViewerCount(); ++I) {
+    TTBItemViewer* V = FView->Viewers(I);
+    TRect R = FMeasured[static_cast<size_t>(I)];
+    R.Top = B;
+    R.Bottom = B + ItemsHeight;
+    if (!Fits && (R.Right > Limit || !Hidden.empty())) {
+      // Once one item has no room, the ones after it go behind the chevron too, in order.
+      Hidden.insert(V->Item());
+      if (FView->Selected() == V) FView->Select(nullptr);
+      R = Rect(R.Left, B, R.Left, B);
+    }
+    V->SetBoundsRect(R);
+  }
+  if (!Fits) FChevronRect = Rect(std::max(B, W - B - int(ChevronWidth)), B, W - B, std::max(B, H - B));
+}
+
+void TTBXToolbar::SizeNeedsChanged() {
+  if (IsLoading()) return;
+  UpdateItems();
+  if (auto* Dock = As<TTBXDock>(Parent())) {
+    Dock->ArrangeToolbars();
+  } else {
+    // Outside a dock the toolbar takes its natural size (a Qt layout holding it sizes it again).
+    SetBounds(Left(), Top(), FNaturalSize.cx, FNaturalSize.cy);
+    PreferredSizeChanged();
+    ArrangeItems();
+  }
+  Invalidate();
+}
+
+void TTBXToolbar::HostInvalidate(const TRect& R) { InvalidateRect(R, false); }
+
+void TTBXToolbar::HostResize() { SizeNeedsChanged(); }
+
+void TTBXToolbar::ThemeChanged(int Step) {
+  // Item sizes and borders are the new theme's from the second step on.
+  if (Step == tcsChanged) Guarded([this] { SizeNeedsChanged(); });
+}
+
+void TTBXToolbar::Resize() {
+  TCustomControl::Resize();
+  ArrangeItems();
+}
+
+void TTBXToolbar::FontChanged() {
+  TCustomControl::FontChanged();
+  SizeNeedsChanged();
+}
+
+void TTBXToolbar::Loaded() {
+  TCustomControl::Loaded();
+  SizeNeedsChanged();
+}
+
+void TTBXToolbar::Paint() {
+  TCanvas* C = Canvas();
+  const TRect Client = ClientRect();
+  TTBXTheme* Theme = CurrentTheme();
+  if (!Theme) {
+    C->Brush()->SetColor(Color());
+    C->FillRect(Client);
+  } else {
+    Theme->DrawToolbarFrame(C, Client);
+  }
+  FView->DrawSubitems(C, C->ClipRect());
+  if (!Theme || FChevronRect.IsEmpty()) return;
+  TThemeItemState S{};
+  S.ViewKind = FView->ViewKind();
+  S.ItemFlags = tifToolbarStyle | tifAppActive | tifDropDown;
+  S.Enabled = true;
+  S.Hover = FChevronHot || FChevronOpen ? thHot : thNone;
+  S.Down = FChevronOpen;
+  S.PopupParent = FChevronOpen;
+  S.SplitPart = 1;
+  Theme->DrawItemFace(C, FChevronRect, S);
+  // The theme's chevron mark above a drop-down arrow, so that the button reads as "more" in
+  // themes that draw no chevron.
+  const TRect& R = FChevronRect;
+  const int Mid = R.Top + R.Height() / 2;
+  Theme->DrawChevronGlyph(C, Rect(R.Left, R.Top, R.Right, Mid), S);
+  Theme->DrawArrowGlyph(C, Rect(R.Left, Mid, R.Right, R.Bottom), S);
+}
+
+void TTBXToolbar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  // A press anywhere on the toolbar ends an open in-place edit, taking its text.
+  if (QWidget* Focus = QApplication::focusWidget(); Focus && Focus->parentWidget() == this) Focus->clearFocus();
+  if (Button != TMouseButton::mbLeft) return;
+  if (FChevronRect.Contains({X, Y})) {
+    OpenChevron();
+    return;
+  }
+  TTBItemViewer* V = FView->ViewerFromPoint({X, Y});
+  if (!V || !V->IsAccessible()) return;
+  FView->Select(V);
+  const TRect R = V->BoundsRect();
+  if (OpensPopup(V->Item()) || V->IsPtInButtonPart(X - R.Left, Y - R.Top)) {
+    DropDown(V);
+    return;
+  }
+  bool Handled = false;
+  V->MouseDown(Shift, X - R.Left, Y - R.Top, Handled);
+  if (!Handled) FView->SetPushed(V);
+}
+
+void TTBXToolbar::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  const bool ChevronHot = FChevronRect.Contains({X, Y});
+  if (ChevronHot != FChevronHot) {
+    FChevronHot = ChevronHot;
+    InvalidateRect(FChevronRect, false);
+  }
+  TTBItemViewer* V = FView->ViewerFromPoint({X, Y});
+  if (V && !V->IsAccessible()) V = nullptr;
+  // A pressed item stays hot while the button is down, as buttons do.
+  if (!FView->Pushed()) FView->Select(V);
+  if (V) V->MouseMove(X - V->BoundsRect().Left, Y - V->BoundsRect().Top);
+}
+
+void TTBXToolbar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  TTBItemViewer* Pushed = FView->Pushed();
+  if (!Pushed) return;
+  FView->SetPushed(nullptr);
+  TTBItemViewer* V = FView->ViewerFromPoint({X, Y});
+  if (V != Pushed) {
+    FView->Select(V && V->IsAccessible() ? V : nullptr);
+    return;
+  }
+  const TRect R = V->BoundsRect();
+  bool Handled = false;
+  V->MouseUp(X - R.Left, Y - R.Top, Handled);
+  if (!Handled && V->IsAccessible()) V->Item()->Click();
+}
+
+void TTBXToolbar::MouseLeave() {
+  TCustomControl::MouseLeave();
+  if (FChevronHot) {
+    FChevronHot = false;
+    InvalidateRect(FChevronRect, false);
+  }
+  if (!FView->Pushed()) FView->Select(nullptr);
+}
+
+bool TTBXToolbar::event(QEvent* Event) {
+  if (Event->type() == QEvent::ShowToParent || Event->type() == QEvent::HideToParent) {
+    // A toolbar shown or hidden changes its dock's rows.
+    const bool Result = TCustomControl::event(Event);
+    if (auto* Dock = As<TTBXDock>(Parent()); Dock && !IsDestroying()) Guarded([Dock] { Dock->ArrangeToolbars(); });
+    return Result;
+  }
+  if (Event->type() == QEvent::ToolTip) {
+    const QPoint P = static_cast<QHelpEvent*>(Event)->pos();
+    bool Shown = false;
+    Guarded([&] { Shown = ShowViewerTooltip(this, FView.get(), {P.x(), P.y()}); });
+    if (!Shown) Event->ignore();
+    return true;
+  }
+  return TCustomControl::event(Event);
+}
+
+void TTBXToolbar::OpenChevron() {
+  if (FChevronRect.IsEmpty() || FChain) return;
+  FChevronOpen = true;
+  InvalidateRect(FChevronRect, false);
+  const TPoint P = ClientToScreen({FChevronRect.Left, FChevronRect.Top});
+  RunPopup(FChevronItem, Bounds(P.X, P.Y, FChevronRect.Width(), FChevronRect.Height()));
+}
+
+void TTBXToolbar::DropDown(TTBItemViewer* Viewer) {
+  if (!Viewer || FChain || FView->IndexOf(Viewer) < 0) return;
+  FView->SetOpenViewer(Viewer);
+  RunPopup(Viewer->Item(), Viewer->ScreenRect());
+}
+
+void TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener) {
+  const std::shared_ptr<bool> Alive = FAlive;
+  TTBCustomItem* Clicked = RunPopupChain(Root, Opener, FChain, Alive);
+  if (!*Alive) return;  // the toolbar went while its popup was open
+  FView->SetOpenViewer(nullptr);
+  FChevronOpen = false;
+  FChevronHot = false;
+  FView->Select(nullptr);
+  Invalidate();
+  // The chain's watch dropped the clicked item if it was destroyed meanwhile.
+  if (Clicked) Clicked->Click();
+}
+
+void TTBXToolbar::GetChildren(const TGetChildProc& Proc, TComponent* Root) { FItems->GetChildren(Proc, Root); }
+
+void TTBXToolbar::SetChildOrder(TComponent* Child, int Order) { FItems->SetChildOrder(Child, Order); }
+
+// ---------------------------------------------------------------------------
+// TTBXDock
+// ---------------------------------------------------------------------------
+
+static void DefineDock(TPropList& L) {
+  PublishControlProps(L, {"Left", "Top", "Width", "Height", "Align", "Color", "Font", "Hint", "ParentColor",
+                          "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"});
+  SetPropDefault(L, "Align", static_cast<int64_t>(TAlign::alTop));
+}
+VESK_IMPLEMENT_COMPONENT(TTBXDock, TCustomControl, DefineDock)
+
+TTBXDock::TTBXDock(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csAcceptsControls, TControlStyleFlag::csOpaque});
+  SetAlign(TAlign::alTop);
+  SetSizePolicy(TSizePolicy::spExpanding, TSizePolicy::spFixed);
+  AddThemeNotification(this);
+}
+
+TTBXDock::~TTBXDock() { RemoveThemeNotification(this); }
+
+std::vector<TTBXToolbar*> TTBXDock::Toolbars() const {
+  std::vector<TTBXToolbar*> List;
+  for (int I = 0; I < ControlCount(); ++I)
+    if (auto* T = As<TTBXToolbar>(Controls(I))) List.push_back(T);
+  return List;
+}
+
+int TTBXDock::RowsHeight() const {
+  std::map<int, int> Rows;  // dock row → its height
+  for (TTBXToolbar* T : Toolbars())
+    if (T->Visible()) Rows[T->DockRow()] = std::max(Rows[T->DockRow()], T->NaturalSize().cy);
+  long long H = 0;
+  for (const auto& [Row, RowH] : Rows) H += RowH;
+  return static_cast<int>(std::min<long long>(H, MaxDockHeight));
+}
+
+void TTBXDock::ArrangeToolbars() {
+  if (FArranging || IsLoading() || IsDestroying()) return;
+  FArranging = true;
+  struct TArranging {
+    bool& Flag;
+    ~TArranging() { Flag = false; }
+  } Guard{FArranging};
+  // Rows in DockRow order; in a row, toolbars by DockPos, then by child order.
+  std::map<int, std::vector<TTBXToolbar*>> Rows;
+  for (TTBXToolbar* T : Toolbars())
+    if (T->Visible()) Rows[T->DockRow()].push_back(T);
+  const int W = ClientWidth();
+  int Y = 0;
+  for (auto& [Row, List] : Rows) {
+    std::stable_sort(List.begin(), List.end(),
+                     [](const TTBXToolbar* A, const TTBXToolbar* B) { return A->DockPos() < B->DockPos(); });
+    int RowH = 0;
+    for (TTBXToolbar* T : List) RowH = std::max(RowH, T->NaturalSize().cy);
+    int X = 0;
+    for (size_t I = 0; I < List.size(); ++I) {
+      TTBXToolbar* T = List[I];
+      const int Left = T->FullSize() ? X : std::max(X, std::min(T->DockPos(), W));
+      // A full-size toolbar takes what is left of the row; any toolbar is cut at the edge.
+      const int Natural = T->NaturalSize().cx;
+      const int Width = T->FullSize() ? W - Left : std::min(Natural, W - Left);
+      T->SetBounds(Left, Y, std::max(Width, 0), RowH);
+      X = Left + std::max(Width, 0);
+    }
+    Y = std::min(Y + RowH, int(MaxDockHeight));
+  }
+  if (!Rows.empty() && Height() != Y) SetHeight(Y);
+  PreferredSizeChanged();
+  Invalidate();
+}
+
+void TTBXDock::ThemeChanged(int Step) {
+  if (Step == tcsChanged) Guarded([this] { Invalidate(); });
+}
+
+void TTBXDock::Loaded() {
+  TCustomControl::Loaded();
+  ArrangeToolbars();
+}
+
+void TTBXDock::Resize() {
+  TCustomControl::Resize();
+  ArrangeToolbars();
+}
+
+void TTBXDock::childEvent(QChildEvent* Event) {
+  TCustomControl::childEvent(Event);
+  if (Event->type() == QEvent::ChildAdded || Event->type() == QEvent::ChildRemoved)
+    Guarded([this] { ArrangeToolbars(); });
+}
+
+void TTBXDock::Paint() {
+  TCanvas* C = Canvas();
+  TTBXTheme* Theme = CurrentTheme();
+  if (Theme && Theme->QueryFlag(tflDockPaintsBackground)) {
+    Theme->DrawDockBackground(C, ClientRect());
+    return;
+  }
+  C->Brush()->SetColor(Color());
+  C->FillRect(ClientRect());
+}
+
+}  // namespace vesk

@@ -1,0 +1,182 @@
+#pragma once
+// Docks and toolbars: a toolbar shows its items in a row through the current theme; what has
+// no room goes behind a chevron whose popup holds it. A dock places its toolbars in rows and
+// fits its height to them.
+//
+// Sections: TTBChevronItem · TTBXToolbar · TTBXDock.
+
+#include "Controls.h"
+#include "TBXPopup.h"
+
+#include <memory>
+#include <unordered_set>
+
+namespace vesk {
+
+class TTBXToolbar;
+
+// ---------------------------------------------------------------------------
+// TTBChevronItem
+// ---------------------------------------------------------------------------
+
+/// The items a toolbar has no room for, shared with the popups of its chevron (which may
+/// outlive the toolbar by an event or two).
+using TTBHiddenItems = std::unordered_set<const TTBCustomItem*>;
+
+/// The item behind a toolbar's chevron: it links to the toolbar's items, and its popup window
+/// shows only those the toolbar has no room for.
+class TTBChevronItem : public TTBCustomItem {
+  VESK_COMPONENT(TTBChevronItem, TTBCustomItem)
+public:
+  TTBPopupWindowClass GetPopupWindowClass() const override;
+  const std::shared_ptr<TTBHiddenItems>& Hidden() const { return FHidden; }
+
+protected:
+  explicit TTBChevronItem(TComponent* AOwner) : TTBCustomItem(AOwner) {}
+
+private:
+  friend class TTBXToolbar;
+  std::shared_ptr<TTBHiddenItems> FHidden = std::make_shared<TTBHiddenItems>();
+};
+
+/// The popup of a chevron: a menu of the hidden items.
+class TTBXChevronPopupWindow : public TTBXPopupWindow {
+public:
+  TTBXChevronPopupWindow(TTBPopupChain* AChain, TTBCustomItem* AItem, TTBView* AParentView);
+};
+
+// ---------------------------------------------------------------------------
+// TTBXToolbar
+// ---------------------------------------------------------------------------
+
+/// A row of items painted through the current theme, normally placed in a TTBXDock. Items are
+/// the root item's children (streamed as the toolbar's own); a press on a submenu item or on
+/// the arrow part of a combo item opens its popup below it, a click on any other item runs it.
+class TTBXToolbar : public TCustomControl, public ITBViewHost, public ITBItemsHolder, public ITBXThemeListener {
+  VESK_COMPONENT(TTBXToolbar, TCustomControl)
+public:
+  enum {
+    ChevronWidth = 13,  // the button at the right end when items have no room
+    MinItemsHeight = 16,
+  };
+  ~TTBXToolbar() override;
+
+  /// The root item whose children the toolbar shows.
+  TTBCustomItem* Items() const { return FItems; }
+  TTBCustomItem* HolderItems() const override { return FItems; }
+  TTBView* View() const { return FView.get(); }
+  TImageList* Images() const { return FItems->SubMenuImages(); }
+  void SetImages(TImageList* Value) { FItems->SetSubMenuImages(Value); }
+
+  /// The row of the dock the toolbar sits in (rows are ordered by this number).
+  int DockRow() const { return FDockRow; }
+  void SetDockRow(int Value);
+  /// The toolbar's left edge in its row, in pixels, as far as the toolbars before it allow.
+  int DockPos() const { return FDockPos; }
+  void SetDockPos(int Value);
+  /// Takes the whole width of its row.
+  bool FullSize() const { return FFullSize; }
+  void SetFullSize(bool Value);
+
+  /// The size that shows every item.
+  TSize NaturalSize() const { return FNaturalSize; }
+  /// Measures the items again (the natural size), then places them in the current width.
+  void UpdateItems();
+  /// Whether Item is left out for lack of room (and so shown in the chevron's popup).
+  bool IsItemHidden(const TTBCustomItem* Item) const { return FChevronItem->FHidden->count(Item) != 0; }
+  bool ChevronShown() const { return !FChevronRect.IsEmpty(); }
+  /// The chevron's area (client pixels), empty when every item has room.
+  const TRect& ChevronRect() const { return FChevronRect; }
+  TTBChevronItem* ChevronItem() const { return FChevronItem; }
+
+  /// Opens the chevron's popup of hidden items and returns when it closes; the clicked item
+  /// has been clicked then. Nothing happens when every item has room.
+  void OpenChevron();
+  /// Opens the popup of the item shown by Viewer below it and returns when it closes.
+  void DropDown(TTBItemViewer* Viewer);
+  /// The open popup while OpenChevron or DropDown runs, else nullptr.
+  TTBPopupChain* ActiveChain() const { return FChain; }
+
+  // ITBViewHost
+  void HostInvalidate(const TRect& R) override;
+  void HostResize() override;
+  TPoint HostClientToScreen(TPoint P) const override { return ClientToScreen(P); }
+  TCanvas* HostCanvas() const override { return Canvas(); }
+  QWidget* HostWidget() override { return this; }
+
+  void ThemeChanged(int Step) override;
+  TSize PreferredSize() const override { return FNaturalSize; }
+
+  // Streaming
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void SetChildOrder(TComponent* Child, int Order) override;
+  void Loaded() override;
+
+protected:
+  explicit TTBXToolbar(TComponent* AOwner);
+  void Paint() override;
+  void Resize() override;
+  void FontChanged() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseLeave() override;
+  bool event(QEvent* Event) override;
+
+private:
+  int Border() const;
+  /// Places the measured items in the current width, hiding what has no room.
+  void ArrangeItems();
+  /// The natural size changed: the dock (if any) places its toolbars again.
+  void SizeNeedsChanged();
+  void RunPopup(TTBCustomItem* Root, const TRect& Opener);
+
+  TTBCustomItem* FItems = nullptr;
+  TTBChevronItem* FChevronItem = nullptr;
+  std::unique_ptr<TTBView> FView;
+  TTBPopupChain* FChain = nullptr;
+  TSize FNaturalSize;
+  std::vector<TRect> FMeasured;  // each viewer's place in the row with room for all
+  TRect FChevronRect;
+  bool FChevronHot = false;
+  bool FChevronOpen = false;
+  int FDockRow = 0;
+  int FDockPos = 0;
+  bool FFullSize = false;
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);  // read after a popup's loop
+};
+
+// ---------------------------------------------------------------------------
+// TTBXDock
+// ---------------------------------------------------------------------------
+
+/// Holds toolbars in rows: rows by DockRow from the top, the toolbars of a row by DockPos from
+/// the left, a FullSize toolbar across its whole row, a toolbar that meets the right edge cut
+/// to the room left (its chevron shows the rest). The dock's height fits its rows.
+class TTBXDock : public TCustomControl, public ITBXThemeListener {
+  VESK_COMPONENT(TTBXDock, TCustomControl)
+public:
+  ~TTBXDock() override;
+
+  /// The toolbars placed in the dock, in child order.
+  std::vector<TTBXToolbar*> Toolbars() const;
+  /// Places the toolbars and fits the dock's height to their rows.
+  void ArrangeToolbars();
+  /// The height of the rows of visible toolbars.
+  int RowsHeight() const;
+
+  void ThemeChanged(int Step) override;
+  TSize PreferredSize() const override { return {-1, RowsHeight()}; }
+  void Loaded() override;
+
+protected:
+  explicit TTBXDock(TComponent* AOwner);
+  void Paint() override;
+  void Resize() override;
+  void childEvent(QChildEvent* Event) override;
+
+private:
+  bool FArranging = false;
+};
+
+}  // namespace vesk
