@@ -94,10 +94,10 @@ ActionLink::~ActionLink() {
     disconnect(FAction, nullptr, this, nullptr);
     d->q->removeAction(FAction);
   }
+  // Items that outlive the link (the ribbon frees them next) no longer reach it.
   for (const Placed& P : FItems) {
     P.Item->OnClick = nullptr;
     P.Item->OnCheckedChanged = nullptr;
-    P.Item->OnDropDown = nullptr;
   }
 }
 
@@ -225,7 +225,6 @@ TVeskQtRibbon* RibbonWidgetPrivate::NewCore() {
 
 void RibbonWidgetPrivate::InstallCore(TVeskQtRibbon* NewRibbon) {
   Core = NewRibbon;
-  Core->Layer = this;
   LargeImages = TImageList::Create(Core);
   LargeImages->SetWidth(32);
   LargeImages->SetHeight(32);

@@ -441,6 +441,7 @@ void InitializeRibbonSuite() {
   if (Done) return;
   Done = true;
   RegisterPlatformClasses();
+  UseInstalledIconTheme();
   RegisterTBXClasses();
   RegisterPaintClasses();
   RegisterRibbonClasses();

@@ -4,6 +4,7 @@
 #include "Graphics.h"
 #include "ImgList.h"
 #include "Keys.h"
+#include "Platform.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -108,6 +109,17 @@ private slots:
     QCOMPARE(List->AddThemeIcon(QStringLiteral("no-such-icon-anywhere-xyz")), 0);
     QCOMPARE(List->AddIcon(QIcon(Filled(16, Qt::red))), 1);
     QCOMPARE(List->Pixmap(0).toImage().pixelColor(8, 8).alpha(), 0);
+  }
+
+  void themeNamesFromTheInstalledTheme() {
+    // Offscreen there is no desktop theme: the icons come from an installed full theme.
+    UseInstalledIconTheme();
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
+      QSKIP("no full icon theme installed");
+    std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
+    QCOMPARE(List->AddThemeIcon(QStringLiteral("edit-paste")), 0);
+    QVERIFY(!List->Icon(0).isNull());
+    QVERIFY(List->Pixmap(0).toImage().pixelColor(8, 8).alpha() > 0);
   }
 
   void shortcutsAsKeySequences_data() {
