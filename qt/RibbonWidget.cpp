@@ -1,3 +1,8 @@
+// The Qt-shaped ribbon over the suite's components.
+//
+// Sections: TVeskQtRibbon (the ribbon underneath) · ActionLink (an action and its items) ·
+// RibbonWidgetPrivate · RibbonWidget · RibbonTab · RibbonChunk.
+
 #include "RibbonWidget.h"
 
 #include "RibbonWidget_p.h"
@@ -302,17 +307,21 @@ void RibbonWidgetPrivate::AutoRow(TVeskCustomRibbonItem* Item) {
 void RibbonWidgetPrivate::AssignRows(TVeskCustomRibbonItem* Parent) {
   if (!Parent) return;
   // A small item goes under the small item before it, up to three in a column; a large item
-  // or a separator ends the column.
+  // or a separator ends the column. A button group's members share the first one's row.
   int Next = 0;
+  const TVeskCustomRibbonItem* Previous = nullptr;
   for (int K = 0; K < Parent->ChildCount(); ++K) {
     TVeskCustomRibbonItem* I = Parent->GetItem(K);
     if (I->Large() || As<TVeskCustomRibbonSeparatorItem>(I)) {
       Next = 0;
+      Previous = nullptr;
       continue;
     }
-    if (AutoRows.count(I)) I->SetRow(static_cast<TItemRow>(Next));
+    const bool SameGroup = Previous && I->GroupWith() != 0 && I->GroupWith() == Previous->GroupWith();
+    if (AutoRows.count(I)) I->SetRow(SameGroup ? Previous->Row() : static_cast<TItemRow>(Next));
     const int Row = static_cast<int>(I->Row());
     Next = Row < 2 ? Row + 1 : 0;
+    Previous = I;
   }
 }
 
@@ -644,55 +653,68 @@ TVeskCustomRibbonItem* RibbonChunk::addImageOnly(QAction* Action) {
 }
 
 namespace {
-// Drops Menu down under the item, holding the item pressed until it closes.
-TDropDownEvent DropMenu(TVeskCustomRibbonItem* Item, std::function<QMenu*()> Menu) {
-  return [Item, Menu](TObject*, bool& DropHandled) {
+using TMenuSource = std::function<QMenu*()>;
+
+TMenuSource MenuOf(QMenu* Menu) {
+  QPointer<QMenu> Kept = Menu;
+  return [Kept] { return Kept.data(); };
+}
+
+// A group's actions, as they are when the menu drops down.
+TMenuSource MenuOf(QActionGroup* Group) {
+  QPointer<QActionGroup> Kept = Group;
+  auto Menu = std::make_shared<std::unique_ptr<QMenu>>();
+  return [Kept, Menu]() -> QMenu* {
+    if (!Kept) return nullptr;
+    *Menu = std::make_unique<QMenu>();
+    (*Menu)->addActions(Kept->actions());
+    return Menu->get();
+  };
+}
+
+// Makes Item drop a menu down under itself, from its arrow (Split) or wherever it is pressed;
+// the item stays pressed until the menu closes.
+TVeskCustomRibbonItem* Dropping(TVeskCustomRibbonItem* Item, bool Split, TMenuSource Menu) {
+  Item->SetDropDown(true);
+  Item->SetComboPart(Split);
+  Item->OnDropDown = [Item, Menu](TObject*, bool& DropHandled) {
     DropHandled = true;
     QMenu* Shown = Menu();
     if (!Shown) return;
     const TRect R = Item->Events()->GetDropDownScreenRect();
     Shown->exec(QPoint(R.Left, R.Bottom));
   };
-}
-
-TDropDownEvent DropQMenu(TVeskCustomRibbonItem* Item, QMenu* Menu) {
-  QPointer<QMenu> Kept = Menu;
-  return DropMenu(Item, [Kept] { return Kept.data(); });
-}
-
-TDropDownEvent DropGroup(TVeskCustomRibbonItem* Item, QActionGroup* Group) {
-  QPointer<QActionGroup> Kept = Group;
-  auto Menu = std::make_shared<std::unique_ptr<QMenu>>();
-  return DropMenu(Item, [Kept, Menu]() -> QMenu* {
-    if (!Kept) return nullptr;
-    *Menu = std::make_unique<QMenu>();
-    (*Menu)->addActions(Kept->actions());
-    return Menu->get();
-  });
+  return Item;
 }
 }  // namespace
 
 TVeskCustomRibbonItem* RibbonChunk::addSplit(QAction* Action, QMenu* Menu, bool Large) {
-  TVeskCustomRibbonItem* Item = Large ? addLarge(Action) : addSmall(Action);
-  Item->SetDropDown(true);
-  Item->SetComboPart(true);
-  Item->OnDropDown = DropQMenu(Item, Menu);
-  return Item;
+  return Dropping(Large ? addLarge(Action) : addSmall(Action), true, MenuOf(Menu));
 }
 
 TVeskCustomRibbonItem* RibbonChunk::addSplit(QAction* Action, QActionGroup* Group, bool Large) {
-  TVeskCustomRibbonItem* Item = Large ? addLarge(Action) : addSmall(Action);
-  Item->SetDropDown(true);
-  Item->SetComboPart(true);
-  Item->OnDropDown = DropGroup(Item, Group);
-  return Item;
+  return Dropping(Large ? addLarge(Action) : addSmall(Action), true, MenuOf(Group));
 }
 
 TVeskCustomRibbonItem* RibbonChunk::addDropDown(QAction* Action, QMenu* Menu, bool Large) {
-  TVeskCustomRibbonItem* Item = Large ? addLarge(Action) : addSmall(Action);
-  Item->SetDropDown(true);
-  Item->OnDropDown = DropQMenu(Item, Menu);
-  return Item;
+  return Dropping(Large ? addLarge(Action) : addSmall(Action), false, MenuOf(Menu));
+}
+
+std::vector<TVeskCustomRibbonItem*> RibbonChunk::addGroup(const QList<QAction*>& Actions) {
+  // A number no other group of the chunk has.
+  int Group = 1;
+  for (int K = 0; K < FChunk->ChildCount(); ++K) Group = std::max(Group, FChunk->GetItem(K)->GroupWith() + 1);
+  for (const auto& [Item, Parent] : d->PlacedIn)
+    if (Parent == FChunk) Group = std::max(Group, Item->GroupWith() + 1);
+  std::vector<TVeskCustomRibbonItem*> Items;
+  for (QAction* Action : Actions) {
+    auto* Item = d->PlaceAction<TVeskRibbonItem>(FChunk, Action, ActionItemKind::ImageOnly);
+    Item->SetDisplayOptions({TItemDisplayOption::idoShowImage});
+    Item->SetGroupWith(Group);
+    d->AutoRow(Item);
+    Items.push_back(Item);
+  }
+  return Items;
 }
 
 TVeskRibbonCheckBoxItem* RibbonChunk::addCheckBox(QAction* Action) {

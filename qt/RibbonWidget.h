@@ -17,12 +17,14 @@
 // can be done there, on the same ribbon.
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -134,8 +136,8 @@ private:
 
 /// A chunk: a captioned group of items that collapses in stages as the ribbon narrows.
 ///
-/// Small items stack in threes: a plain add puts a small item under the small item before it,
-/// and starts a new column after the third, after a large item and after a separator.
+/// Small items stack in threes: a plain add puts a small item (or a button group) under the one
+/// before it, and starts a new column after the third, after a large item and after a separator.
 class RibbonChunk : public QObject {
   Q_OBJECT
 public:
@@ -155,6 +157,9 @@ public:
   TVeskCustomRibbonItem* addSplit(QAction* Action, QActionGroup* Group, bool Large = true);
   /// A button that drops Menu down wherever it is pressed; Action gives its look.
   TVeskCustomRibbonItem* addDropDown(QAction* Action, QMenu* Menu, bool Large = true);
+  /// A button group: the actions' images side by side in one framed row (as Bold, Italic and
+  /// Underline sit together); returns their items.
+  std::vector<TVeskCustomRibbonItem*> addGroup(const QList<QAction*>& Actions);
   /// A check box; Action is made checkable.
   TVeskRibbonCheckBoxItem* addCheckBox(QAction* Action);
   TVeskRibbonLabelItem* addLabel(const QString& Text);

@@ -302,16 +302,27 @@ private slots:
 
   void rowsStackInThrees() {
     Fixture F;
-    QAction A[6];
+    QAction A[10];
     std::vector<TVeskCustomRibbonItem*> Items;
     Items.push_back(F.Chunk->addLarge(&A[0]));
     for (int K = 1; K < 5; ++K) Items.push_back(F.Chunk->addSmall(&A[K]));
     F.Chunk->addSeparator();
     Items.push_back(F.Chunk->addCheckBox(&A[5]));
-    const TItemRow Expected[] = {TItemRow::irFirst, TItemRow::irFirst, TItemRow::irSecond,
-                                 TItemRow::irThird, TItemRow::irFirst, TItemRow::irFirst};
+    // A button group takes one row; the item after it the next.
+    for (TVeskCustomRibbonItem* I : F.Chunk->addGroup({&A[6], &A[7], &A[8]})) Items.push_back(I);
+    Items.push_back(F.Chunk->addSmall(&A[9]));
+    const TItemRow Expected[] = {TItemRow::irFirst,  TItemRow::irFirst,  TItemRow::irSecond, TItemRow::irThird,
+                                 TItemRow::irFirst,  TItemRow::irFirst,  TItemRow::irSecond, TItemRow::irSecond,
+                                 TItemRow::irSecond, TItemRow::irThird};
     for (size_t K = 1; K < Items.size(); ++K) QCOMPARE(int(Items[K]->Row()), int(Expected[K]));
     QVERIFY(A[5].isCheckable());
+    QVERIFY(Items[6]->GroupWith() != 0);
+    QCOMPARE(Items[8]->GroupWith(), Items[6]->GroupWith());
+    QCOMPARE(Items[9]->GroupWith(), 0);
+    QVERIFY(Items[6]->DisplayOptions() == TItemDisplayOptions{TItemDisplayOption::idoShowImage});
+    // A second group is a group of its own.
+    const auto Second = F.Chunk->addGroup({&A[1], &A[2]});
+    QVERIFY(Second[0]->GroupWith() != Items[6]->GroupWith());
   }
 
   void clicksShortcutsAndKeyTipsTrigger() {
