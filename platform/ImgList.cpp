@@ -86,6 +86,7 @@ void TImageList::SetWidth(int Value) {
   if (Value == FWidth) return;
   FWidth = Value;
   FImages.clear();
+  FIcons.clear();
   Change();
 }
 
@@ -94,47 +95,91 @@ void TImageList::SetHeight(int Value) {
   if (Value == FHeight) return;
   FHeight = Value;
   FImages.clear();
+  FIcons.clear();
   Change();
+}
+
+QPixmap TImageList::FitPicture(const QPixmap& Picture) const {
+  if (Picture.width() == FWidth && Picture.height() == FHeight) return Picture;
+  return Picture.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 int TImageList::Add(const QPixmap& Picture) {
   if (Picture.isNull())
-    throw Exception(u"Cannot add an empty picture to image list " + (Name().empty() ? ClassName() : Name()));
+    throw Exception(u"Cannot add an empty picture to image list " + ListName(this));
   const int First = Count();
   const int W = Picture.width(), H = Picture.height();
   if (H == FHeight && W > FWidth && W % FWidth == 0) {
     for (int X = 0; X < W; X += FWidth) FImages.push_back(Picture.copy(X, 0, FWidth, FHeight));
-  } else if (W == FWidth && H == FHeight) {
-    FImages.push_back(Picture);
   } else {
-    FImages.push_back(Picture.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    FImages.push_back(FitPicture(Picture));
   }
+  FIcons.resize(FImages.size());
   Change();
   return First;
 }
 
 int TImageList::Add(const QImage& Picture) { return Add(QPixmap::fromImage(Picture)); }
 
+namespace {
+// The icon's picture at Size on a device of pixel ratio 1 (an icon without that size gives its
+// nearest, which the list then scales).
+QPixmap IconPicture(const QIcon& Icon, QSize Size, const WideString& ListName) {
+  QPixmap Picture = Icon.isNull() ? QPixmap() : Icon.pixmap(Size, 1.0);
+  if (Picture.isNull()) throw Exception(u"Cannot add an empty icon to image list " + ListName);
+  Picture.setDevicePixelRatio(1.0);
+  return Picture;
+}
+}  // namespace
+
+int TImageList::AddIcon(const QIcon& Icon) {
+  const QPixmap Picture = FitPicture(IconPicture(Icon, QSize(FWidth, FHeight), ListName(this)));
+  FImages.push_back(Picture);
+  FIcons.push_back(Icon);
+  Change();
+  return Count() - 1;
+}
+
+int TImageList::AddThemeIcon(const QString& Name) {
+  const QIcon Icon = QIcon::fromTheme(Name);
+  if (!Icon.isNull()) return AddIcon(Icon);
+  QPixmap Blank(FWidth, FHeight);
+  Blank.fill(Qt::transparent);
+  return Add(Blank);
+}
+
 void TImageList::Replace(int Index, const QPixmap& Picture) {
   if (Index < 0 || Index >= Count()) throw EListError(u"List index out of bounds (" + IntToStr(Index) + u")");
   if (Picture.isNull())
-    throw Exception(u"Cannot add an empty picture to image list " + (Name().empty() ? ClassName() : Name()));
-  FImages[static_cast<size_t>(Index)] =
-      Picture.size() == QSize(FWidth, FHeight)
-          ? Picture
-          : Picture.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    throw Exception(u"Cannot add an empty picture to image list " + ListName(this));
+  FImages[static_cast<size_t>(Index)] = FitPicture(Picture);
+  FIcons[static_cast<size_t>(Index)] = QIcon();
   Change();
+}
+
+void TImageList::ReplaceIcon(int Index, const QIcon& Icon) {
+  if (Index < 0 || Index >= Count()) throw EListError(u"List index out of bounds (" + IntToStr(Index) + u")");
+  FImages[static_cast<size_t>(Index)] = FitPicture(IconPicture(Icon, QSize(FWidth, FHeight), ListName(this)));
+  FIcons[static_cast<size_t>(Index)] = Icon;
+  Change();
+}
+
+QIcon TImageList::Icon(int Index) const {
+  if (Index < 0 || Index >= Count()) return {};
+  return FIcons[static_cast<size_t>(Index)];
 }
 
 void TImageList::Delete(int Index) {
   if (Index < 0 || Index >= Count()) throw EListError(u"List index out of bounds (" + IntToStr(Index) + u")");
   FImages.erase(FImages.begin() + Index);
+  FIcons.erase(FIcons.begin() + Index);
   Change();
 }
 
 void TImageList::Clear() {
   if (FImages.empty()) return;
   FImages.clear();
+  FIcons.clear();
   Change();
 }
 
@@ -143,15 +188,31 @@ QPixmap TImageList::Pixmap(int Index) const {
   return FImages[static_cast<size_t>(Index)];
 }
 
+QPixmap TImageList::DevicePixmap(TCanvas* Canvas, int Index) const {
+  const QPixmap& Plain = FImages[static_cast<size_t>(Index)];
+  const QIcon& FromIcon = FIcons[static_cast<size_t>(Index)];
+  const QPaintDevice* Device = Canvas->Painter()->device();
+  const qreal Ratio = Device ? Device->devicePixelRatioF() : 1.0;
+  if (FromIcon.isNull() || Ratio <= 1.0) return Plain;
+  QPixmap Dense = FromIcon.pixmap(QSize(FWidth, FHeight), Ratio);
+  if (Dense.isNull()) return Plain;
+  // Exactly the list's size in device pixels, whatever sizes the icon has.
+  const QSize DeviceSize = (QSizeF(FWidth, FHeight) * Ratio).toSize();
+  if (Dense.size() != DeviceSize) Dense = Dense.scaled(DeviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  Dense.setDevicePixelRatio(Ratio);
+  return Dense;
+}
+
 void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) const {
   if (!Canvas || !Canvas->Painter() || Index < 0 || Index >= Count()) return;
-  const QPixmap& P = FImages[static_cast<size_t>(Index)];
+  const QPixmap P = DevicePixmap(Canvas, Index);
   if (Enabled) {
     Canvas->Painter()->drawPixmap(X, Y, P);
     return;
   }
   // Disabled: grey, at half strength.
   QImage Grey = P.toImage().convertToFormat(QImage::Format_ARGB32);
+  Grey.setDevicePixelRatio(P.devicePixelRatio());
   for (int Row = 0; Row < Grey.height(); ++Row) {
     auto* Line = reinterpret_cast<QRgb*>(Grey.scanLine(Row));
     for (int Col = 0; Col < Grey.width(); ++Col) {
@@ -164,14 +225,15 @@ void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) co
 
 void TImageList::DrawShape(TCanvas* Canvas, int X, int Y, int Index, TColor Color) const {
   if (!Canvas || !Canvas->Painter() || Index < 0 || Index >= Count()) return;
-  const QPixmap& P = FImages[static_cast<size_t>(Index)];
+  const QPixmap P = DevicePixmap(Canvas, Index);
   QImage Shape(P.size(), QImage::Format_ARGB32_Premultiplied);
+  Shape.setDevicePixelRatio(P.devicePixelRatio());
   Shape.fill(Qt::transparent);
   {
     QPainter Painter(&Shape);
     Painter.drawPixmap(0, 0, P);
     Painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    Painter.fillRect(Shape.rect(), ColorToQColor(Color));
+    Painter.fillRect(QRectF(QPointF(0, 0), Shape.deviceIndependentSize()), ColorToQColor(Color));
   }
   Canvas->Painter()->drawImage(X, Y, Shape);
 }

@@ -3,6 +3,7 @@
 
 #include "Classes.h"
 
+#include <QIcon>
 #include <QPixmap>
 
 #include <vector>
@@ -38,7 +39,8 @@ private:
 
 /// A list of pictures of Width x Height pixels (16 x 16 unless set), added in code or read
 /// from a description: published as Bitmap, the pictures side by side in one strip, streamed
-/// as picture data (see TPicture).
+/// as picture data (see TPicture). A picture added from an icon keeps the icon too: drawn on a
+/// high-density device it comes from the icon's larger sizes, sharp at every pixel ratio.
 class TImageList : public TComponent {
   VESK_COMPONENT(TImageList, TComponent)
 public:
@@ -59,6 +61,18 @@ public:
   /// for an empty picture.
   int Add(const QPixmap& Picture);
   int Add(const QImage& Picture);
+  /// Appends an icon and returns its index: its picture at the list's size, and the icon for
+  /// high-density drawing. Raises Exception for a null icon.
+  int AddIcon(const QIcon& Icon);
+  /// Appends the icon theme's icon Name (QIcon::fromTheme) and returns its index. A name the
+  /// theme lacks gets a transparent picture, so that the indexes of those after it stay.
+  int AddThemeIcon(const QString& Name);
+  /// Replaces the picture at Index with an icon; raises EListError outside the list and
+  /// Exception for a null icon.
+  void ReplaceIcon(int Index, const QIcon& Icon);
+  /// The icon the picture at Index was made from, or a null icon (a plain picture, outside the
+  /// list).
+  QIcon Icon(int Index) const;
   /// Replaces the picture at Index; raises EListError outside the list.
   void Replace(int Index, const QPixmap& Picture);
   void Delete(int Index);
@@ -67,7 +81,8 @@ public:
   QPixmap Pixmap(int Index) const;
 
   /// Draws picture Index with its top-left corner at (X, Y); disabled pictures are drawn grey
-  /// and faded. An index outside the list (negative too) draws nothing.
+  /// and faded. An index outside the list (negative too) draws nothing. On a device with a
+  /// pixel ratio above 1 a picture made from an icon is drawn from the icon at that ratio.
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true) const;
   /// Draws the shape of picture Index (its opaque pixels) in one colour, as disabled pictures
   /// look on a dark background. An index outside the list draws nothing.
@@ -84,7 +99,12 @@ protected:
   explicit TImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
 private:
+  /// The picture Index at the pixel ratio of Canvas's device.
+  QPixmap DevicePixmap(TCanvas* Canvas, int Index) const;
+  QPixmap FitPicture(const QPixmap& Picture) const;
+
   std::vector<QPixmap> FImages;
+  std::vector<QIcon> FIcons;  // beside FImages: the icon of each picture, or a null icon
   std::vector<TChangeLink*> FLinks;
   int FWidth = DefaultSize;
   int FHeight = DefaultSize;

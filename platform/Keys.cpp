@@ -238,4 +238,17 @@ WideString ShortCutToNativeText(TShortCut ShortCut) {
   return QKeySequence(C).toString(QKeySequence::NativeText).toStdU16String();
 }
 
+QKeySequence ShortCutToKeySequence(TShortCut ShortCut) {
+  const QKeyCombination C = ShortCutToKeyCombination(ShortCut);
+  return C.key() == Qt::Key_unknown ? QKeySequence() : QKeySequence(C);
+}
+
+TShortCut KeySequenceToShortCut(const QKeySequence& Sequence) {
+  return Sequence.count() == 1 ? KeyCombinationToShortCut(Sequence[0]) : scNone;
+}
+
+QKeySequence CaptionMnemonic(const WideString& Caption) {
+  return QKeySequence::mnemonic(QString::fromStdU16String(Caption));
+}
+
 }  // namespace vesk

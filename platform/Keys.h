@@ -4,6 +4,7 @@
 #include "Types.h"
 
 #include <QKeyCombination>
+#include <QKeySequence>
 #include <Qt>
 
 #include <cstdint>
@@ -87,5 +88,14 @@ TShortCut KeyCombinationToShortCut(QKeyCombination Combination);
 /// The shortcut as Qt names it to the user on this platform ("Ctrl+L"); empty for scNone or a
 /// key Qt has no code for. This is the text shown in menus and hints.
 WideString ShortCutToNativeText(TShortCut ShortCut);
+
+/// The one-key sequence of a shortcut; an empty sequence for scNone or a key Qt has no code for.
+QKeySequence ShortCutToKeySequence(TShortCut ShortCut);
+/// The shortcut of a one-key sequence; scNone for an empty sequence, a sequence of several keys
+/// (a shortcut holds one) or a key a shortcut cannot carry.
+TShortCut KeySequenceToShortCut(const QKeySequence& Sequence);
+/// The mnemonic of a caption: Alt with the character after its '&' ("&Paste" gives Alt+P, "&&"
+/// is a plain ampersand); an empty sequence when the caption has none.
+QKeySequence CaptionMnemonic(const WideString& Caption);
 
 }  // namespace vesk

@@ -22,4 +22,9 @@ void RegisterPlatformClasses();
 /// session has none. Call first thing in main.
 void PrepareQtEnvironment();
 
+/// Lets QIcon::fromTheme find the freedesktop icon names where the session names no full icon
+/// theme (the offscreen platform, a bare window manager): an installed full theme becomes the
+/// icon theme. A theme the session or the program chose stays.
+void UseInstalledIconTheme();
+
 }  // namespace vesk

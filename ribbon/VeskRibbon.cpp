@@ -448,6 +448,7 @@ void InitializeRibbonSuite() {
   if (Done) return;
   Done = true;
   RegisterPlatformClasses();
+  UseInstalledIconTheme();
   RegisterTBXClasses();
   RegisterPaintClasses();
   RegisterRibbonClasses();

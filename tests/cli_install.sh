@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed package: `cmake --install` into a temporary prefix, then the examples folder
 # builds on its own against it (find_package(VeskRibbon)) and runs offscreen. The ribbon built
-# in code and the same ribbon read from its description give the same picture.
+# in code, the same ribbon read from its description and the same ribbon made of QActions give
+# the same picture.
 set -euo pipefail
 : "${VESK_SOURCE_DIR:?}" "${VESK_BINARY_DIR:?}"
 tmp=$(mktemp -d)
@@ -22,4 +23,8 @@ example="$tmp/build/hello_ribbon"
 "$example" --description "$VESK_SOURCE_DIR/examples/hello_ribbon/hello.vrd" --screenshot "$tmp/description.png" 2>/dev/null
 [ -s "$tmp/code.png" ] || fail "no screenshot"
 cmp -s "$tmp/code.png" "$tmp/description.png" || fail "the ribbon built in code and the one read from hello.vrd differ"
+"$tmp/build/qt_ribbon" --screenshot "$tmp/actions.png" 2>/dev/null
+cmp -s "$tmp/code.png" "$tmp/actions.png" || fail "the ribbon made of QActions (qt_ribbon) and hello_ribbon's differ"
+lines=$(wc -l < "$VESK_SOURCE_DIR/examples/qt_ribbon/main.cpp")
+[ "$lines" -le 35 ] || fail "examples/qt_ribbon/main.cpp has $lines lines, more than the 35 a newcomer should need"
 echo "cli_install: ok"

@@ -6,12 +6,12 @@
 #include "FormStream.h"
 #include "ImgList.h"
 #include "Platform.h"
+#include "TBXItems.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonItems.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -25,18 +25,10 @@ namespace {
 const char* const IconNames[] = {"edit-paste", "edit-cut", "edit-copy", "format-text-bold",
                                  "format-text-italic", "document-open", "document-save"};
 
-// Fills List with the icons in their list size; a theme without an icon gets a plain square,
-// so that the indexes stay.
+// Fills List with the icons in their list size; a theme without an icon leaves a transparent
+// picture in its place, so that the indexes stay.
 void FillFromTheme(TImageList* List) {
-  const QSize Size(List->Width(), List->Height());
-  for (const char* Name : IconNames) {
-    QPixmap Picture = QIcon::fromTheme(QString::fromLatin1(Name)).pixmap(Size);
-    if (Picture.isNull()) {
-      Picture = QPixmap(Size);
-      Picture.fill(Qt::gray);
-    }
-    List->Add(Picture);
-  }
+  for (const char* Name : IconNames) List->AddThemeIcon(QString::fromLatin1(Name));
 }
 
 TImageList* ThemeImages(TComponent* Owner, int Size) {
@@ -68,8 +60,16 @@ TVeskRibbon* BuildRibbon() {
   auto* Paste = AddItem<TVeskRibbonItem>(Clipboard, u"Paste", 0);
   Paste->SetImages(Large);
   Paste->SetLarge(true);
-  Paste->SetComboPart(true);  // a split button: the upper part pastes (its menu is planned)
   Paste->SetName(u"Paste");
+  // A split button: the upper part pastes, the lower part drops the paste menu down.
+  auto* PasteMenu = TTBGroupItem::Create(Ribbon);
+  auto* Special = TTBXItem::Create(Ribbon);
+  Special->SetCaption(u"Paste &Special...");
+  Special->SetName(u"PasteSpecial");
+  PasteMenu->Add(Special);
+  Paste->SetDropDown(true);
+  Paste->SetComboPart(true);
+  Paste->SetDropDownMenu(PasteMenu);
   AddItem<TVeskRibbonItem>(Clipboard, u"Cut", 1)->SetImages(Small);
   auto* Copy = AddItem<TVeskRibbonItem>(Clipboard, u"Copy", 2);
   Copy->SetImages(Small);
@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
 
   if (auto* Paste = dynamic_cast<TVeskRibbonItem*>(Ribbon->FindComponent(u"Paste")))
     Paste->OnClick = [Status](TObject*) { Status->setText(QStringLiteral("Pasted")); };
+  if (auto* Special = dynamic_cast<TTBCustomItem*>(Ribbon->FindComponent(u"PasteSpecial")))
+    Special->OnClick = [Status](TObject*) { Status->setText(QStringLiteral("Pasted specially")); };
   if (auto* Ruler = dynamic_cast<TVeskRibbonCheckBoxItem*>(Ribbon->FindComponent(u"Ruler")))
     Ruler->OnClick = [Status, Ruler](TObject*) { Status->setText(Ruler->Checked() ? "Ruler on" : "Ruler off"); };
 

@@ -1,0 +1,754 @@
+// The Qt-shaped ribbon over the suite's components.
+//
+// Sections: TVeskQtRibbon (the ribbon underneath) · ActionLink (an action and its items) ·
+// RibbonWidgetPrivate · RibbonWidget · RibbonTab · RibbonChunk.
+
+#include "RibbonWidget.h"
+
+#include "RibbonWidget_p.h"
+
+#include "FormStream.h"
+#include "Graphics.h"
+#include "Keys.h"
+#include "TBItem.h"
+#include "VeskRibbonColorsManager.h"
+#include "VeskRibbonEvents.h"
+#include "VeskRibbonItems.h"
+#include "VeskRibbonTabContexts.h"
+#include "VeskSuperTooltips.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace vesk {
+
+namespace {
+
+WideString Wide(const QString& S) { return S.toStdU16String(); }
+QString FromWide(const WideString& S) { return QString::fromStdU16String(S); }
+
+// The key-tip letter of an action's text: the character after its '&', upper case.
+WideString MnemonicTag(const QString& Text) {
+  const QKeySequence Mnemonic = QKeySequence::mnemonic(Text);
+  if (Mnemonic.isEmpty()) return {};
+  const int Key = Mnemonic[0].key();
+  if (Key < 0x20 || Key > 0xFFFF) return {};
+  return WideString(1, static_cast<char16_t>(QChar(Key).toUpper().unicode()));
+}
+
+// The caption without its '&', which marks the key tip's letter.
+void SetCaptionAndTag(TVeskCustomRibbonItem* Item, const QString& Text) {
+  Item->SetCaption(StripMnemonic(Wide(Text)));
+  Item->SetKeyTag(MnemonicTag(Text));
+}
+
+}  // namespace
+
+int ChunkStage(const TVeskCustomRibbonChunk* Chunk) {
+  return Chunk->Collapsed ? 3 : std::min<int>(Chunk->Metrics()->Stage, 2);
+}
+
+// ---------------------------------------------------------------------------
+// TVeskQtRibbon
+// ---------------------------------------------------------------------------
+
+static void DefineQtRibbon(TPropList& L) { TPropBuilder<TVeskQtRibbon>(L).Inherit(TVeskRibbon::StaticClass()); }
+VESK_IMPLEMENT_COMPONENT(TVeskQtRibbon, TVeskRibbon, DefineQtRibbon)
+
+void TVeskQtRibbon::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) {
+  TVeskRibbon::ItemChanged(Relayout, ItemKind, Item);
+  if (Layer) Layer->Watch();
+}
+
+void TVeskQtRibbon::ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) {
+  TVeskRibbon::ChildListChanged(Operation, Child);
+  if (Layer) Layer->Watch();
+}
+
+void TVeskQtRibbon::Notification(TComponent* Component, TOperation Operation) {
+  TVeskRibbon::Notification(Component, Operation);
+  if (Layer && Operation == TOperation::opRemove) Layer->ComponentGone(Component);
+}
+
+TMethodRecorder* TVeskQtRibbon::MethodRecorder() const { return Layer; }
+
+void TVeskQtRibbon::Resize() {
+  TVeskRibbon::Resize();
+  if (Layer) Layer->Watch();
+}
+
+// ---------------------------------------------------------------------------
+// ActionLink
+// ---------------------------------------------------------------------------
+
+ActionLink::ActionLink(RibbonWidgetPrivate* Owner, QAction* Action) : d(Owner), FAction(Action) {
+  connect(Action, &QAction::changed, this, &ActionLink::SyncAll);
+  connect(Action, &QObject::destroyed, this, &ActionLink::ActionDestroyed);
+  // The action's shortcut works wherever the ribbon's window has the focus.
+  d->q->addAction(Action);
+}
+
+ActionLink::~ActionLink() {
+  if (FAction) {
+    disconnect(FAction, nullptr, this, nullptr);
+    d->q->removeAction(FAction);
+  }
+  // Items that outlive the link (the ribbon frees them next) no longer reach it.
+  for (const Placed& P : FItems) {
+    P.Item->OnClick = nullptr;
+    P.Item->OnCheckedChanged = nullptr;
+  }
+}
+
+void ActionLink::Place(TVeskCustomRibbonItem* Item, ActionItemKind Kind) {
+  FItems.push_back({Item, Kind});
+  Item->OnClick = [this, Item](TObject*) { ItemClicked(Item); };
+  Item->OnCheckedChanged = [this, Item](TObject*) { ItemCheckedChanged(Item); };
+  SyncImages();
+  Sync(FItems.back());
+}
+
+bool ActionLink::Forget(TVeskCustomRibbonItem* Item) {
+  std::erase_if(FItems, [Item](const Placed& P) { return P.Item == Item; });
+  return FItems.empty();
+}
+
+void ActionLink::SyncAll() {
+  if (!FAction) return;
+  SyncImages();
+  // A handler of the item may change the action again; each pass brings every item up to it.
+  const std::vector<Placed> Items = FItems;
+  for (const Placed& P : Items)
+    if (std::any_of(FItems.begin(), FItems.end(), [&](const Placed& Q) { return Q.Item == P.Item; })) Sync(P);
+}
+
+void ActionLink::SyncImages() {
+  // One picture per action in each list, whatever number of items shows it.
+  const QIcon Icon = FAction->icon();
+  if (Icon.isNull()) return;
+  const bool Changed = Icon.cacheKey() != FIconKey;
+  FIconKey = Icon.cacheKey();
+  const bool NeedsLarge =
+      std::any_of(FItems.begin(), FItems.end(), [](const Placed& P) { return P.Kind == ActionItemKind::Large; });
+  if (FSmallIndex < 0) FSmallIndex = d->SmallImages->AddIcon(Icon);
+  else if (Changed) d->SmallImages->ReplaceIcon(FSmallIndex, Icon);
+  if (FLargeIndex < 0) {
+    if (NeedsLarge) FLargeIndex = d->LargeImages->AddIcon(Icon);
+  } else if (Changed) {
+    d->LargeImages->ReplaceIcon(FLargeIndex, Icon);
+  }
+}
+
+void ActionLink::Sync(const Placed& P) {
+  QAction* A = FAction;
+  TVeskCustomRibbonItem* I = P.Item;
+  FSyncing = true;
+  const QString Text = A->text();
+  SetCaptionAndTag(I, Text);
+  I->SetShortCut(KeySequenceToShortCut(A->shortcut()));
+  I->SetEnabled(A->isEnabled());
+
+  if (P.Kind != ActionItemKind::CheckBox) {
+    const bool HasIcon = !A->icon().isNull();
+    if (P.Kind == ActionItemKind::Large) {
+      I->SetImages(d->LargeImages);
+      I->SetImageIndex(HasIcon ? FLargeIndex : -1);
+      I->SetSmallImages(d->SmallImages);
+      I->SetSmallImageIndex(HasIcon ? FSmallIndex : -1);
+    } else {
+      I->SetImages(d->SmallImages);
+      I->SetImageIndex(HasIcon ? FSmallIndex : -1);
+    }
+    I->SetAutoCheck(A->isCheckable());
+  }
+  // An exclusive group is a radio group: the user cannot uncheck its checked item.
+  QActionGroup* Group = A->actionGroup();
+  const bool Radio = Group && Group->exclusionPolicy() != QActionGroup::ExclusionPolicy::None;
+  I->SetGroupIndex(Radio ? d->GroupIndexOf(Group) : 0);
+  I->SetAllowAllUp(!Radio || Group->exclusionPolicy() == QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  const bool Checked = A->isCheckable() && A->isChecked();
+  if (I->Checked() != Checked) I->Events()->SetChecked(Checked, true, true);
+
+  TVeskSuperTooltip* Tip = I->SuperTooltip();
+  Tip->SetCaption(Wide(A->toolTip()));
+  Tip->SetText(Wide(A->whatsThis().isEmpty() ? A->statusTip() : A->whatsThis()));
+  FSyncing = false;
+  d->SetItemShown(I, A->isVisible());
+}
+
+void ActionLink::ItemClicked(TVeskCustomRibbonItem* Item) {
+  QPointer<QAction> A = FAction;
+  if (!A || !A->isEnabled()) return;
+  if (!A->isCheckable()) {
+    A->trigger();
+    return;
+  }
+  // The item has checked itself already (or was kept checked as a radio item): the action
+  // takes its state and announces the trigger, as a click on it would.
+  if (A->isChecked() != Item->Checked()) A->setChecked(Item->Checked());
+  if (A) Q_EMIT A->triggered(A->isChecked());
+}
+
+void ActionLink::ItemCheckedChanged(TVeskCustomRibbonItem* Item) {
+  if (FSyncing || !FAction || !FAction->isCheckable()) return;
+  if (FAction->isChecked() != Item->Checked()) FAction->setChecked(Item->Checked());
+}
+
+void ActionLink::ActionDestroyed() {
+  // The action is only a QObject by now: no call reaches it, its items go.
+  FAction = nullptr;
+  const std::vector<Placed> Items = FItems;
+  for (const Placed& P : Items)
+    if (d->ItemLinks.count(P.Item)) P.Item->Free();
+  // Last: this frees the link.
+  for (auto It = d->Links.begin(); It != d->Links.end(); ++It)
+    if (It->second.get() == this) {
+      d->Links.erase(It);
+      return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// RibbonWidgetPrivate
+// ---------------------------------------------------------------------------
+
+RibbonWidgetPrivate::RibbonWidgetPrivate(RibbonWidget* Widget) : q(Widget) {}
+
+RibbonWidgetPrivate::~RibbonWidgetPrivate() = default;
+
+TVeskQtRibbon* RibbonWidgetPrivate::NewCore() {
+  TVeskQtRibbon* Ribbon = TVeskQtRibbon::Create(nullptr);
+  Ribbon->Layer = this;
+  return Ribbon;
+}
+
+void RibbonWidgetPrivate::InstallCore(TVeskQtRibbon* NewRibbon) {
+  Core = NewRibbon;
+  LargeImages = TImageList::Create(Core);
+  LargeImages->SetWidth(32);
+  LargeImages->SetHeight(32);
+  SmallImages = TImageList::Create(Core);
+  Layout->addWidget(Core);
+  q->setSizePolicy(Core->sizePolicy());
+  q->setFocusProxy(Core);
+  Watch();
+}
+
+void RibbonWidgetPrivate::ReleaseCore() {
+  if (!Core) return;
+  Core->Layer = nullptr;
+  Links.clear();
+  ItemLinks.clear();
+  for (auto& [Item, Tab] : Tabs) delete Tab;
+  for (auto& [Item, Chunk] : Chunks) delete Chunk;
+  Tabs.clear();
+  Chunks.clear();
+  Placed.clear();
+  PlacedIn.clear();
+  Hidden.clear();
+  AutoRows.clear();
+  LastStage.clear();
+  LastTab = -1;
+  TVeskQtRibbon* Old = Core;
+  Core = nullptr;
+  LargeImages = SmallImages = nullptr;
+  Old->Free();
+}
+
+RibbonTab* RibbonWidgetPrivate::TabFor(TVeskCustomRibbonTab* Tab) {
+  if (!Tab) return nullptr;
+  auto [It, New] = Tabs.try_emplace(Tab, nullptr);
+  if (New) It->second = new RibbonTab(this, Tab);
+  return It->second;
+}
+
+RibbonChunk* RibbonWidgetPrivate::ChunkFor(TVeskCustomRibbonChunk* Chunk) {
+  if (!Chunk) return nullptr;
+  auto [It, New] = Chunks.try_emplace(Chunk, nullptr);
+  if (!New) return It->second;
+  RibbonChunk* Handle = new RibbonChunk(this, Chunk);
+  It->second = Handle;
+  // The launcher's signals come after any handler a description gave the chunk. (Copied from a
+  // const reference: an event's converting constructor would take a plain one as a handler.)
+  auto Previous = std::make_shared<const TNotifyEvent>(std::as_const(Chunk->OnOpenDialog));
+  Chunk->OnOpenDialog = [this, Handle, Previous](TObject* Sender) {
+    (*Previous)(Sender);
+    QPointer<RibbonChunk> Alive = Handle;
+    Q_EMIT Handle->launcherClicked();
+    if (Alive) Q_EMIT q->launcherClicked(Handle);
+  };
+  Chunk->OnOpenDialog.MethodName = Previous->MethodName;
+  return Handle;
+}
+
+template <class T>
+T* RibbonWidgetPrivate::PlaceAction(TVeskCustomRibbonItem* Parent, QAction* Action, ActionItemKind Kind) {
+  if (!Action) throw Exception(u"RibbonWidget: no action given for an item of " + Parent->Caption());
+  T* Item = NewItem<T>(Parent);
+  Placed[Parent].push_back(Item);
+  PlacedIn[Item] = Parent;
+  ActionLink* Link = LinkFor(Action);
+  ItemLinks[Item] = Link;
+  Link->Place(Item, Kind);
+  return Item;
+}
+
+void RibbonWidgetPrivate::AutoRow(TVeskCustomRibbonItem* Item) {
+  AutoRows.insert(Item);
+  AssignRows(Item->ParentItem());
+}
+
+void RibbonWidgetPrivate::AssignRows(TVeskCustomRibbonItem* Parent) {
+  if (!Parent) return;
+  // A small item goes under the small item before it, up to three in a column; a large item
+  // or a separator ends the column. A button group's members share the first one's row.
+  int Next = 0;
+  const TVeskCustomRibbonItem* Previous = nullptr;
+  for (int K = 0; K < Parent->ChildCount(); ++K) {
+    TVeskCustomRibbonItem* I = Parent->GetItem(K);
+    if (I->Large() || As<TVeskCustomRibbonSeparatorItem>(I)) {
+      Next = 0;
+      Previous = nullptr;
+      continue;
+    }
+    const bool SameGroup = Previous && I->GroupWith() != 0 && I->GroupWith() == Previous->GroupWith();
+    if (AutoRows.count(I)) I->SetRow(SameGroup ? Previous->Row() : static_cast<TItemRow>(Next));
+    const int Row = static_cast<int>(I->Row());
+    Next = Row < 2 ? Row + 1 : 0;
+    Previous = I;
+  }
+}
+
+void RibbonWidgetPrivate::SetItemShown(TVeskCustomRibbonItem* Item, bool Shown) {
+  auto Parent = PlacedIn.find(Item);
+  if (Parent == PlacedIn.end() || Shown == !Hidden.count(Item)) return;
+  if (!Shown) {
+    if (Item->ParentItem() != Parent->second) return;  // moved elsewhere through the components
+    Parent->second->RemoveItem(Item);
+    Hidden.insert(Item);
+    AssignRows(Parent->second);
+    return;
+  }
+  Hidden.erase(Item);
+  // Back after the nearest item placed before it that shows.
+  TVeskCustomRibbonItem* Into = Parent->second;
+  const std::vector<TVeskCustomRibbonItem*>& Order = Placed[Into];
+  int At = 0;
+  for (auto It = std::find(Order.begin(), Order.end(), Item); It != Order.begin();) {
+    --It;
+    if ((*It)->ParentItem() == Into) {
+      At = Into->IndexOfItem(*It) + 1;
+      break;
+    }
+  }
+  Into->InsertItem(At, Item);
+  AssignRows(Into);
+}
+
+ActionLink* RibbonWidgetPrivate::LinkFor(QAction* Action) {
+  auto& Link = Links[Action];
+  if (!Link) Link = std::make_unique<ActionLink>(this, Action);
+  return Link.get();
+}
+
+int RibbonWidgetPrivate::GroupIndexOf(QActionGroup* Group) {
+  auto It = GroupIndexes.find(Group);
+  if (It != GroupIndexes.end()) return *It;
+  const int Index = static_cast<int>(GroupIndexes.size()) + 1;
+  GroupIndexes.insert(Group, Index);
+  return Index;
+}
+
+void RibbonWidgetPrivate::Watch() {
+  if (WatchPosted) return;
+  WatchPosted = true;
+  QMetaObject::invokeMethod(q, [this] { EmitChanges(); }, Qt::QueuedConnection);
+}
+
+void RibbonWidgetPrivate::EmitChanges() {
+  WatchPosted = false;
+  if (!Core) return;
+  QPointer<RibbonWidget> Alive = q;
+  const int Tab = q->currentIndex();
+  if (Tab != LastTab) {
+    LastTab = Tab;
+    Q_EMIT q->currentChanged(Tab);
+    if (!Alive || !Core) return;
+  }
+  if (Tab < 0) return;
+  TVeskCustomRibbonItem* Current = Core->Tabs()->GetItem(Tab);
+  std::vector<std::pair<TVeskCustomRibbonChunk*, int>> Changed;
+  for (int K = 0; K < Current->ChildCount(); ++K) {
+    auto* Chunk = static_cast<TVeskCustomRibbonChunk*>(Current->GetItem(K));
+    const int Stage = ChunkStage(Chunk);
+    auto [It, First] = LastStage.try_emplace(Chunk, Stage);
+    if (!First && It->second != Stage) Changed.emplace_back(Chunk, Stage);
+    It->second = Stage;
+  }
+  for (auto [Chunk, Stage] : Changed) {
+    if (!LastStage.count(Chunk)) continue;  // gone in a handler meanwhile
+    Q_EMIT q->collapseStageChanged(ChunkFor(Chunk), Stage);
+    if (!Alive || !Core) return;
+  }
+}
+
+void RibbonWidgetPrivate::ComponentGone(TComponent* Component) {
+  auto* Item = dynamic_cast<TVeskCustomRibbonItem*>(Component);
+  if (!Item) return;
+  if (auto It = ItemLinks.find(Item); It != ItemLinks.end()) {
+    ActionLink* Link = It->second;
+    ItemLinks.erase(It);
+    if (Link->Forget(Item) && Link->action()) DropLink(Link->action());
+  }
+  if (auto It = Tabs.find(Item); It != Tabs.end()) {
+    delete It->second;
+    Tabs.erase(It);
+  }
+  if (auto It = Chunks.find(Item); It != Chunks.end()) {
+    delete It->second;
+    Chunks.erase(It);
+  }
+  Hidden.erase(Item);
+  AutoRows.erase(Item);
+  if (auto It = PlacedIn.find(Item); It != PlacedIn.end()) {
+    TVeskCustomRibbonItem* Parent = It->second;
+    PlacedIn.erase(It);
+    if (auto Order = Placed.find(Parent); Order != Placed.end()) std::erase(Order->second, Item);
+    // The small items after it close up, unless the whole chunk goes.
+    if (!Parent->IsDestroying()) AssignRows(Parent);
+  }
+  Placed.erase(Item);
+  LastStage.erase(Item);
+}
+
+void RibbonWidgetPrivate::DropLink(QAction* Action) { Links.erase(Action); }
+
+void RibbonWidgetPrivate::RecordCall(const std::string& EventName, const WideString& MethodName,
+                                     const std::vector<std::string>& Args) {
+  const QString Name = FromWide(MethodName);
+  const QString Key = Name.toLower();
+  if (auto It = Handlers.constFind(Key); It != Handlers.constEnd()) {
+    const std::function<void()> Handler = *It;  // the handler may bind again
+    Handler();
+    return;
+  }
+  if (auto It = ActionHandlers.constFind(Key); It != ActionHandlers.constEnd()) {
+    QPointer<QAction> A = *It;
+    if (!A) return;
+    if (A->isCheckable() && Core && !Args.empty()) {
+      // The calling item's checked state, when it has one.
+      if (auto* Item = dynamic_cast<TVeskCustomRibbonItem*>(Core->FindComponent(Utf8ToWide(Args[0]))))
+        if (Item->AutoCheck()) {
+          A->setChecked(Item->Checked());
+          if (A) Q_EMIT A->triggered(A->isChecked());
+          return;
+        }
+    }
+    A->trigger();
+    return;
+  }
+  if (!Warned.contains(Key)) {
+    Warned.insert(Key);
+    qWarning("RibbonWidget: no handler bound to %s (%s)", qPrintable(Name), EventName.c_str());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// RibbonWidget
+// ---------------------------------------------------------------------------
+
+RibbonWidget::RibbonWidget(QWidget* Parent) : QWidget(Parent), d(std::make_unique<RibbonWidgetPrivate>(this)) {
+  d->Layout = new QVBoxLayout(this);
+  d->Layout->setContentsMargins(0, 0, 0, 0);
+  d->Layout->setSpacing(0);
+  d->InstallCore(d->NewCore());
+}
+
+RibbonWidget::~RibbonWidget() { d->ReleaseCore(); }
+
+TVeskRibbon* RibbonWidget::core() const { return d->Core; }
+
+RibbonTab* RibbonWidget::addTab(const QString& Caption) {
+  auto* Tab = d->NewItem<TVeskRibbonTab>(d->Core->Tabs());
+  SetCaptionAndTag(Tab, Caption);
+  return d->TabFor(Tab);
+}
+
+RibbonTab* RibbonWidget::addContextTab(const QString& Caption, int Context) {
+  TVeskRibbonContexts* Contexts = d->Core->Tabs()->Contexts();
+  if (Context < 0 || Context >= Contexts->Count())
+    throw Exception(u"RibbonWidget::addContextTab: no tab context " + IntToStr(Context) + u" (there are " +
+                    IntToStr(Contexts->Count()) + u")");
+  RibbonTab* Tab = addTab(Caption);
+  Tab->core()->SetContextIndex(Context);
+  return Tab;
+}
+
+int RibbonWidget::addContext(const QString& Caption, const QColor& Color) {
+  auto* Context = static_cast<TVeskRibbonContext*>(d->Core->Tabs()->Contexts()->Add());
+  Context->SetCaption(Wide(Caption));
+  Context->SetColor(QColorToColor(Color));
+  return Context->Index();
+}
+
+int RibbonWidget::tabCount() const { return d->Core->Tabs()->ChildCount(); }
+
+RibbonTab* RibbonWidget::tab(int Index) const {
+  if (Index < 0 || Index >= tabCount()) return nullptr;
+  return d->TabFor(static_cast<TVeskCustomRibbonTab*>(d->Core->Tabs()->GetItem(Index)));
+}
+
+RibbonChunk* RibbonWidget::findChunk(const QString& Name) const {
+  return d->ChunkFor(dynamic_cast<TVeskCustomRibbonChunk*>(d->Core->FindComponent(Wide(Name))));
+}
+
+int RibbonWidget::currentIndex() const {
+  return d->Core->IsValidTabIndex(d->Core->TabIndex()) ? d->Core->TabIndex() : -1;
+}
+
+void RibbonWidget::setCurrentIndex(int Index) {
+  if (Index >= 0 && Index < tabCount()) d->Core->SetTabIndex(Index);
+}
+
+TVeskCustomRibbonItem* RibbonWidget::addQuickAccessAction(QAction* Action) {
+  return d->PlaceAction<TVeskRibbonToolItem>(d->Core->Toolbar(), Action, ActionItemKind::Tool);
+}
+
+TVeskCustomRibbonItem* RibbonWidget::addQuickAccessSeparator() {
+  return d->NewItem<TVeskRibbonToolSeparatorItem>(d->Core->Toolbar());
+}
+
+void RibbonWidget::setBaseColor(const QColor& Base, bool Highlights) {
+  InitializeRibbonSuite();
+  const QColor Opaque(Base.red(), Base.green(), Base.blue());
+  GetColorsManager()->ApplyBaseColor(static_cast<uint8_t>(Base.alpha()), QColorToColor(Opaque), Highlights);
+}
+
+void RibbonWidget::loadDescription(const QString& Path) {
+  QFile In(Path);
+  if (!In.open(QIODevice::ReadOnly)) throw Exception(Wide(Path) + u": " + Wide(In.errorString()));
+  const QByteArray Text = In.readAll();
+  TVeskQtRibbon* Loaded = d->NewCore();
+  try {
+    ReadComponentDescription(std::string_view(Text.constData(), size_t(Text.size())), Loaded);
+  } catch (const EReadError& E) {
+    Loaded->Layer = nullptr;
+    Loaded->Free();
+    throw Exception(Wide(Path) + u":" + IntToStr(E.Line()) + u": " + E.Message());
+  } catch (...) {
+    Loaded->Layer = nullptr;
+    Loaded->Free();
+    throw;
+  }
+  d->ReleaseCore();
+  d->InstallCore(Loaded);
+  // Every tab and chunk gets its handle, so that launchers signal from the start.
+  for (int T = 0; T < tabCount(); ++T) {
+    RibbonTab* Tab = tab(T);
+    for (int C = 0; C < Tab->chunkCount(); ++C) Tab->chunk(C);
+  }
+}
+
+void RibbonWidget::bind(const QString& Name, std::function<void()> Handler) {
+  const QString Key = Name.toLower();
+  d->ActionHandlers.remove(Key);
+  d->Handlers.insert(Key, std::move(Handler));
+}
+
+void RibbonWidget::bind(const QString& Name, QAction* Action) {
+  const QString Key = Name.toLower();
+  d->Handlers.remove(Key);
+  d->ActionHandlers.insert(Key, Action);
+}
+
+QStringList RibbonWidget::unboundHandlers() const {
+  QStringList Names;
+  QSet<QString> Seen;
+  auto Collect = [&](TComponent* C) {
+    for (const TPropInfo& P : C->DynamicClass()->Properties()) {
+      if (P.Kind != TTypeKind::Method || !P.GetMethodName) continue;
+      const QString Name = FromWide(P.GetMethodName(C));
+      const QString Key = Name.toLower();
+      if (Name.isEmpty() || Seen.contains(Key) || d->Handlers.contains(Key) || d->ActionHandlers.contains(Key)) continue;
+      Seen.insert(Key);
+      Names << Name;
+    }
+  };
+  Collect(d->Core);
+  for (int K = 0; K < d->Core->ComponentCount(); ++K) Collect(d->Core->Components(K));
+  return Names;
+}
+
+void RibbonWidget::requireAllBound() const {
+  const QStringList Names = unboundHandlers();
+  if (!Names.isEmpty()) throw Exception(u"RibbonWidget: no handler bound to " + Wide(Names.join(QStringLiteral(", "))));
+}
+
+// ---------------------------------------------------------------------------
+// RibbonTab
+// ---------------------------------------------------------------------------
+
+RibbonTab::RibbonTab(RibbonWidgetPrivate* Owner, TVeskCustomRibbonTab* Tab) : QObject(Owner->q), d(Owner), FTab(Tab) {}
+
+RibbonTab::~RibbonTab() = default;
+
+TVeskCustomRibbonTab* RibbonTab::core() const { return FTab; }
+
+RibbonWidget* RibbonTab::ribbon() const { return d->q; }
+
+RibbonChunk* RibbonTab::addChunk(const QString& Caption) {
+  auto* Chunk = d->NewItem<TVeskRibbonChunk>(FTab);
+  SetCaptionAndTag(Chunk, Caption);
+  return d->ChunkFor(Chunk);
+}
+
+int RibbonTab::chunkCount() const { return FTab->ChildCount(); }
+
+RibbonChunk* RibbonTab::chunk(int Index) const {
+  if (Index < 0 || Index >= chunkCount()) return nullptr;
+  return d->ChunkFor(dynamic_cast<TVeskCustomRibbonChunk*>(FTab->GetItem(Index)));
+}
+
+void RibbonTab::setVisible(bool Visible) { FTab->SetVisible(Visible); }
+
+bool RibbonTab::isVisible() const { return FTab->Visible(); }
+
+// ---------------------------------------------------------------------------
+// RibbonChunk
+// ---------------------------------------------------------------------------
+
+RibbonChunk::RibbonChunk(RibbonWidgetPrivate* Owner, TVeskCustomRibbonChunk* Chunk)
+    : QObject(Owner->q), d(Owner), FChunk(Chunk) {}
+
+RibbonChunk::~RibbonChunk() = default;
+
+TVeskCustomRibbonChunk* RibbonChunk::core() const { return FChunk; }
+
+RibbonWidget* RibbonChunk::ribbon() const { return d->q; }
+
+TVeskCustomRibbonItem* RibbonChunk::addLarge(QAction* Action) {
+  auto* Item = d->PlaceAction<TVeskRibbonItem>(FChunk, Action, ActionItemKind::Large);
+  Item->SetLarge(true);
+  d->AssignRows(FChunk);
+  return Item;
+}
+
+TVeskCustomRibbonItem* RibbonChunk::addSmall(QAction* Action) {
+  auto* Item = d->PlaceAction<TVeskRibbonItem>(FChunk, Action, ActionItemKind::Small);
+  d->AutoRow(Item);
+  return Item;
+}
+
+TVeskCustomRibbonItem* RibbonChunk::addImageOnly(QAction* Action) {
+  auto* Item = d->PlaceAction<TVeskRibbonItem>(FChunk, Action, ActionItemKind::ImageOnly);
+  Item->SetDisplayOptions({TItemDisplayOption::idoShowImage});
+  d->AutoRow(Item);
+  return Item;
+}
+
+namespace {
+using TMenuSource = std::function<QMenu*()>;
+
+TMenuSource MenuOf(QMenu* Menu) {
+  QPointer<QMenu> Kept = Menu;
+  return [Kept] { return Kept.data(); };
+}
+
+// A group's actions, as they are when the menu drops down.
+TMenuSource MenuOf(QActionGroup* Group) {
+  QPointer<QActionGroup> Kept = Group;
+  auto Menu = std::make_shared<std::unique_ptr<QMenu>>();
+  return [Kept, Menu]() -> QMenu* {
+    if (!Kept) return nullptr;
+    *Menu = std::make_unique<QMenu>();
+    (*Menu)->addActions(Kept->actions());
+    return Menu->get();
+  };
+}
+
+// Makes Item drop a menu down under itself, from its arrow (Split) or wherever it is pressed;
+// the item stays pressed until the menu closes.
+TVeskCustomRibbonItem* Dropping(TVeskCustomRibbonItem* Item, bool Split, TMenuSource Menu) {
+  Item->SetDropDown(true);
+  Item->SetComboPart(Split);
+  Item->OnDropDown = [Item, Menu](TObject*, bool& DropHandled) {
+    DropHandled = true;
+    QMenu* Shown = Menu();
+    if (!Shown) return;
+    const TRect R = Item->Events()->GetDropDownScreenRect();
+    Shown->exec(QPoint(R.Left, R.Bottom));
+  };
+  return Item;
+}
+}  // namespace
+
+TVeskCustomRibbonItem* RibbonChunk::addSplit(QAction* Action, QMenu* Menu, bool Large) {
+  return Dropping(Large ? addLarge(Action) : addSmall(Action), true, MenuOf(Menu));
+}
+
+TVeskCustomRibbonItem* RibbonChunk::addSplit(QAction* Action, QActionGroup* Group, bool Large) {
+  return Dropping(Large ? addLarge(Action) : addSmall(Action), true, MenuOf(Group));
+}
+
+TVeskCustomRibbonItem* RibbonChunk::addDropDown(QAction* Action, QMenu* Menu, bool Large) {
+  return Dropping(Large ? addLarge(Action) : addSmall(Action), false, MenuOf(Menu));
+}
+
+std::vector<TVeskCustomRibbonItem*> RibbonChunk::addGroup(const QList<QAction*>& Actions) {
+  // A number no other group of the chunk has.
+  int Group = 1;
+  for (int K = 0; K < FChunk->ChildCount(); ++K) Group = std::max(Group, FChunk->GetItem(K)->GroupWith() + 1);
+  for (const auto& [Item, Parent] : d->PlacedIn)
+    if (Parent == FChunk) Group = std::max(Group, Item->GroupWith() + 1);
+  std::vector<TVeskCustomRibbonItem*> Items;
+  for (QAction* Action : Actions) {
+    auto* Item = d->PlaceAction<TVeskRibbonItem>(FChunk, Action, ActionItemKind::ImageOnly);
+    Item->SetDisplayOptions({TItemDisplayOption::idoShowImage});
+    Item->SetGroupWith(Group);
+    d->AutoRow(Item);
+    Items.push_back(Item);
+  }
+  return Items;
+}
+
+TVeskRibbonCheckBoxItem* RibbonChunk::addCheckBox(QAction* Action) {
+  if (Action) Action->setCheckable(true);
+  auto* Item = d->PlaceAction<TVeskRibbonCheckBoxItem>(FChunk, Action, ActionItemKind::CheckBox);
+  d->AutoRow(Item);
+  return Item;
+}
+
+TVeskRibbonLabelItem* RibbonChunk::addLabel(const QString& Text) {
+  auto* Item = d->NewItem<TVeskRibbonLabelItem>(FChunk);
+  Item->SetCaption(Wide(Text));
+  d->AutoRow(Item);
+  return Item;
+}
+
+TVeskRibbonSeparatorItem* RibbonChunk::addSeparator() {
+  auto* Item = d->NewItem<TVeskRibbonSeparatorItem>(FChunk);
+  d->AssignRows(FChunk);
+  return Item;
+}
+
+void RibbonChunk::setCollapsePriority(int Priority) {
+  FChunk->SetCollapsePriority(Priority);
+  // The priority decides the collapse order of the next layout pass.
+  FChunk->Changed(true);
+}
+
+int RibbonChunk::collapsePriority() const { return FChunk->CollapsePriority(); }
+
+void RibbonChunk::setLauncherVisible(bool Visible) { FChunk->SetHasDialog(Visible); }
+
+bool RibbonChunk::isLauncherVisible() const { return FChunk->HasDialog(); }
+
+int RibbonChunk::stage() const { return ChunkStage(FChunk); }
+
+}  // namespace vesk

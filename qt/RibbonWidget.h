@@ -1,0 +1,187 @@
+#pragma once
+// The ribbon for Qt programs: a QWidget built from QActions, with Qt signals.
+//
+//   auto* Ribbon = new vesk::RibbonWidget(&Window);
+//   vesk::RibbonChunk* Clipboard = Ribbon->addTab("Home")->addChunk("Clipboard");
+//   Clipboard->addLarge(PasteAction);
+//   Clipboard->addSmall(CutAction);
+//
+// Items show their action and follow it: text (an '&' marks the key tip), icon, shortcut,
+// checkable and checked state, enabled, visible, tool tip, status tip and "What's this?" text.
+// Clicking an item, its shortcut or its key tip triggers the action; a checkable action's
+// items check and uncheck with it. One action may be placed any number of times (in chunks and
+// in the quick-access toolbar): it stays one action. Deleting an action removes its items;
+// deleting the widget frees everything it made.
+//
+// The ribbon underneath (core()) is the suite's TVeskRibbon: everything the layer leaves out
+// can be done there, on the same ribbon.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+
+namespace vesk {
+
+class TVeskRibbon;
+class TVeskCustomRibbonTab;
+class TVeskCustomRibbonChunk;
+class TVeskCustomRibbonItem;
+class TVeskRibbonCheckBoxItem;
+class TVeskRibbonLabelItem;
+class TVeskRibbonSeparatorItem;
+class RibbonChunk;
+class RibbonTab;
+class RibbonWidgetPrivate;
+
+/// A ribbon made of QActions. Tabs, chunks and items belong to the widget.
+class RibbonWidget : public QWidget {
+  Q_OBJECT
+public:
+  /// The suite starts on first use; the tab collection and the quick-access toolbar exist at once.
+  explicit RibbonWidget(QWidget* Parent = nullptr);
+  ~RibbonWidget() override;
+
+  /// The ribbon underneath, for everything this layer leaves out.
+  TVeskRibbon* core() const;
+
+  /// Appends a tab and returns it. In tab, chunk and item captions an '&' marks the letter of
+  /// the key tip ("&Home"); "&&" is an ampersand.
+  RibbonTab* addTab(const QString& Caption);
+  /// Appends a contextual tab, tinted with the colour of Context (an index from addContext);
+  /// raises vesk::Exception for an index that names no context.
+  RibbonTab* addContextTab(const QString& Caption, int Context);
+  /// Adds a tab context (a named colour that marks contextual tabs) and returns its index.
+  int addContext(const QString& Caption, const QColor& Color);
+
+  int tabCount() const;
+  /// The tab at Index (tabs read from a description too); nullptr outside the tabs.
+  RibbonTab* tab(int Index) const;
+  /// The chunk whose component is named Name (chunks read from a description), or nullptr.
+  RibbonChunk* findChunk(const QString& Name) const;
+  int currentIndex() const;
+  /// Selects a shown tab; an index outside the tabs, or of a hidden tab, changes nothing.
+  void setCurrentIndex(int Index);
+
+  /// Appends Action to the quick-access toolbar (its small image, or its text without one).
+  TVeskCustomRibbonItem* addQuickAccessAction(QAction* Action);
+  TVeskCustomRibbonItem* addQuickAccessSeparator();
+
+  /// Derives the colour scheme of every ribbon from Base: its red, green and blue, and its alpha
+  /// for the translucent parts; Highlights tints hot and pressed items with it too.
+  static void setBaseColor(const QColor& Base, bool Highlights = true);
+
+  /// Replaces the ribbon's content with the description in the file at Path (a TVeskRibbon
+  /// description, as `veskribbon check` reads). Handlers it names are bound afterwards with
+  /// bind(). Raises vesk::Exception with "PATH:LINE: message" for a file that cannot be read.
+  void loadDescription(const QString& Path);
+  /// Runs Handler whenever the description's handler Name is called (case-insensitive).
+  void bind(const QString& Name, std::function<void()> Handler);
+  /// Triggers Action whenever the description's handler Name is called; a checkable action
+  /// takes the calling item's checked state.
+  void bind(const QString& Name, QAction* Action);
+  /// The handler names the description uses that nothing is bound to, in description order.
+  /// A call of an unbound handler does nothing but print a warning once per name.
+  QStringList unboundHandlers() const;
+  /// Raises vesk::Exception naming every unbound handler, for programs that want all bound.
+  void requireAllBound() const;
+
+Q_SIGNALS:
+  /// The current tab changed (a click, the wheel, setCurrentIndex, a tab removed). Emitted
+  /// when control returns to the event loop, once per change.
+  void currentChanged(int Index);
+  /// A chunk of the current tab took another collapse stage: 0 whole, 1 and 2 shrunk further,
+  /// 3 collapsed to one button. Emitted when control returns to the event loop.
+  void collapseStageChanged(vesk::RibbonChunk* Chunk, int Stage);
+  /// A chunk's dialog launcher was clicked.
+  void launcherClicked(vesk::RibbonChunk* Chunk);
+
+private:
+  friend class RibbonWidgetPrivate;
+  friend class RibbonTab;
+  friend class RibbonChunk;
+  std::unique_ptr<RibbonWidgetPrivate> d;
+};
+
+/// A tab of a RibbonWidget.
+class RibbonTab : public QObject {
+  Q_OBJECT
+public:
+  ~RibbonTab() override;
+  TVeskCustomRibbonTab* core() const;
+  RibbonWidget* ribbon() const;
+  /// Appends a chunk (a captioned group of items) and returns it.
+  RibbonChunk* addChunk(const QString& Caption);
+  int chunkCount() const;
+  /// The chunk at Index; nullptr outside the chunks.
+  RibbonChunk* chunk(int Index) const;
+  void setVisible(bool Visible);
+  bool isVisible() const;
+
+private:
+  friend class RibbonWidgetPrivate;
+  RibbonTab(RibbonWidgetPrivate* Owner, TVeskCustomRibbonTab* Tab);
+  RibbonWidgetPrivate* d;
+  TVeskCustomRibbonTab* FTab;
+};
+
+/// A chunk: a captioned group of items that collapses in stages as the ribbon narrows.
+///
+/// Small items stack in threes: a plain add puts a small item (or a button group) under the one
+/// before it, and starts a new column after the third, after a large item and after a separator.
+class RibbonChunk : public QObject {
+  Q_OBJECT
+public:
+  ~RibbonChunk() override;
+  TVeskCustomRibbonChunk* core() const;
+  RibbonWidget* ribbon() const;
+
+  /// A large button: image over caption.
+  TVeskCustomRibbonItem* addLarge(QAction* Action);
+  /// A small button: image beside caption.
+  TVeskCustomRibbonItem* addSmall(QAction* Action);
+  /// A small button that shows only its image (the caption names it in its tooltip).
+  TVeskCustomRibbonItem* addImageOnly(QAction* Action);
+  /// A split button: its upper (large) or left (small) part triggers Action, its arrow drops Menu down.
+  TVeskCustomRibbonItem* addSplit(QAction* Action, QMenu* Menu, bool Large = true);
+  /// A split button whose arrow drops the actions of Group down.
+  TVeskCustomRibbonItem* addSplit(QAction* Action, QActionGroup* Group, bool Large = true);
+  /// A button that drops Menu down wherever it is pressed; Action gives its look.
+  TVeskCustomRibbonItem* addDropDown(QAction* Action, QMenu* Menu, bool Large = true);
+  /// A button group: the actions' images side by side in one framed row (as Bold, Italic and
+  /// Underline sit together); returns their items.
+  std::vector<TVeskCustomRibbonItem*> addGroup(const QList<QAction*>& Actions);
+  /// A check box; Action is made checkable.
+  TVeskRibbonCheckBoxItem* addCheckBox(QAction* Action);
+  TVeskRibbonLabelItem* addLabel(const QString& Text);
+  TVeskRibbonSeparatorItem* addSeparator();
+
+  /// As the ribbon narrows, chunks of a higher priority value give way first (0, the default, last).
+  void setCollapsePriority(int Priority);
+  int collapsePriority() const;
+  /// Shows the dialog launcher in the caption's corner; clicking it emits launcherClicked.
+  void setLauncherVisible(bool Visible);
+  bool isLauncherVisible() const;
+  /// The current collapse stage (see RibbonWidget::collapseStageChanged).
+  int stage() const;
+
+Q_SIGNALS:
+  void launcherClicked();
+
+private:
+  friend class RibbonWidgetPrivate;
+  RibbonChunk(RibbonWidgetPrivate* Owner, TVeskCustomRibbonChunk* Chunk);
+  RibbonWidgetPrivate* d;
+  TVeskCustomRibbonChunk* FChunk;
+};
+
+}  // namespace vesk

@@ -1,0 +1,153 @@
+#pragma once
+// Inside RibbonWidget: the ribbon underneath, the links between actions and items, and the
+// description handlers bound by name.
+
+#include "RibbonWidget.h"
+#include "VeskRibbon.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace vesk {
+
+class RibbonWidgetPrivate;
+
+/// The ribbon underneath a RibbonWidget: tells the layer of layout passes, of components that
+/// go away, and takes every handler name a description uses.
+class TVeskQtRibbon : public TVeskRibbon {
+  VESK_COMPONENT(TVeskQtRibbon, TVeskRibbon)
+public:
+  /// The layer above, or nullptr once it let go.
+  RibbonWidgetPrivate* Layer = nullptr;
+
+  void ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) override;
+  void ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) override;
+  void Notification(TComponent* Component, TOperation Operation) override;
+  TMethodRecorder* MethodRecorder() const override;
+
+protected:
+  explicit TVeskQtRibbon(TComponent* AOwner) : TVeskRibbon(AOwner) {}
+  void Resize() override;
+};
+
+/// How an action's item shows it.
+enum class ActionItemKind { Large, Small, ImageOnly, CheckBox, Tool };
+
+/// One action placed in one ribbon: its items follow it, and their clicks trigger it.
+class ActionLink : public QObject {
+  Q_OBJECT
+public:
+  ActionLink(RibbonWidgetPrivate* Owner, QAction* Action);
+  ~ActionLink() override;
+
+  QAction* action() const { return FAction; }
+  void Place(TVeskCustomRibbonItem* Item, ActionItemKind Kind);
+  /// Forgets an item that goes away; true when none is left.
+  bool Forget(TVeskCustomRibbonItem* Item);
+  /// Brings every item up to the action.
+  void SyncAll();
+
+private:
+  struct Placed {
+    TVeskCustomRibbonItem* Item;
+    ActionItemKind Kind;
+  };
+  void Sync(const Placed& P);
+  void SyncImages();
+  void ItemClicked(TVeskCustomRibbonItem* Item);
+  void ItemCheckedChanged(TVeskCustomRibbonItem* Item);
+  void ActionDestroyed();
+
+  RibbonWidgetPrivate* d;
+  QPointer<QAction> FAction;
+  std::vector<Placed> FItems;
+  int FLargeIndex = -1;
+  int FSmallIndex = -1;
+  qint64 FIconKey = 0;
+  bool FSyncing = false;
+};
+
+class RibbonWidgetPrivate : public TMethodRecorder {
+public:
+  explicit RibbonWidgetPrivate(RibbonWidget* Widget);
+  ~RibbonWidgetPrivate() override;
+
+  RibbonWidget* q;
+  TVeskQtRibbon* Core = nullptr;
+  QVBoxLayout* Layout = nullptr;
+  // Images of the actions, owned by the ribbon underneath.
+  TImageList* LargeImages = nullptr;
+  TImageList* SmallImages = nullptr;
+
+  /// Makes a ribbon underneath (empty) and puts it in the widget.
+  TVeskQtRibbon* NewCore();
+  void InstallCore(TVeskQtRibbon* NewRibbon);
+  /// Lets go of everything made for the current ribbon underneath, then frees it.
+  void ReleaseCore();
+
+  RibbonTab* TabFor(TVeskCustomRibbonTab* Tab);
+  RibbonChunk* ChunkFor(TVeskCustomRibbonChunk* Chunk);
+
+  /// A new item of class T appended to Parent and owned by the ribbon underneath.
+  template <class T>
+  T* NewItem(TVeskCustomRibbonItem* Parent) {
+    T* Item = T::Create(Core);
+    Parent->AddChild(Item);
+    return Item;
+  }
+  /// Places Action in a new item of class T under Parent.
+  template <class T>
+  T* PlaceAction(TVeskCustomRibbonItem* Parent, QAction* Action, ActionItemKind Kind);
+  /// An item whose row the layer chooses (small items stack in threes).
+  void AutoRow(TVeskCustomRibbonItem* Item);
+  void AssignRows(TVeskCustomRibbonItem* Parent);
+  /// Shows or hides an item of an action by taking it out of its parent and back in its place.
+  void SetItemShown(TVeskCustomRibbonItem* Item, bool Shown);
+  ActionLink* LinkFor(QAction* Action);
+  void DropLink(QAction* Action);
+  int GroupIndexOf(QActionGroup* Group);
+
+  /// A layout pass or a tab change happened: the signals follow on the event loop.
+  void Watch();
+  void EmitChanges();
+  /// A component of the ribbon underneath goes away.
+  void ComponentGone(TComponent* Component);
+
+  /// Runs the handler bound to Name (the description's handler calls).
+  void RecordCall(const std::string& EventName, const WideString& MethodName,
+                  const std::vector<std::string>& Args) override;
+
+  std::unordered_map<QAction*, std::unique_ptr<ActionLink>> Links;
+  std::unordered_map<TVeskCustomRibbonItem*, ActionLink*> ItemLinks;
+  std::unordered_map<TVeskCustomRibbonItem*, RibbonTab*> Tabs;
+  std::unordered_map<TVeskCustomRibbonItem*, RibbonChunk*> Chunks;
+  // Items the layer placed, per parent in the order they were added (shown or not), and the
+  // parent of each (an item leaves its parent before it is freed, and while hidden).
+  std::unordered_map<TVeskCustomRibbonItem*, std::vector<TVeskCustomRibbonItem*>> Placed;
+  std::unordered_map<TVeskCustomRibbonItem*, TVeskCustomRibbonItem*> PlacedIn;
+  std::unordered_set<TVeskCustomRibbonItem*> Hidden;
+  std::unordered_set<TVeskCustomRibbonItem*> AutoRows;
+  QHash<QActionGroup*, int> GroupIndexes;
+
+  bool WatchPosted = false;
+  int LastTab = -1;
+  std::unordered_map<TVeskCustomRibbonItem*, int> LastStage;
+
+  QHash<QString, std::function<void()>> Handlers;  // by lower-case name
+  QHash<QString, QPointer<QAction>> ActionHandlers;
+  QSet<QString> Warned;
+};
+
+/// The collapse stage of a chunk: 0..2, 3 when it shows as one button.
+int ChunkStage(const TVeskCustomRibbonChunk* Chunk);
+
+}  // namespace vesk

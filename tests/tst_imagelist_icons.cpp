@@ -1,0 +1,164 @@
+// Image lists filled from icons and theme names, drawn sharp at high pixel ratios; shortcuts and
+// captions as Qt key sequences.
+
+#include "Graphics.h"
+#include "ImgList.h"
+#include "Keys.h"
+#include "Platform.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTest>
+
+using namespace vesk;
+
+namespace {
+
+QPixmap Filled(int Size, QColor Color) {
+  QPixmap P(Size, Size);
+  P.fill(Color);
+  return P;
+}
+
+// A picture of Size pixels in vertical stripes one pixel wide, red and blue.
+QPixmap Striped(int Size) {
+  QImage I(Size, Size, QImage::Format_ARGB32);
+  for (int Y = 0; Y < Size; ++Y)
+    for (int X = 0; X < Size; ++X) I.setPixelColor(X, Y, X % 2 ? Qt::blue : Qt::red);
+  return QPixmap::fromImage(I);
+}
+
+// Draws picture Index of List at (0, 0) on an image of the list's size at pixel ratio Ratio.
+QImage DrawAt(TImageList* List, int Index, qreal Ratio, bool Enabled = true) {
+  QImage Out((QSizeF(List->Width(), List->Height()) * Ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  Out.setDevicePixelRatio(Ratio);
+  Out.fill(Qt::white);
+  QPainter Painter(&Out);
+  TCanvas Canvas;
+  {
+    TCanvasPainting Painting(Canvas, Painter, TRect{0, 0, List->Width(), List->Height()});
+    List->Draw(&Canvas, 0, 0, Index, Enabled);
+  }
+  Painter.end();
+  return Out;
+}
+
+}  // namespace
+
+class TestImageListIcons : public QObject {
+  Q_OBJECT
+
+private slots:
+  void iconKeepsItsLargerSizesForDenseDevices() {
+    // The icon has a plain 16-pixel picture and a striped 32-pixel one: drawn at ratio 1 the list
+    // shows the plain one, at ratio 2 every device pixel of the stripes.
+    QIcon Icon;
+    Icon.addPixmap(Filled(16, Qt::green));
+    Icon.addPixmap(Striped(32));
+    std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
+    const int Index = List->AddIcon(Icon);
+    QCOMPARE(Index, 0);
+    QCOMPARE(List->Pixmap(0).size(), QSize(16, 16));
+    QCOMPARE(List->Pixmap(0).toImage().pixelColor(5, 5), QColor(Qt::green));
+
+    const QImage Plain = DrawAt(List.get(), 0, 1.0);
+    QCOMPARE(Plain.pixelColor(5, 5), QColor(Qt::green));
+    const QImage Dense = DrawAt(List.get(), 0, 2.0);
+    QCOMPARE(Dense.size(), QSize(32, 32));
+    for (int X : {0, 1, 2, 31}) QCOMPARE(Dense.pixelColor(X, 7), X % 2 ? QColor(Qt::blue) : QColor(Qt::red));
+    // Disabled, the dense picture is still drawn at device resolution (grey, faded stripes).
+    const QImage Grey = DrawAt(List.get(), 0, 2.0, false);
+    QVERIFY(Grey.pixelColor(0, 7) != Grey.pixelColor(1, 7));
+
+    // A plain picture replacing it has no icon behind it any more.
+    List->Replace(0, Filled(16, Qt::yellow));
+    QVERIFY(List->Icon(0).isNull());
+    QCOMPARE(DrawAt(List.get(), 0, 2.0).pixelColor(1, 7), QColor(Qt::yellow));
+    List->ReplaceIcon(0, Icon);
+    QCOMPARE(DrawAt(List.get(), 0, 2.0).pixelColor(1, 7), QColor(Qt::blue));
+  }
+
+  void iconsKeepTheirPlacesThroughChanges() {
+    std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
+    List->Add(Filled(16, Qt::red));
+    List->AddIcon(QIcon(Filled(16, Qt::green)));
+    List->Add(Filled(48, Qt::blue));  // scaled in, no icon
+    QVERIFY(List->Icon(0).isNull());
+    QVERIFY(!List->Icon(1).isNull());
+    List->Delete(0);
+    QVERIFY(!List->Icon(0).isNull());
+    QVERIFY(List->Icon(1).isNull());
+    QVERIFY(List->Icon(7).isNull());
+    List->SetWidth(24);  // a new size clears pictures and icons alike
+    QCOMPARE(List->Count(), 0);
+    List->AddIcon(QIcon(Filled(16, Qt::green)));
+    QCOMPARE(List->Pixmap(0).size(), QSize(24, 16));
+  }
+
+  void nullIconsAndMissingThemeNames() {
+    std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
+    List->SetName(u"Pictures");
+    try {
+      List->AddIcon(QIcon());
+      QFAIL("a null icon was added");
+    } catch (const Exception& E) {
+      QCOMPARE(QString::fromUtf8(E.what()), QStringLiteral("Cannot add an empty icon to image list Pictures"));
+    }
+    QVERIFY_THROWS_EXCEPTION(EListError, List->ReplaceIcon(0, QIcon(Filled(16, Qt::red))));
+    // A name no theme has keeps its place with a transparent picture.
+    QCOMPARE(List->AddThemeIcon(QStringLiteral("no-such-icon-anywhere-xyz")), 0);
+    QCOMPARE(List->AddIcon(QIcon(Filled(16, Qt::red))), 1);
+    QCOMPARE(List->Pixmap(0).toImage().pixelColor(8, 8).alpha(), 0);
+  }
+
+  void themeNamesFromTheInstalledTheme() {
+    // Offscreen there is no desktop theme: the icons come from an installed full theme.
+    UseInstalledIconTheme();
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
+      QSKIP("no full icon theme installed");
+    std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
+    QCOMPARE(List->AddThemeIcon(QStringLiteral("edit-paste")), 0);
+    QVERIFY(!List->Icon(0).isNull());
+    QVERIFY(List->Pixmap(0).toImage().pixelColor(8, 8).alpha() > 0);
+  }
+
+  void shortcutsAsKeySequences_data() {
+    QTest::addColumn<QKeySequence>("Sequence");
+    QTest::addColumn<int>("Expected");  // the shortcut, 0 for none
+    QTest::newRow("Ctrl+B") << QKeySequence(Qt::CTRL | Qt::Key_B) << int(ShortCut('B', {TShiftStateFlag::ssCtrl}));
+    QTest::newRow("Ctrl+Shift+F5") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5)
+                                   << int(ShortCut(VK_F1 + 4, {TShiftStateFlag::ssCtrl, TShiftStateFlag::ssShift}));
+    QTest::newRow("Alt+Enter") << QKeySequence(Qt::ALT | Qt::Key_Return) << int(ShortCut(VK_RETURN, {TShiftStateFlag::ssAlt}));
+    QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete) << int(ShortCut(VK_DELETE, {}));
+    QTest::newRow("empty") << QKeySequence() << 0;
+    QTest::newRow("two keys") << QKeySequence(Qt::CTRL | Qt::Key_K, Qt::CTRL | Qt::Key_C) << 0;
+    QTest::newRow("Meta") << QKeySequence(Qt::META | Qt::Key_A) << 0;
+  }
+  void shortcutsAsKeySequences() {
+    QFETCH(QKeySequence, Sequence);
+    QFETCH(int, Expected);
+    QCOMPARE(int(KeySequenceToShortCut(Sequence)), Expected);
+    // And back: every shortcut that one key makes is that key again.
+    if (Expected) QCOMPARE(ShortCutToKeySequence(TShortCut(Expected)), Sequence);
+  }
+
+  void noSequenceForNoShortcut() { QVERIFY(ShortCutToKeySequence(scNone).isEmpty()); }
+
+  void captionMnemonics_data() {
+    QTest::addColumn<QString>("Caption");
+    QTest::addColumn<QKeySequence>("Expected");
+    QTest::newRow("first") << "&Paste" << QKeySequence(Qt::ALT | Qt::Key_P);
+    QTest::newRow("inside") << "Cu&t" << QKeySequence(Qt::ALT | Qt::Key_T);
+    QTest::newRow("escaped ampersand") << "Copy && Paste" << QKeySequence();
+    QTest::newRow("none") << "Paste" << QKeySequence();
+    QTest::newRow("trailing") << "Paste&" << QKeySequence();
+  }
+  void captionMnemonics() {
+    QFETCH(QString, Caption);
+    QFETCH(QKeySequence, Expected);
+    QCOMPARE(CaptionMnemonic(Caption.toStdU16String()), Expected);
+  }
+};
+
+QTEST_MAIN(TestImageListIcons)
+#include "tst_imagelist_icons.moc"

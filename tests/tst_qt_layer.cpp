@@ -1,0 +1,658 @@
+// The ribbon built from QActions: the same layout as the ribbon built through its components,
+// actions and items kept in step both ways, triggers from clicks, shortcuts and key tips,
+// deletion of actions and of the widget, signals, and descriptions with handlers bound by name.
+// VESK_XCB_TOO
+
+#include "Graphics.h"
+#include "RibbonWidget.h"
+#include "VeskRibbon.h"
+#include "VeskRibbonEvents.h"
+#include "VeskRibbonItems.h"
+#include "VeskRibbonTabContexts.h"
+#include "VeskSuperTooltips.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace vesk;
+
+namespace {
+
+QIcon ColourIcon(QColor Colour) {
+  QPixmap P(32, 32);
+  P.fill(Colour);
+  return QIcon(P);
+}
+
+// The hello ribbon's content: Home (Clipboard: Paste split, Cut, Copy; Font: Bold, Italic, a
+// Ruler check box) and File (Document: Open, Save).
+struct Spec {
+  const char* Caption;
+  enum Kind { Large, Small, Split, Check } What;
+};
+const std::vector<std::pair<const char*, std::vector<std::pair<const char*, std::vector<Spec>>>>> HelloTabs = {
+    {"Home",
+     {{"Clipboard", {{"Paste", Spec::Split}, {"Cut", Spec::Small}, {"Copy", Spec::Small}}},
+      {"Font", {{"Bold", Spec::Small}, {"Italic", Spec::Small}, {"Ruler", Spec::Check}}}}},
+    {"File", {{"Document", {{"Open", Spec::Large}, {"Save", Spec::Large}}}}}};
+
+// Through the components, rows and images set by hand.
+TVeskRibbon* BuildWithComponents() {
+  TVeskRibbon* Ribbon = TVeskRibbon::Create(nullptr);
+  TImageList* Large = TImageList::Create(Ribbon);
+  Large->SetWidth(32);
+  Large->SetHeight(32);
+  TImageList* Small = TImageList::Create(Ribbon);
+  for (const auto& [TabCaption, Chunks] : HelloTabs) {
+    auto* Tab = TVeskRibbonTab::Create(Ribbon);
+    Tab->SetCaption(QString::fromLatin1(TabCaption).toStdU16String());
+    Ribbon->Tabs()->AddChild(Tab);
+    for (const auto& [ChunkCaption, Items] : Chunks) {
+      auto* Chunk = TVeskRibbonChunk::Create(Ribbon);
+      Chunk->SetCaption(QString::fromLatin1(ChunkCaption).toStdU16String());
+      Tab->AddChild(Chunk);
+      int Row = 0;
+      for (const Spec& S : Items) {
+        TVeskCustomRibbonItem* Item = S.What == Spec::Check ? static_cast<TVeskCustomRibbonItem*>(TVeskRibbonCheckBoxItem::Create(Ribbon))
+                                                            : TVeskRibbonItem::Create(Ribbon);
+        Item->SetCaption(QString::fromLatin1(S.Caption).toStdU16String());
+        Chunk->AddChild(Item);
+        if (S.What != Spec::Check) {
+          const int SmallIndex = Small->AddIcon(ColourIcon(Qt::red));
+          if (S.What == Spec::Small) {
+            Item->SetImages(Small);
+            Item->SetImageIndex(SmallIndex);
+          } else {
+            Item->SetImages(Large);
+            Item->SetImageIndex(Large->AddIcon(ColourIcon(Qt::red)));
+            Item->SetSmallImages(Small);
+            Item->SetSmallImageIndex(SmallIndex);
+          }
+        }
+        if (S.What == Spec::Large || S.What == Spec::Split) {
+          Item->SetLarge(true);
+          Row = 0;
+        } else {
+          Item->SetRow(static_cast<TItemRow>(Row));
+          Row = (Row + 1) % 3;
+        }
+        if (S.What == Spec::Split) {
+          Item->SetDropDown(true);
+          Item->SetComboPart(true);
+        }
+      }
+    }
+  }
+  return Ribbon;
+}
+
+// Through the layer, actions only.
+RibbonWidget* BuildWithActions(QObject* ActionOwner) {
+  auto* Ribbon = new RibbonWidget;
+  auto* Menu = new QMenu(Ribbon);
+  for (const auto& [TabCaption, Chunks] : HelloTabs) {
+    RibbonTab* Tab = Ribbon->addTab(QString::fromLatin1(TabCaption));
+    for (const auto& [ChunkCaption, Items] : Chunks) {
+      RibbonChunk* Chunk = Tab->addChunk(QString::fromLatin1(ChunkCaption));
+      for (const Spec& S : Items) {
+        auto* A = new QAction(ColourIcon(Qt::red), QString::fromLatin1(S.Caption), ActionOwner);
+        switch (S.What) {
+          case Spec::Large: Chunk->addLarge(A); break;
+          case Spec::Small: Chunk->addSmall(A); break;
+          case Spec::Split: Chunk->addSplit(A, Menu); break;
+          case Spec::Check: Chunk->addCheckBox(A); break;
+        }
+      }
+    }
+  }
+  return Ribbon;
+}
+
+// Every tab, chunk and item of the current tab, with its class, caption, row and rectangle.
+QStringList LayoutOf(TVeskRibbon* Ribbon) {
+  QStringList Lines;
+  auto Line = [&](TVeskCustomRibbonItem* I, const char* Extra = "") {
+    const TRect R = I->Metrics()->GetBoundsRect();
+    Lines << QStringLiteral("%1 '%2' row %3 stage %4 %5,%6 %7x%8%9")
+                 .arg(QString::fromStdU16String(I->ClassName()), QString::fromStdU16String(I->Caption()))
+                 .arg(int(I->Row()))
+                 .arg(int(I->Metrics()->Stage))
+                 .arg(R.Left)
+                 .arg(R.Top)
+                 .arg(R.Width())
+                 .arg(R.Height())
+                 .arg(QString::fromLatin1(Extra));
+  };
+  for (int T = 0; T < Ribbon->Tabs()->ChildCount(); ++T) Line(Ribbon->Tabs()->GetItem(T));
+  TVeskCustomRibbonItem* Tab = Ribbon->Tabs()->GetItem(Ribbon->TabIndex());
+  for (int C = 0; C < Tab->ChildCount(); ++C) {
+    auto* Chunk = static_cast<TVeskCustomRibbonChunk*>(Tab->GetItem(C));
+    Line(Chunk, Chunk->Collapsed ? " collapsed" : "");
+    for (int K = 0; K < Chunk->ChildCount(); ++K) Line(Chunk->GetItem(K));
+  }
+  return Lines;
+}
+
+QPoint CentreOf(TVeskCustomRibbonItem* Item) {
+  const TRect R = Item->Events()->GetItemRect();
+  return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+}
+
+// A shown ribbon widget with one tab and one chunk, for the tests of single items.
+struct Fixture {
+  QWidget Window;
+  RibbonWidget* Ribbon;
+  RibbonChunk* Chunk;
+  Fixture() : Ribbon(new RibbonWidget) {
+    auto* Layout = new QVBoxLayout(&Window);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(Ribbon);
+    Layout->addStretch();
+    Chunk = Ribbon->addTab(QStringLiteral("&Home"))->addChunk(QStringLiteral("&Edit"));
+    Window.resize(800, 160);
+  }
+  bool Show() {
+    Window.show();
+    Window.activateWindow();
+    return QTest::qWaitForWindowActive(&Window);
+  }
+  // Clicks the item at At (its centre when null); the upper part of a large split button is
+  // its top.
+  void Click(TVeskCustomRibbonItem* Item, QPoint At = {}) {
+    Ribbon->core()->Relayout();
+    if (At.isNull()) At = CentreOf(Item);
+    QTest::mouseMove(Ribbon->core(), At);
+    QTest::mouseClick(Ribbon->core(), Qt::LeftButton, {}, At);
+  }
+  void ClickTop(TVeskCustomRibbonItem* Item) {
+    const TRect R = Item->Events()->GetItemRect();
+    Click(Item, QPoint((R.Left + R.Right) / 2, R.Top + 8));
+  }
+};
+
+}  // namespace
+
+class TestQtLayer : public QObject {
+  Q_OBJECT
+
+private slots:
+  void sameLayoutAsBuiltFromComponents() {
+    // Both placed in a window the same way, so that both take its font.
+    QWidget ComponentsWindow;
+    TVeskRibbon* Components = BuildWithComponents();
+    (new QVBoxLayout(&ComponentsWindow))->addWidget(Components);
+    ComponentsWindow.layout()->setContentsMargins(0, 0, 0, 0);
+    QObject Actions;
+    std::unique_ptr<RibbonWidget> Layer(BuildWithActions(&Actions));
+    ComponentsWindow.show();
+    Layer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Layer.get()));
+    // Wide enough for everything, then narrower until chunks shrink and collapse.
+    for (int Width : {900, 400, 260, 180, 90}) {
+      ComponentsWindow.resize(Width, 115);
+      Layer->resize(Width, 115);
+      QTRY_COMPARE(Components->width(), Width);
+      QCOMPARE(Layer->core()->width(), Width);
+      for (int Tab = 0; Tab < 2; ++Tab) {
+        Components->SetTabIndex(Tab);
+        Layer->setCurrentIndex(Tab);
+        QCOMPARE(LayoutOf(Layer->core()), LayoutOf(Components));
+      }
+    }
+  }
+
+  void actionPropertiesReachTheItemsAndBack() {
+    Fixture F;
+    QAction Bold(QStringLiteral("&Bold"));
+    auto* Item = F.Chunk->addSmall(&Bold);
+    auto* Tool = F.Ribbon->addQuickAccessAction(&Bold);  // one action placed twice
+    for (TVeskCustomRibbonItem* I : {Item, Tool}) {
+      QCOMPARE(I->Caption(), u"Bold");
+      QCOMPARE(I->KeyTag(), u"B");
+      QCOMPARE(I->ImageIndex(), -1);
+    }
+
+    Bold.setText(QStringLiteral("Bo&ld && strong"));
+    QCOMPARE(Tool->Caption(), u"Bold & strong");
+    QCOMPARE(Item->KeyTag(), u"L");
+
+    Bold.setIcon(ColourIcon(Qt::blue));
+    QVERIFY(Item->ImageIndex() >= 0);
+    QCOMPARE(Item->Images()->Width(), 16);
+    QCOMPARE(Item->Images()->Pixmap(Item->ImageIndex()).toImage().pixelColor(4, 4), QColor(Qt::blue));
+    QCOMPARE(Tool->ImageIndex(), Item->ImageIndex());  // one picture for both
+    const int Pictures = Item->Images()->Count();
+    Bold.setIcon(ColourIcon(Qt::green));
+    QCOMPARE(Item->Images()->Count(), Pictures);  // replaced, not added
+    QCOMPARE(Item->Images()->Pixmap(Item->ImageIndex()).toImage().pixelColor(4, 4), QColor(Qt::green));
+    Bold.setIcon(QIcon());
+    QCOMPARE(Item->ImageIndex(), -1);
+
+    Bold.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    QCOMPARE(int(Item->ShortCut()), int(ShortCut('B', {TShiftStateFlag::ssCtrl})));
+    Bold.setShortcut(QKeySequence());
+    QCOMPARE(int(Item->ShortCut()), int(scNone));
+
+    Bold.setCheckable(true);
+    QVERIFY(Item->AutoCheck() && Tool->AutoCheck());
+    Bold.setChecked(true);
+    QVERIFY(Item->Checked() && Tool->Checked());
+    Bold.setChecked(false);
+    QVERIFY(!Item->Checked() && !Tool->Checked());
+    // And back from the item: checked through the ribbon, the action and the other item follow.
+    Item->SetChecked(true);
+    QVERIFY(Bold.isChecked());
+    QVERIFY(Tool->Checked());
+    Item->SetChecked(false);
+    QVERIFY(!Bold.isChecked());
+    Bold.setCheckable(false);
+    QVERIFY(!Item->AutoCheck());
+
+    Bold.setEnabled(false);
+    QVERIFY(!Item->Enabled() && !Tool->Enabled());
+    Bold.setEnabled(true);
+    QVERIFY(Item->Enabled());
+
+    Bold.setToolTip(QStringLiteral("Bold (strong)"));
+    Bold.setStatusTip(QStringLiteral("Makes the selection bold."));
+    QCOMPARE(Item->SuperTooltip()->Caption(), u"Bold (strong)");
+    QCOMPARE(Item->SuperTooltip()->Text(), u"Makes the selection bold.");
+    Bold.setWhatsThis(QStringLiteral("Bold text stands out."));
+    QCOMPARE(Tool->SuperTooltip()->Text(), u"Bold text stands out.");
+    Bold.setWhatsThis(QString());
+    QCOMPARE(Tool->SuperTooltip()->Text(), u"Makes the selection bold.");
+  }
+
+  void hiddenActionsLeaveAndTakeTheirPlaceAgain() {
+    Fixture F;
+    QAction Cut(QStringLiteral("Cut")), Copy(QStringLiteral("Copy")), Paste(QStringLiteral("Paste"));
+    auto* CutItem = F.Chunk->addSmall(&Cut);
+    auto* CopyItem = F.Chunk->addSmall(&Copy);
+    auto* PasteItem = F.Chunk->addSmall(&Paste);
+    TVeskCustomRibbonItem* Chunk = F.Chunk->core();
+    QCOMPARE(int(PasteItem->Row()), int(TItemRow::irThird));
+    Copy.setVisible(false);
+    QCOMPARE(Chunk->ChildCount(), 2);
+    QCOMPARE(Chunk->GetItem(1), PasteItem);
+    QCOMPARE(int(PasteItem->Row()), int(TItemRow::irSecond));  // the stack closes up
+    Cut.setVisible(false);
+    QCOMPARE(Chunk->GetItem(0), PasteItem);
+    Copy.setVisible(true);
+    QCOMPARE(Chunk->GetItem(0), CopyItem);
+    Cut.setVisible(true);
+    QCOMPARE(Chunk->GetItem(0), CutItem);
+    QCOMPARE(Chunk->GetItem(1), CopyItem);
+    QCOMPARE(Chunk->GetItem(2), PasteItem);
+    QCOMPARE(int(PasteItem->Row()), int(TItemRow::irThird));
+    // Made hidden before it is placed, an item starts out of its chunk.
+    QAction Hidden(QStringLiteral("Hidden"));
+    Hidden.setVisible(false);
+    F.Chunk->addSmall(&Hidden);
+    QCOMPARE(Chunk->ChildCount(), 3);
+  }
+
+  void rowsStackInThrees() {
+    Fixture F;
+    QAction A[10];
+    std::vector<TVeskCustomRibbonItem*> Items;
+    Items.push_back(F.Chunk->addLarge(&A[0]));
+    for (int K = 1; K < 5; ++K) Items.push_back(F.Chunk->addSmall(&A[K]));
+    F.Chunk->addSeparator();
+    Items.push_back(F.Chunk->addCheckBox(&A[5]));
+    // A button group takes one row; the item after it the next.
+    for (TVeskCustomRibbonItem* I : F.Chunk->addGroup({&A[6], &A[7], &A[8]})) Items.push_back(I);
+    Items.push_back(F.Chunk->addSmall(&A[9]));
+    const TItemRow Expected[] = {TItemRow::irFirst,  TItemRow::irFirst,  TItemRow::irSecond, TItemRow::irThird,
+                                 TItemRow::irFirst,  TItemRow::irFirst,  TItemRow::irSecond, TItemRow::irSecond,
+                                 TItemRow::irSecond, TItemRow::irThird};
+    for (size_t K = 1; K < Items.size(); ++K) QCOMPARE(int(Items[K]->Row()), int(Expected[K]));
+    QVERIFY(A[5].isCheckable());
+    QVERIFY(Items[6]->GroupWith() != 0);
+    QCOMPARE(Items[8]->GroupWith(), Items[6]->GroupWith());
+    QCOMPARE(Items[9]->GroupWith(), 0);
+    QVERIFY(Items[6]->DisplayOptions() == TItemDisplayOptions{TItemDisplayOption::idoShowImage});
+    // A second group is a group of its own.
+    const auto Second = F.Chunk->addGroup({&A[1], &A[2]});
+    QVERIFY(Second[0]->GroupWith() != Items[6]->GroupWith());
+  }
+
+  void clicksShortcutsAndKeyTipsTrigger() {
+    Fixture F;
+    QAction Paste(QStringLiteral("&Paste"));
+    Paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    auto* Item = F.Chunk->addLarge(&Paste);
+    auto* Tool = F.Ribbon->addQuickAccessAction(&Paste);
+    QVERIFY(F.Show());
+    QSignalSpy Triggered(&Paste, &QAction::triggered);
+
+    F.ClickTop(Item);
+    QCOMPARE(Triggered.count(), 1);
+    F.Click(Tool);
+    QCOMPARE(Triggered.count(), 2);
+    // Placed twice, the action has one shortcut and triggers once.
+    QTest::keyClick(&F.Window, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Triggered.count(), 3);
+    // Key tips are the mnemonics: the tab's, then the item's.
+    TVeskRibbon* Core = F.Ribbon->core();
+    QCOMPARE(Core->Tabs()->GetItem(0)->Caption(), u"Home");
+    QCOMPARE(F.Chunk->core()->KeyTag(), u"E");
+    Core->NextKeyTipLevel();
+    Core->HandleKeyTipChar(u'H');
+    QCOMPARE(Core->KeyTipLevel(), 2);
+    Core->HandleKeyTipChar(u'P');
+    QCOMPARE(Core->KeyTipLevel(), 0);
+    QCOMPARE(Triggered.count(), 4);
+    // Disabled, nothing triggers it.
+    Paste.setEnabled(false);
+    F.ClickTop(Item);
+    QTest::keyClick(&F.Window, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Triggered.count(), 4);
+  }
+
+  void checkableActionsAndExclusiveGroups() {
+    Fixture F;
+    QAction Ruler(QStringLiteral("Ruler"));
+    auto* Box = F.Chunk->addCheckBox(&Ruler);
+    QVERIFY(F.Show());
+    QSignalSpy Triggered(&Ruler, &QAction::triggered);
+    F.Click(Box);
+    QVERIFY(Ruler.isChecked());
+    QVERIFY(Box->Checked());
+    QCOMPARE(Triggered.count(), 1);
+    QCOMPARE(Triggered.at(0).at(0).toBool(), true);
+    F.Click(Box);
+    QVERIFY(!Ruler.isChecked());
+    QCOMPARE(Triggered.at(1).at(0).toBool(), false);
+
+    QActionGroup Align(nullptr);
+    QAction Left(QStringLiteral("Left")), Centre(QStringLiteral("Centre"));
+    for (QAction* A : {&Left, &Centre}) {
+      A->setCheckable(true);
+      Align.addAction(A);
+    }
+    Left.setChecked(true);
+    auto* LeftItem = F.Chunk->addImageOnly(&Left);
+    auto* CentreItem = F.Chunk->addImageOnly(&Centre);
+    QVERIFY(LeftItem->Checked());
+    QSignalSpy GroupTriggered(&Align, &QActionGroup::triggered);
+    F.Click(CentreItem);
+    QVERIFY(Centre.isChecked() && !Left.isChecked());
+    QVERIFY(CentreItem->Checked() && !LeftItem->Checked());
+    // The checked one stays checked when clicked again, and still triggers.
+    F.Click(CentreItem);
+    QVERIFY(Centre.isChecked() && CentreItem->Checked());
+    QCOMPARE(GroupTriggered.count(), 2);
+    // Checked in code, the items follow.
+    Left.setChecked(true);
+    QVERIFY(LeftItem->Checked() && !CentreItem->Checked());
+  }
+
+  void dropDownsOpenTheirMenus() {
+    Fixture F;
+    QAction Paste(QStringLiteral("Paste")), Special(QStringLiteral("Paste Special")), Styles(QStringLiteral("Styles"));
+    QMenu Menu;
+    Menu.addAction(&Special);
+    QActionGroup Group(nullptr);
+    QAction One(QStringLiteral("One")), Two(QStringLiteral("Two"));
+    Group.addAction(&One);
+    Group.addAction(&Two);
+    auto* Split = F.Chunk->addSplit(&Paste, &Menu);
+    auto* Whole = F.Chunk->addDropDown(&Styles, &Menu);
+    QAction Pick(QStringLiteral("Pick"));
+    auto* GroupSplit = F.Chunk->addSplit(&Pick, &Group, false);
+    QVERIFY(F.Show());
+    F.Ribbon->core()->Relayout();
+    QSignalSpy Triggered(&Paste, &QAction::triggered);
+
+    // Each drop-down opens a menu under its item; the test closes it from inside its loop.
+    auto OpenedBy = [&](TVeskCustomRibbonItem* Item, QPoint At) {
+      QStringList Seen;
+      QTimer::singleShot(50, [&] {
+        if (auto* Open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+          for (QAction* A : Open->actions()) Seen << A->text();
+          const TRect R = Item->Events()->GetItemRect();
+          const QPoint Below = F.Ribbon->core()->mapToGlobal(QPoint(R.Left, R.Bottom));
+          if (qAbs(Open->pos().y() - Below.y()) > 2) Seen << QStringLiteral("not under the item");
+          Open->close();
+        }
+      });
+      QTest::mousePress(F.Ribbon->core(), Qt::LeftButton, {}, At);
+      QTest::mouseRelease(F.Ribbon->core(), Qt::LeftButton, {}, At);
+      return Seen;
+    };
+    TRect R = Split->Events()->GetItemRect();
+    QCOMPARE(OpenedBy(Split, QPoint((R.Left + R.Right) / 2, R.Bottom - 5)), QStringList{"Paste Special"});
+    QCOMPARE(Triggered.count(), 0);  // the drop part does not click
+    QCOMPARE(OpenedBy(Whole, CentreOf(Whole)), QStringList{"Paste Special"});
+    R = GroupSplit->Events()->GetItemRect();
+    QCOMPARE(OpenedBy(GroupSplit, QPoint(R.Right - 3, (R.Top + R.Bottom) / 2)), (QStringList{"One", "Two"}));
+    F.ClickTop(Split);  // the upper part clicks
+    QCOMPARE(Triggered.count(), 1);
+  }
+
+  void deletingAnActionRemovesItsItems() {
+    Fixture F;
+    auto* Cut = new QAction(QStringLiteral("Cut"));
+    QAction Copy(QStringLiteral("Copy"));
+    F.Chunk->addSmall(Cut);
+    auto* CopyItem = F.Chunk->addSmall(&Copy);
+    F.Ribbon->addQuickAccessAction(Cut);
+    delete Cut;
+    QCOMPARE(F.Chunk->core()->ChildCount(), 1);
+    QCOMPARE(F.Chunk->core()->GetItem(0), CopyItem);
+    QCOMPARE(F.Ribbon->core()->Toolbar()->ChildCount(), 0);
+    QCOMPARE(int(CopyItem->Row()), int(TItemRow::irFirst));
+    QVERIFY(F.Show());
+    F.Click(CopyItem);  // the ribbon goes on working
+    // An item freed through the components lets go of its action.
+    QSignalSpy Triggered(&Copy, &QAction::triggered);
+    CopyItem->Free();
+    Copy.setText(QStringLiteral("Copy again"));
+    Copy.trigger();
+    QCOMPARE(Triggered.count(), 1);
+  }
+
+  void deletingTheWidgetFreesEverything() {
+    QAction Paste(QStringLiteral("Paste"));
+    auto Sentinel = std::make_shared<int>(0);
+    QPointer<TVeskRibbon> Core;
+    QPointer<RibbonChunk> Chunk;
+    {
+      auto* Ribbon = new RibbonWidget;
+      Core = Ribbon->core();
+      Chunk = Ribbon->addTab(QStringLiteral("Home"))->addChunk(QStringLiteral("Clipboard"));
+      TVeskCustomRibbonItem* Item = Chunk->addLarge(&Paste);
+      Item->OnMouseMove = [Sentinel](TObject*, TShiftState, int, int) {};
+      Paste.setIcon(ColourIcon(Qt::red));
+      QCOMPARE(Sentinel.use_count(), 2);
+      delete Ribbon;
+    }
+    QVERIFY(!Core);
+    QVERIFY(!Chunk);
+    QCOMPARE(Sentinel.use_count(), 1);  // the item is gone
+    // The action is the program's: it lives on, free of the ribbon.
+    Paste.setText(QStringLiteral("Paste again"));
+    Paste.setIcon(QIcon());
+    QVERIFY(Paste.associatedObjects().isEmpty());
+  }
+
+  void signalsOfTabsCollapseAndLaunchers() {
+    Fixture F;
+    QSignalSpy Current(F.Ribbon, &RibbonWidget::currentChanged);
+    QTRY_COMPARE(Current.count(), 1);  // the first tab became current
+    QCOMPARE(Current.at(0).at(0).toInt(), 0);
+    RibbonTab* Second = F.Ribbon->addTab(QStringLiteral("Insert"));
+    const int Context = F.Ribbon->addContext(QStringLiteral("Picture Tools"), QColor(200, 120, 40));
+    RibbonTab* Format = F.Ribbon->addContextTab(QStringLiteral("Format"), Context);
+    QCOMPARE(Format->core()->ContextIndex(), Context);
+    QCOMPARE(F.Ribbon->core()->Tabs()->Contexts()->Items(Context)->Color(), QColorToColor(QColor(200, 120, 40)));
+    QVERIFY_THROWS_EXCEPTION(Exception, F.Ribbon->addContextTab(QStringLiteral("Bad"), 5));
+    QCOMPARE(F.Ribbon->tabCount(), 3);  // the bad one was not added
+    F.Ribbon->setCurrentIndex(1);
+    QTRY_COMPARE(Current.count(), 2);
+    QCOMPARE(Current.at(1).at(0).toInt(), 1);
+    QCOMPARE(F.Ribbon->tab(1), Second);
+    F.Ribbon->setCurrentIndex(7);  // no such tab: nothing changes
+    QCOMPARE(F.Ribbon->currentIndex(), 1);
+
+    F.Ribbon->setCurrentIndex(0);
+    QSignalSpy Stage(F.Ribbon, &RibbonWidget::collapseStageChanged);
+    QSignalSpy Launcher(F.Ribbon, &RibbonWidget::launcherClicked);
+    QSignalSpy ChunkLauncher(F.Chunk, &RibbonChunk::launcherClicked);
+    QAction A[3];
+    for (QAction& Each : A) {
+      Each.setText(QStringLiteral("A long caption"));
+      F.Chunk->addLarge(&Each);
+    }
+    RibbonChunk* Other = F.Ribbon->tab(0)->addChunk(QStringLiteral("Other"));
+    QAction B(QStringLiteral("Another long caption"));
+    Other->addLarge(&B);
+    Other->setCollapsePriority(5);
+    QCOMPARE(Other->collapsePriority(), 5);
+    F.Chunk->setLauncherVisible(true);
+    QVERIFY(F.Chunk->isLauncherVisible());
+    QVERIFY(F.Show());
+    QTRY_VERIFY(Current.count() >= 3);
+    QTRY_COMPARE(F.Chunk->stage(), 0);
+    Stage.clear();
+    // Narrower step by step until a chunk gives way: the one of the higher priority value.
+    for (int Width = 800; Width > 100 && Stage.isEmpty(); Width -= 10) {
+      F.Window.resize(Width, 160);
+      QTRY_COMPARE(F.Ribbon->width(), Width);
+      QCoreApplication::processEvents();
+    }
+    QVERIFY(!Stage.isEmpty());
+    auto Announced = [&](RibbonChunk* Chunk) {
+      return std::any_of(Stage.begin(), Stage.end(), [&](const QList<QVariant>& Args) {
+        return qvariant_cast<RibbonChunk*>(Args.at(0)) == Chunk && Args.at(1).toInt() == Chunk->stage();
+      });
+    };
+    QVERIFY(Other->stage() > 0);
+    QVERIFY(Announced(Other));
+    QVERIFY(Other->stage() >= F.Chunk->stage());
+    F.Window.resize(120, 160);
+    QTRY_VERIFY(F.Chunk->stage() > 0);
+    QTRY_VERIFY(Announced(F.Chunk));
+    F.Window.resize(800, 160);
+    QTRY_COMPARE(F.Chunk->stage(), 0);
+
+    F.Chunk->core()->OpenDialog();
+    QCOMPARE(ChunkLauncher.count(), 1);
+    QCOMPARE(Launcher.count(), 1);
+    QCOMPARE(qvariant_cast<RibbonChunk*>(Launcher.at(0).at(0)), F.Chunk);
+  }
+
+  void descriptionsWithHandlersBoundByName() {
+    QTemporaryFile File;
+    QVERIFY(File.open());
+    File.write("object Ribbon: TVeskRibbon\n"
+               "  object Tabs: TVeskRibbonTabs\n"
+               "    object HomeTab: TVeskRibbonTab\n"
+               "      Caption = 'Home'\n"
+               "      object Clipboard: TVeskRibbonChunk\n"
+               "        Caption = 'Clipboard'\n"
+               "        HasDialog = True\n"
+               "        OnOpenDialog = ClipboardDialog\n"
+               "        object Paste: TVeskRibbonItem\n"
+               "          Caption = 'Paste'\n"
+               "          Large = True\n"
+               "          OnClick = PasteClick\n"
+               "        end\n"
+               "        object Ruler: TVeskRibbonCheckBoxItem\n"
+               "          Caption = 'Ruler'\n"
+               "          OnClick = RulerClick\n"
+               "        end\n"
+               "        object Copy: TVeskRibbonItem\n"
+               "          Caption = 'Copy'\n"
+               "          Row = irSecond\n"
+               "          OnClick = pasteclick\n"
+               "        end\n"
+               "      end\n"
+               "    end\n"
+               "  end\n"
+               "  object Toolbar: TVeskRibbonToolbar\n"
+               "  end\n"
+               "end\n");
+    File.close();
+    Fixture F;
+    QPointer<RibbonChunk> Old = F.Chunk;
+    F.Ribbon->loadDescription(File.fileName());
+    QVERIFY(!Old);  // the content before is gone
+    QCOMPARE(F.Ribbon->tabCount(), 1);
+    QCOMPARE(F.Ribbon->unboundHandlers(), (QStringList{"ClipboardDialog", "PasteClick", "RulerClick"}));
+    QVERIFY_THROWS_EXCEPTION(Exception, F.Ribbon->requireAllBound());
+
+    int Pasted = 0;
+    F.Ribbon->bind(QStringLiteral("PASTECLICK"), [&] { ++Pasted; });
+    QAction Ruler(QStringLiteral("Ruler"));
+    Ruler.setCheckable(true);
+    F.Ribbon->bind(QStringLiteral("RulerClick"), &Ruler);
+    QCOMPARE(F.Ribbon->unboundHandlers(), QStringList{"ClipboardDialog"});
+
+    QVERIFY(F.Show());
+    auto* Paste = static_cast<TVeskCustomRibbonItem*>(F.Ribbon->core()->FindComponent(u"Paste"));
+    auto* Copy = static_cast<TVeskCustomRibbonItem*>(F.Ribbon->core()->FindComponent(u"Copy"));
+    auto* RulerItem = static_cast<TVeskCustomRibbonItem*>(F.Ribbon->core()->FindComponent(u"Ruler"));
+    F.ClickTop(Paste);
+    F.Click(Copy);
+    QCOMPARE(Pasted, 2);
+    QSignalSpy Toggled(&Ruler, &QAction::triggered);
+    F.Click(RulerItem);
+    QVERIFY(Ruler.isChecked());
+    QCOMPARE(Toggled.count(), 1);
+    // An unbound handler does nothing, but the chunk's launcher still signals.
+    RibbonChunk* Clipboard = F.Ribbon->findChunk(QStringLiteral("Clipboard"));
+    QVERIFY(Clipboard);
+    QSignalSpy Launcher(Clipboard, &RibbonChunk::launcherClicked);
+    QTest::ignoreMessage(QtWarningMsg, "RibbonWidget: no handler bound to ClipboardDialog (OnOpenDialog)");
+    Clipboard->core()->OpenDialog();
+    Clipboard->core()->OpenDialog();  // warned once
+    QCOMPARE(Launcher.count(), 2);
+    F.Ribbon->bind(QStringLiteral("ClipboardDialog"), [] {});
+    F.Ribbon->requireAllBound();
+  }
+
+  void badDescriptionsKeepTheRibbon() {
+    QTemporaryFile File;
+    QVERIFY(File.open());
+    File.write("object Ribbon: TVeskRibbon\n  Width = 'wide'\nend\n");
+    File.close();
+    Fixture F;
+    TVeskRibbon* Before = F.Ribbon->core();
+    try {
+      F.Ribbon->loadDescription(File.fileName());
+      QFAIL("a bad description was read");
+    } catch (const Exception& E) {
+      QVERIFY2(QString::fromUtf8(E.what()).startsWith(File.fileName() + QStringLiteral(":2: ")), E.what());
+    }
+    QCOMPARE(F.Ribbon->core(), Before);
+    QCOMPARE(F.Ribbon->tabCount(), 1);
+    QVERIFY_THROWS_EXCEPTION(Exception, F.Ribbon->loadDescription(QStringLiteral("/nonexistent/ribbon.vrd")));
+    QVERIFY_THROWS_EXCEPTION(Exception, F.Chunk->addLarge(nullptr));
+  }
+
+  void colourSchemeFromAQColor() {
+    RibbonWidget::setBaseColor(QColor(40, 90, 160));
+    Fixture F;
+    QVERIFY(F.Show());
+    const QImage Before = F.Ribbon->grab().toImage();
+    RibbonWidget::setBaseColor(QColor(160, 60, 40));
+    const QImage After = F.Ribbon->grab().toImage();
+    QVERIFY(Before != After);
+    const QColor Sample = After.pixelColor(After.width() / 2, After.height() - 5);
+    QVERIFY2(Sample.red() > Sample.blue(), qPrintable(Sample.name()));
+    RibbonWidget::setBaseColor(QColor(114, 105, 152));  // the start-up scheme again
+  }
+};
+
+QTEST_MAIN(TestQtLayer)
+#include "tst_qt_layer.moc"
