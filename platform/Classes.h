@@ -565,7 +565,10 @@ public:
   using Handler = std::function<void(A...)>;
   TEvent() = default;
   TEvent(std::nullptr_t) {}
-  template <class F, class = std::enable_if_t<std::is_invocable_v<F, A...>>>
+  // Any callable but another event, which copies as itself (it is callable too, and a
+  // non-const one would otherwise be wrapped in a handler that calls itself).
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TEvent> &&
+                                              std::is_invocable_v<F, A...>>>
   TEvent(F&& Fn) : FHandler(std::forward<F>(Fn)) {}
 
   explicit operator bool() const { return static_cast<bool>(FHandler); }

@@ -274,9 +274,8 @@ RibbonChunk* RibbonWidgetPrivate::ChunkFor(TVeskCustomRibbonChunk* Chunk) {
   if (!New) return It->second;
   RibbonChunk* Handle = new RibbonChunk(this, Chunk);
   It->second = Handle;
-  // The launcher's signals come after any handler a description gave the chunk. (Copied from a
-  // const reference: an event's converting constructor would take a plain one as a handler.)
-  auto Previous = std::make_shared<const TNotifyEvent>(std::as_const(Chunk->OnOpenDialog));
+  // The launcher's signals come after any handler a description gave the chunk.
+  auto Previous = std::make_shared<const TNotifyEvent>(Chunk->OnOpenDialog);
   Chunk->OnOpenDialog = [this, Handle, Previous](TObject* Sender) {
     (*Previous)(Sender);
     QPointer<RibbonChunk> Alive = Handle;

@@ -154,6 +154,16 @@ private slots:
     Root->Free();
   }
 
+  void anEventCopiedFromAPlainOneCallsItsHandler() {
+    int Calls = 0;
+    TNotifyEvent Source = [&](TObject*) { ++Calls; };
+    Source.MethodName = u"Ping";
+    TNotifyEvent Copy = Source;  // a plain (non-const) event: copied, not wrapped as a handler
+    Copy(nullptr);
+    QCOMPARE(Calls, 1);
+    QCOMPARE(Copy.MethodName, WideString(u"Ping"));
+  }
+
   void collectionsAssignAndRangeCheck() {
     TCollection A(TNote::StaticClass());
     static_cast<TNote*>(A.Add())->Text = u"one";
