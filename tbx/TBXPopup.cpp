@@ -75,9 +75,19 @@ TTBXPopupWindow::TTBXPopupWindow(TTBPopupChain* AChain, TTBCustomItem* AItem, TT
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   FView = std::make_unique<TTBView>(this, AItem, AParentView, true);
+  AddThemeNotification(this);
 }
 
-TTBXPopupWindow::~TTBXPopupWindow() { FView.reset(); }
+TTBXPopupWindow::~TTBXPopupWindow() {
+  RemoveThemeNotification(this);
+  FView.reset();
+}
+
+void TTBXPopupWindow::ThemeChanged(int Step) {
+  if (Step != tcsChanged || !isVisible()) return;
+  UpdateSize(FWorkArea);
+  update();
+}
 
 int TTBXPopupWindow::Border() const {
   const TTBXTheme* Theme = CurrentTheme();

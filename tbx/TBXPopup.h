@@ -6,6 +6,7 @@
 // Sections: placement · TTBXPopupWindow · TTBPopupChain · TTBXRootItem · TTBXPopupMenu.
 
 #include "TBItem.h"
+#include "TBXThemes.h"
 
 #include <QWidget>
 
@@ -32,8 +33,10 @@ TPoint CalcPopupPosition(const TRect& Opener, TSize Size, const TRect& WorkArea,
 // ---------------------------------------------------------------------------
 
 /// A popup window showing the children of one item. Subclasses can shape the window when its
-/// size changes (SizeChanged and SetWindowRegion).
-class TTBXPopupWindow : public QWidget, public ITBViewHost {
+/// size changes (SizeChanged and SetWindowRegion). An open window follows a change of the
+/// theme (also the same theme selected again after the colours changed): it lays its items
+/// out again and repaints.
+class TTBXPopupWindow : public QWidget, public ITBViewHost, public ITBXThemeListener {
 public:
   TTBXPopupWindow(TTBPopupChain* AChain, TTBCustomItem* AItem, TTBView* AParentView);
   ~TTBXPopupWindow() override;
@@ -62,6 +65,9 @@ public:
   void HostResize() override;
   TPoint HostClientToScreen(TPoint P) const override;
   TCanvas* HostCanvas() const override { return FCanvas.get(); }
+
+  // ITBXThemeListener
+  void ThemeChanged(int Step) override;
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
