@@ -12,19 +12,15 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The demo with its drop-down groups as menu-framework groups: Paste opens a title, a
-# table-size selector, a full-size separator, a resize list and its size grip.
+# The demo with its Paste menu made of a title, a table-size selector, a full-size separator, a
+# resize list and its size grip.
 python3 - "$VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd" "$WORK/drop.vrd" <<'PY'
-import re, sys
+import sys
 text = open(sys.argv[1], encoding="utf-8").read()
-start = text.index("  object DropDownMenus: TPopupMenu\n")
-end = text.index("\n  end\n", start) + len("\n  end\n")
-names = re.findall(r"^    object (\w+): TMenuItem$", text[start:end], re.M)
-groups = []
-for n in names:
-    body = ""
-    if n == "PasteMenu":
-        body = """      object Title1: TvskTitleItem
+start = text.index("    object PasteMenu: TTBGroupItem\n")
+end = text.index("\n    end\n", start) + len("\n    end\n")
+group = """    object PasteMenu: TTBGroupItem
+      object Title1: TvskTitleItem
         Caption = 'Insert Table'
       end
       object Table1: TvskTableSizeSelector
@@ -44,13 +40,9 @@ for n in names:
       object Grip1: TvskSizeGripItem
         ItemToResize = List1
       end
+    end
 """
-    groups.append("    object %s: TTBGroupItem\n%s    end\n" % (n, body))
-block = "  object DropDownMenus: TTBXPopupMenu\n" + "".join(groups) + "  end\n"
-# The submenu item inside ChangeStylesMenu is a drop-down of its own.
-block = block.replace("    object ChangeStylesMenu: TTBGroupItem\n    end\n",
-                      "    object ChangeStylesMenu: TTBGroupItem\n      object TBXSubmenuItem3: TvskSubmenuItem\n      end\n    end\n")
-open(sys.argv[2], "w", encoding="utf-8").write(text[:start] + block + text[end:])
+open(sys.argv[2], "w", encoding="utf-8").write(text[:start] + group + text[end:])
 PY
 "$VESKRIBBON" check "$WORK/drop.vrd" || fail "the fixture does not load"
 
