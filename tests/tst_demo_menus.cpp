@@ -6,6 +6,7 @@
 // VESK_XCB_TOO
 
 #include "DemoColors.h"
+#include "DemoControls.h"
 #include "Graphics.h"
 #include "MoveWatch.h"
 #include "QuorvelMainWin.h"
@@ -16,10 +17,9 @@
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonColorsManager.h"
+#include "VeskRibbonControls.h"
 #include "VeskRibbonDropMenu.h"
 #include "VeskRibbonItems.h"
-#include "DemoControls.h"
-#include "VeskRibbonControls.h"
 #include "vskTBXItems.h"
 
 #include <QPainter>
