@@ -545,6 +545,19 @@ private slots:
     QCOMPARE(Tab, 0);
   }
 
+  // The ribbon takes its items' shortcuts while the window is active, also while the edit box
+  // has the focus.
+  void shortcutsReachTheRibbon() {
+    TDemo D;
+    QVERIFY(D.Ribbon()->ProcessShortCuts());
+    D.Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(D.Window));
+    auto* Bold = D.Find<TVeskRibbonItem>("VeskRibbonItem54");
+    QVERIFY(!Bold->Checked());
+    QTest::keyClick(D.Find<TvskEdit>("vskEdit1")->Widget(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(Bold->Checked());
+  }
+
   // The status bar and the edit box are the suite's own.
   void statusBarAndEditBox() {
     TQuorvelMainWin* Window = TQuorvelMainWin::CreateFromDescription();
