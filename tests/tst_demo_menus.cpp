@@ -22,6 +22,7 @@
 #include "VeskRibbonItems.h"
 #include "vskTBXItems.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QtTest>
