@@ -1,6 +1,8 @@
 #include "QuorvelMainWin.h"
 
+#include "DemoColors.h"
 #include "DemoControls.h"
+#include "Drawing.h"
 #include "FormStream.h"
 #include "Icons.h"
 #include "ImgList.h"
@@ -8,6 +10,7 @@
 #include "TBXThemes.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonColorsManager.h"
+#include "vskTBXItems.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,6 +54,13 @@ TQuorvelMainWin::TQuorvelMainWin(TComponent* AOwner) : TForm(AOwner) {
   PublishMethod(u"Button1Click", this, &TQuorvelMainWin::Button1Click);
   PublishMethod(u"Button2Click", this, &TQuorvelMainWin::Button2Click);
   PublishMethod(u"Button3Click", this, &TQuorvelMainWin::Button3Click);
+  PublishMethod(u"StandardColorsGetColorInfo", this, &TQuorvelMainWin::StandardColorsGetColorInfo);
+  PublishMethod(u"ThemeColorsGetColorInfo", this, &TQuorvelMainWin::ThemeColorsGetColorInfo);
+  PublishMethod(u"HighlightSetGetColorInfo", this, &TQuorvelMainWin::HighlightSetGetColorInfo);
+  PublishMethod(u"vskResizeList1DrawItem", this, &TQuorvelMainWin::vskResizeList1DrawItem);
+  PublishMethod(u"vskResizeList2DrawItem", this, &TQuorvelMainWin::vskResizeList2DrawItem);
+  PublishMethod(u"vskTableSizeSelector1CellClick", this, &TQuorvelMainWin::vskTableSizeSelector1CellClick);
+  PublishMethod(u"vskTableSizeSelector1SizeChanged", this, &TQuorvelMainWin::vskTableSizeSelector1SizeChanged);
 }
 
 template <class T>
@@ -176,6 +186,104 @@ void TQuorvelMainWin::Button3Click(TObject*) {
   CoolColors()->SetBaseColor(ColorPicker()->SelectedColor());
   // Selecting the theme again makes the menus pick up the new colours.
   TBXSetTheme(MenuThemeName);
+}
+
+// ---------------------------------------------------------------------------
+// Colour sets
+// ---------------------------------------------------------------------------
+
+void TQuorvelMainWin::StandardColorsGetColorInfo(TObject*, int Col, int, TColor& Color, WideString& Name) {
+  demo::StandardColorInfo(Col, Color, Name);
+}
+
+void TQuorvelMainWin::ThemeColorsGetColorInfo(TObject*, int Col, int Row, TColor& Color, WideString& Name) {
+  demo::ThemeColorInfo(Col, Row, Color, Name);
+}
+
+void TQuorvelMainWin::HighlightSetGetColorInfo(TObject*, int Col, int Row, TColor& Color, WideString& Name) {
+  demo::HighlightColorInfo(Col, Row, Color, Name);
+}
+
+// ---------------------------------------------------------------------------
+// Owner-drawn lists
+// ---------------------------------------------------------------------------
+
+void TQuorvelMainWin::vskResizeList1DrawItem(TObject*, TCanvas* ACanvas, TRect ARect, int AIndex, int,
+                                             bool& DrawDefault) {
+  DrawDefault = false;
+  if (!ACanvas) return;
+  ACanvas->Brush()->SetStyle(TBrushStyle::bsClear);
+  ACanvas->Pen()->SetColor(clBlack);
+  ACanvas->Pen()->SetStyle(TPenStyle::psSolid);
+  const int Mid = ARect.Top + (ARect.Bottom - ARect.Top) / 2;
+  const int X1 = ARect.Left + 9, X2 = ARect.Right - 12;
+  auto Line = [&](int Y) {
+    ACanvas->MoveTo(X1, Y);
+    ACanvas->LineTo(X2, Y);
+  };
+  // One pixel: a line to the next column leaves its end point unset.
+  auto Dots = [&](int From, int Step, int Y, int Width) {
+    for (int X = From; X < X2; X += Step) {
+      ACanvas->MoveTo(X, Y);
+      ACanvas->LineTo(X + Width, Y);
+    }
+  };
+  switch (AIndex) {
+    case 0: Line(Mid); break;
+    case 1: Line(Mid - 1); Line(Mid + 1); break;
+    case 2: Line(Mid - 1); Line(Mid); break;
+    case 3: ACanvas->Pen()->SetStyle(TPenStyle::psDot); Line(Mid); break;
+    case 4: ACanvas->Pen()->SetStyle(TPenStyle::psDash); Line(Mid); break;
+    case 5: ACanvas->Pen()->SetStyle(TPenStyle::psDashDot); Line(Mid); break;
+    case 6: ACanvas->Pen()->SetStyle(TPenStyle::psDashDotDot); Line(Mid); break;
+    case 7:  // the wave: crests, slopes of two pixels, troughs
+      Dots(X1, 6, Mid - 1, 1);
+      Dots(X1 + 1, 3, Mid, 2);
+      Dots(X1 + 3, 6, Mid + 1, 1);
+      break;
+    default: break;  // an entry the samples do not cover stays blank
+  }
+}
+
+void TQuorvelMainWin::vskResizeList2DrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, int AIndex, int,
+                                             bool& DrawDefault) {
+  DrawDefault = false;
+  auto* List = CheckedCast<TTBXStringList>(Sender);
+  if (!ACanvas || !List || AIndex < 0 || AIndex >= List->Strings()->Count()) return;
+  enum { Swatch = 12, Pitch = 13, FirstSwatch = 6, TextLeft = 122 };
+  ACanvas->Pen()->SetColor(clBtnShadow);
+  ACanvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+  const int Y = ARect.Top + (ARect.Bottom - ARect.Top - Swatch) / 2;
+  // A scheme beyond the table shows its name without swatches.
+  if (AIndex < demo::SchemeCount) {
+    const auto& Swatches = demo::SchemeSwatches(AIndex);
+    for (int I = 0; I < demo::SchemeSwatchCount; ++I) {
+      ACanvas->Brush()->SetColor(Swatches[size_t(I)]);
+      ACanvas->Rectangle(FirstSwatch + Pitch * I, Y, FirstSwatch + Pitch * I + Swatch, Y + Swatch);
+    }
+  }
+  if (TTBXTheme* Theme = CurrentTheme()) {
+    TThemeItemState State{};
+    State.Enabled = true;
+    TRect Text = ARect;
+    Text.Left = TextLeft;
+    Theme->DrawItemText(ACanvas, Text, State, List->Strings()->Strings(AIndex), DT_SINGLELINE | DT_VCENTER, false);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Table size
+// ---------------------------------------------------------------------------
+
+void TQuorvelMainWin::vskTableSizeSelector1CellClick(TObject*, int& ACol, int& ARow, bool&) {
+  Need<TvskTitleItem>(u"TableSIzeTitle")->SetCaption(u"Insert Table");
+  ShowMessage(u"Insert a " + IntToStr(ACol + 1) + u"x" + IntToStr(ARow + 1) + u" table");
+}
+
+void TQuorvelMainWin::vskTableSizeSelector1SizeChanged(TObject*, int ACol, int ARow) {
+  auto* Title = Need<TvskTitleItem>(u"TableSIzeTitle");
+  if (ACol < 0 || ARow < 0) Title->SetCaption(u"Insert Table");
+  else Title->SetCaption(IntToStr(ACol + 1) + u"x" + IntToStr(ARow + 1) + u" Table");
 }
 
 }  // namespace vesk

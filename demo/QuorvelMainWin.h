@@ -4,6 +4,7 @@
 // description names and adds the controls that have no description class of the suite.
 
 #include "Forms.h"
+#include "Types.h"
 
 #include <QPointer>
 
@@ -12,6 +13,7 @@
 namespace vesk {
 
 class TButton;
+class TCanvas;
 class TVeskRibbon;
 class TVeskRibbonCoolColors;
 
@@ -50,6 +52,18 @@ public:
   void Button1Click(TObject* Sender);
   void Button2Click(TObject* Sender);
   void Button3Click(TObject* Sender);
+  // The colour sets' cells.
+  void StandardColorsGetColorInfo(TObject* Sender, int Col, int Row, TColor& Color, WideString& Name);
+  void ThemeColorsGetColorInfo(TObject* Sender, int Col, int Row, TColor& Color, WideString& Name);
+  void HighlightSetGetColorInfo(TObject* Sender, int Col, int Row, TColor& Color, WideString& Name);
+  // The rows of the underline list and of the colour-scheme list.
+  void vskResizeList1DrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, int AIndex, int AHoverIndex,
+                              bool& DrawDefault);
+  void vskResizeList2DrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, int AIndex, int AHoverIndex,
+                              bool& DrawDefault);
+  // The table-size selector of the Table drop-down.
+  void vskTableSizeSelector1CellClick(TObject* Sender, int& ACol, int& ARow, bool& AllowChange);
+  void vskTableSizeSelector1SizeChanged(TObject* Sender, int ACol, int ARow);
 
   /// Shows Text in a modal message box with one OK button, or hands it to OnShowMessage when
   /// that is set (tests read the texts there).

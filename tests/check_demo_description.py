@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """Structural checks of the demo window's form description (demo/QuorvelMainWin.vrd).
 
-Usage: check_demo_description.py [FILE]
+Usage: check_demo_description.py [FILE] [--printed PRINTED]
 
 A small tokenizer and parser of the description format (object Name: Class ... end,
-Name = value, strings with '' and #code, sets [a, b], collections <item ... end>)
-followed by checks of what the demo's ribbon must contain: the tabs and their order,
-the contexts, the Font chunk's items and rows, the Insert tab's chunks, the resolution of
-every component reference, and the rule that a ribbon property equal to its default is
-not written and the others come in the class's streaming order.
+Name = value, strings with '' and #code, sets [a, b], collections <item ... end>, string
+lists ( 'a' 'b' )) followed by checks of what the demo's ribbon must contain: the tabs and
+their order, the contexts, the Font chunk's items and rows, the Insert tab's chunks, the
+drop-down groups with the rules their special items follow, the colour sets, the status bar,
+the resolution of every component reference, and the rule that a ribbon property equal to
+its default is not written and the others come in the class's streaming order.
+With --printed, also checks that PRINTED (what `veskribbon print FILE` wrote) holds the same
+components with the same properties: every component below the window has its class, its
+properties in the same order and its children in the same order; the window keeps its
+components (the printer writes the non-visual ones first) and its written properties.
 Exits 0 when every check holds, else prints FILE:LINE: message lines and exits 1.
 """
 
@@ -158,6 +163,12 @@ class Parser:
                     self.pos += 1
             self.pos += 1
             return frozenset(items)
+        if value == '(':
+            items = []
+            while self.peek()[1] != ')':
+                items.append(self.take('string', what='a string of the list')[1])
+            self.pos += 1
+            return tuple(items)
         if value == '<':
             items = []
             while self.peek()[1] != '>':
@@ -231,7 +242,22 @@ INSERT_CHUNKS = [  # name, caption, collapse priority, collapsable
     ('VeskRibbonChunk6', 'Symbols', 9, True),
 ]
 
-REFERENCE_PROPS = {'Images', 'SmallImages', 'PopupMenu', 'DropDownMenu', 'VeskRibbon', 'InfoImages'}
+REFERENCE_PROPS = {'Images', 'SmallImages', 'PopupMenu', 'DropDownMenu', 'VeskRibbon', 'InfoImages',
+                   'ColorSet', 'ItemToResize'}
+
+DROP_DOWN_GROUPS = ['PasteMenu', 'UnderlineMenu', 'ChangeStylesMenu', 'ChangeCaseMenu', 'LineSpacingMenu',
+                    'BorderMenu', 'HighlightMenu', 'FontColorMenu', 'ShadingMenu', 'InsertTableMenu', 'TestMenu']
+
+COLOR_SETS = [  # name, columns, rows, handler
+    ('HighlightSet', 5, 3, 'HighlightSetGetColorInfo'),
+    ('StandardColors', 10, 1, 'StandardColorsGetColorInfo'),
+    ('ThemeColors', 10, 6, 'ThemeColorsGetColorInfo'),
+]
+
+# Window components in creation order (the ones the checks rely on).
+TOP_LEVEL_ORDER = ['VeskRibbon1', 'ShowTabs', 'ShowToolbar', 'Button1', 'Button2', 'vskEdit1', 'TBXStatusBar1',
+                   'Button3', 'LargeImages', 'SmallImages', 'CommonPopup', 'HighlightSet', 'StandardColors',
+                   'ThemeColors', 'DropDownMenus', 'VeskRibbonCoolColors1']
 
 # Streamed properties of the ribbon classes, in streaming order, with their defaults
 # (None: no default value that could be written, i.e. empty string / unassigned).
@@ -435,28 +461,133 @@ class Checker:
                 self.expect(default is None or as_python(value) != default, line,
                             '%s: %s equals its default and must not be written' % (obj.name, prop))
 
+    def check_drop_downs(self):
+        menus = self.find('DropDownMenus', 'TTBXPopupMenu')
+        if not menus:
+            return
+        got = [(g.name, g.cls) for g in menus.children]
+        want = [(name, 'TTBGroupItem') for name in DROP_DOWN_GROUPS]
+        self.expect(got == want, menus.line, 'drop-down groups should be %s, found %s' % (want, got))
+        for obj in walk(menus):
+            if obj.cls == 'TvskSeparator':
+                self.expect(obj.get('FullSize') == 'True', obj.line, '%s: FullSize True' % obj.name)
+            if obj.cls in ('TvskThemeColors', 'TvskColorPalette'):
+                self.expect(obj.get('PaletteOptions') == frozenset({'tpoCustomImages'}), obj.line,
+                            '%s: PaletteOptions [tpoCustomImages]' % obj.name)
+            if obj.cls == 'TvskThemeColors':
+                self.expect(obj.get('ColorSet') == 'ThemeColors', obj.line, '%s: ColorSet ThemeColors' % obj.name)
+            if obj.get('ImageIndex') is not None:
+                self.expect(obj.get('Images') == 'SmallImages', obj.line, '%s: its image is in SmallImages' % obj.name)
+        colors = self.objects.get('TBXSubmenuItem3')
+        self.expect(colors is not None and colors.parent is not None and colors.parent.name == 'ChangeStylesMenu',
+                    menus.line, 'TBXSubmenuItem3 ("Colors") is a submenu of ChangeStylesMenu')
+        for name, handler, strings in [('vskResizeList1', 'vskResizeList1DrawItem', 8),
+                                       ('vskResizeList2', 'vskResizeList2DrawItem', 21)]:
+            lst = self.find(name, 'TvskResizeList')
+            if lst:
+                self.expect(lst.get('OnDrawItem') == handler, lst.line, '%s: OnDrawItem %s' % (name, handler))
+                self.expect(len(lst.get('Strings.Strings', ())) == strings, lst.line,
+                            '%s holds %d strings' % (name, strings))
+        selector = self.find('vskTableSizeSelector1', 'TvskTableSizeSelector')
+        if selector:
+            for prop, value in [('ColCount', 10), ('RowCount', 8), ('OnCellClick', 'vskTableSizeSelector1CellClick'),
+                                ('OnSizeChanged', 'vskTableSizeSelector1SizeChanged')]:
+                self.expect(selector.get(prop) == value, selector.line, 'vskTableSizeSelector1: %s %s' % (prop, value))
+
+    def check_window_components(self):
+        got = [c.name for c in self.root.children if c.name in TOP_LEVEL_ORDER]
+        self.expect(got == TOP_LEVEL_ORDER, self.root.line,
+                    'window components in creation order should be %s, found %s' % (TOP_LEVEL_ORDER, got))
+        for name, cols, rows, handler in COLOR_SETS:
+            obj = self.find(name, 'TTBXColorSet')
+            if obj:
+                self.expect((obj.get('ColCount', 1), obj.get('RowCount', 1), obj.get('OnGetColorInfo')) ==
+                            (cols, rows, handler), obj.line,
+                            '%s: %d x %d cells from %s' % (name, cols, rows, handler))
+        self.find('vskEdit1', 'TvskEdit')
+        bar = self.find('TBXStatusBar1', 'TTBXStatusBar')
+        if bar:
+            panels = [dict((p, v) for p, v, _ in item) for item in bar.get('Panels', [])]
+            want = [{'Caption': ' Status text', 'StretchPriority': 1}, {'Caption': 'Test'}, {'Size': 70}]
+            self.expect(panels == want, bar.line, 'status bar panels should be %s, found %s' % (want, panels))
+            self.expect(bar.get('UseSystemFont') == 'False', bar.line, 'the status bar does not use the system font')
+
     def run(self):
         self.check_window()
         self.check_tabs()
         self.check_font_chunk()
         self.check_insert_tab()
         self.check_references()
+        self.check_drop_downs()
+        self.check_window_components()
         self.check_handlers()
         self.check_streaming_order()
         return sorted(self.errors)
 
 
+def plain(value):
+    """A value without the line numbers that collection items carry."""
+    if isinstance(value, list):
+        return [[(p, plain(v)) for p, v, _ in item] for item in value]
+    return value
+
+
+def compare_printed(root, printed):
+    """Differences between a description and its printed form, as (line, message)."""
+    errors = []
+    theirs = dict((o.name, o) for o in walk(printed))
+    for obj in walk(root):
+        other = theirs.get(obj.name)
+        if other is None:
+            errors.append((obj.line, 'print lost %s' % obj.name))
+            continue
+        mine = [(p, plain(v)) for p, v, _ in obj.props]
+        got = [(p, plain(v)) for p, v, _ in other.props]
+        if obj is root:
+            lost = [p for p in got if p not in mine]
+            if lost or sorted(c.name for c in obj.children) != sorted(c.name for c in other.children):
+                errors.append((obj.line, 'print changed the window: %s' % (lost or 'its components')))
+            continue
+        if obj.cls != other.cls:
+            errors.append((obj.line, 'print made %s a %s' % (obj.name, other.cls)))
+        if mine != got:
+            errors.append((obj.line, 'print wrote %s as %s' % (obj.name, got)))
+        if [c.name for c in obj.children] != [c.name for c in other.children]:
+            errors.append((obj.line, 'print reordered the children of %s' % obj.name))
+    for name in theirs:
+        if name not in dict((o.name, o) for o in walk(root)):
+            errors.append((root.line, 'print added %s' % name))
+    return errors
+
+
+def read(path):
+    with open(path, encoding='utf-8') as f:
+        return f.read()
+
+
 def main(argv):
-    path = argv[1] if len(argv) > 1 else os.path.join(
+    args = argv[1:]
+    printed_path = None
+    if '--printed' in args:
+        at = args.index('--printed')
+        if at + 1 >= len(args):
+            print('--printed needs a file', file=sys.stderr)
+            return 2
+        printed_path = args[at + 1]
+        del args[at:at + 2]
+    path = args[0] if args else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), '..', 'demo', 'QuorvelMainWin.vrd')
     try:
-        with open(path, encoding='utf-8') as f:
-            text = f.read()
+        text = read(path)
+        printed_text = read(printed_path) if printed_path else None
     except OSError as e:
-        print('%s: cannot read: %s' % (path, e.strerror), file=sys.stderr)
+        print('%s: cannot read: %s' % (e.filename, e.strerror), file=sys.stderr)
         return 1
     try:
-        errors = Checker(parse(text)).run()
+        root = parse(text)
+        errors = Checker(root).run()
+        if printed_text is not None:
+            errors += compare_printed(root, parse(printed_text))
     except DescriptionError as e:
         errors = [(e.line, e.message)]
     for line, message in errors:

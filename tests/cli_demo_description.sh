@@ -14,10 +14,21 @@ if ! python3 "$checker" "$vrd"; then
   failures=$((failures + 1))
 fi
 
-# The suite's own reader loads it too (the window's class read as a generic form).
+# The suite's own reader loads it too (the window's class read as a generic form), and print
+# gives every component back with its properties (the window's defaults left out, its
+# non-visual components first); printing that again changes nothing.
 if [ -n "${VESKRIBBON:-}" ]; then
   if ! "$VESKRIBBON" check "$vrd"; then
     echo "FAIL: veskribbon check rejects the demo description"
+    failures=$((failures + 1))
+  fi
+  if ! "$VESKRIBBON" print "$vrd" > "$tmp/printed.vrd" ||
+     ! python3 "$checker" "$vrd" --printed "$tmp/printed.vrd"; then
+    echo "FAIL: print does not give the demo description back"
+    failures=$((failures + 1))
+  elif ! "$VESKRIBBON" print "$tmp/printed.vrd" > "$tmp/printed-again.vrd" ||
+       ! cmp -s "$tmp/printed.vrd" "$tmp/printed-again.vrd"; then
+    echo "FAIL: printing the printed description changes it"
     failures=$((failures + 1))
   fi
 else
@@ -47,7 +58,15 @@ expect_rejected() {
 expect_rejected missing-end "has no matching 'end'" '$d'
 expect_rejected dangling-reference "names SmallImagez, which is not declared" \
   '0,/Images = SmallImages/s//Images = SmallImagez/'
-expect_rejected undeclared-menu "names PasteMenu, which is not declared" '/object PasteMenu: TMenuItem/,+1d'
+expect_rejected undeclared-menu "names PasteMenu, which is not declared" 's/object PasteMenu: /object PasteMenu2: /'
+expect_rejected group-order "drop-down groups should be" \
+  's/object PasteMenu: TTBGroupItem/object PasteMenu: TTBXSubmenuItem/'
+expect_rejected separator-not-full "vskSeparator2: FullSize True" '/object vskSeparator2:/,/end/{/FullSize = True/d}'
+expect_rejected theme-colours "vskThemeColors1: ColorSet ThemeColors" \
+  '/object vskThemeColors1:/,/end/s/ColorSet = ThemeColors/ColorSet = StandardColors/'
+expect_rejected colour-set-size "HighlightSet: 5 x 3 cells" '/object HighlightSet:/,/end/s/RowCount = 3/RowCount = 2/'
+expect_rejected status-panels "status bar panels" "/object TBXStatusBar1:/,/UseSystemFont/s/Caption = 'Test'$/Caption = 'Tests'/"
+expect_rejected list-strings "vskResizeList1 holds 8 strings" "/'Wave underline')/{s//)/;s/^ *//}"
 expect_rejected tab-order "tabs in stream order" "s/Caption = 'References'/Caption = 'Mailings'/"
 expect_rejected font-row "items of the Font chunk" '0,/Row = irSplitSecond/s//Row = irSecond/'
 expect_rejected default-written "equals its default" '0,/Caption = .Cut./s//&\n            Enabled = True/'

@@ -12,19 +12,14 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The demo with its drop-down groups as menu-framework groups: Paste opens a title, a
-# table-size selector, a full-size separator, a resize list and its size grip.
+# The demo with two of its drop-down groups replaced: Paste opens a title, a table-size
+# selector, a full-size separator, a resize list and its size grip; Underline an item, a small
+# table-size selector and a submenu.
 python3 - "$VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd" "$WORK/drop.vrd" <<'PY'
-import re, sys
+import sys
 text = open(sys.argv[1], encoding="utf-8").read()
-start = text.index("  object DropDownMenus: TPopupMenu\n")
-end = text.index("\n  end\n", start) + len("\n  end\n")
-names = re.findall(r"^    object (\w+): TMenuItem$", text[start:end], re.M)
-groups = []
-for n in names:
-    body = ""
-    if n == "PasteMenu":
-        body = """      object Title1: TvskTitleItem
+groups = {
+    "PasteMenu": """      object Title1: TvskTitleItem
         Caption = 'Insert Table'
       end
       object Table1: TvskTableSizeSelector
@@ -45,9 +40,8 @@ for n in names:
       object Grip1: TvskSizeGripItem
         ItemToResize = List1
       end
-"""
-    elif n == "UnderlineMenu":
-        body = """      object Words1: TTBXItem
+""",
+    "UnderlineMenu": """      object Words1: TTBXItem
         Caption = 'Words only'
         OnClick = WordsClick
       end
@@ -64,13 +58,14 @@ for n in names:
           OnClick = DoubleClick
         end
       end
-"""
-    groups.append("    object %s: TTBGroupItem\n%s    end\n" % (n, body))
-block = "  object DropDownMenus: TTBXPopupMenu\n" + "".join(groups) + "  end\n"
-# The submenu item inside ChangeStylesMenu is a drop-down of its own.
-block = block.replace("    object ChangeStylesMenu: TTBGroupItem\n    end\n",
-                      "    object ChangeStylesMenu: TTBGroupItem\n      object TBXSubmenuItem3: TvskSubmenuItem\n      end\n    end\n")
-open(sys.argv[2], "w", encoding="utf-8").write(text[:start] + block + text[end:])
+""",
+}
+for name, body in groups.items():
+    head = "    object %s: TTBGroupItem\n" % name
+    start = text.index(head)
+    end = text.index("\n    end\n", start) + len("\n    end\n")
+    text = text[:start] + head + body + "    end\n" + text[end:]
+open(sys.argv[2], "w", encoding="utf-8").write(text)
 PY
 "$VESKRIBBON" check "$WORK/drop.vrd" || fail "the fixture does not load"
 

@@ -106,8 +106,9 @@ play bold "$demo" <<< "key Ctrl+B"
 expect bold "checked VeskRibbonItem54 true
 state VeskRibbonItem54 risChecked"
 
-# A description that turns shortcuts off: neither shortcuts nor Alt do anything.
-sed 's/^  object VeskRibbon1: TVeskRibbon$/&\n    ProcessShortCuts = False/' "$demo" > "$tmp/off.vrd"
+# A description that turns shortcuts off (the demo turns them on): neither shortcuts nor Alt do
+# anything.
+sed 's/^    ProcessShortCuts = True$/    ProcessShortCuts = False/' "$demo" > "$tmp/off.vrd"
 grep -q 'ProcessShortCuts = False' "$tmp/off.vrd" || fail "off: the description was not changed"
 play off "$tmp/off.vrd" <<< "key Ctrl+B
 key Alt

@@ -60,7 +60,8 @@ state VeskRibbonItem4 risNormal
 OnClick VeskRibbonItem4
 state VeskRibbonChunk5 risNormal"
 
-# Its drop part opens on press, stays pressed while open and never clicks.
+# Its drop part opens on press, stays pressed while its menu is open and never clicks; the
+# menu (three items) opens below the item and closes.
 read -r x y <<< "$(point "$tmp/home.json" VeskRibbonItem4 bottom)"
 play paste-drop --width 709 <<< "move $x $y
 press left $x $y
@@ -68,6 +69,8 @@ release left $x $y"
 expect paste-drop "state VeskRibbonChunk5 risHot
 state VeskRibbonItem4 risComboHot
 state VeskRibbonItem4 risComboPressed
+popup open VeskRibbonItem4 9 94 170 70
+popup close VeskRibbonItem4
 state VeskRibbonItem4 risComboHot"
 
 # Underline (a small split button): the arrow strip at its right drops down.
@@ -78,6 +81,8 @@ release left $x $y"
 expect underline-drop "state VeskRibbonChunk4 risHot
 state VeskRibbonItem52 risComboHot
 state VeskRibbonItem52 risComboPressed
+popup open VeskRibbonItem52 225 72 168 266
+popup close VeskRibbonItem52
 state VeskRibbonItem52 risComboHot"
 
 # Bold (auto-check): checked by one click, unchecked by the next.

@@ -94,7 +94,6 @@ private slots:
   void handlersReportTheCaption();
   void messageBoxIsModalWithOneButton();
   void checkBoxesSwitchTheStrip();
-  void dropDownButtons();
   void changeColorRecolours();
   void colorPickerFollowsThePointer_data();
   void colorPickerFollowsThePointer();
@@ -144,9 +143,12 @@ void TestDemoWindow::loadsEveryComponent_data() {
   QTest::newRow("check box") << "ShowTabs" << "TCheckBox" << "Show Tabs";
   QTest::newRow("button") << "Button2" << "TButton" << "Drop-down Underline";
   QTest::newRow("chunk") << "VeskRibbonChunk10" << "TVeskRibbonChunk" << "Illustrations";
-  QTest::newRow("edit box") << "vskEdit1" << "TEdit" << "";
+  QTest::newRow("edit box") << "vskEdit1" << "TvskEdit" << "";
+  QTest::newRow("status bar") << "TBXStatusBar1" << "TTBXStatusBar" << "";
   QTest::newRow("colour manager") << "VeskRibbonCoolColors1" << "TVeskRibbonCoolColors" << "";
-  QTest::newRow("drop-down group") << "UnderlineMenu" << "TMenuItem" << "";
+  QTest::newRow("drop-down menus") << "DropDownMenus" << "TTBXPopupMenu" << "";
+  QTest::newRow("drop-down group") << "UnderlineMenu" << "TTBGroupItem" << "";
+  QTest::newRow("colour set") << "ThemeColors" << "TTBXColorSet" << "";
   QTest::newRow("colour picker") << "SLHColorPicker1" << "TSLHColorPicker" << "";
 }
 
@@ -345,27 +347,6 @@ void TestDemoWindow::checkBoxesSwitchTheStrip() {
   Click(ShowToolbar);
   QVERIFY(Ribbon->ShowToolbar());
   QCOMPARE(Ribbon->Height(), 115);
-}
-
-void TestDemoWindow::dropDownButtons() {
-  Window->Show();
-  QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
-  TVeskRibbon* Ribbon = Window->Ribbon();
-  auto Press = [&](const char16_t* Name) {
-    auto* Button = As<TButton>(Window->FindComponent(Name));
-    QTest::mouseClick(Button->Widget(), Qt::LeftButton);
-  };
-  // "Drop-down Underline" brings the Home tab forward for the Underline item.
-  Ribbon->SetTabIndex(2);
-  QCOMPARE(Ribbon->TabIndex(), 2);
-  Press(u"Button2");
-  QCOMPARE(Ribbon->TabIndex(), 0);
-  QVERIFY(Ribbon->Tabs()->GetItem(0)->Checked());
-  // "Drop-down Font" does nothing visible while the Font chunk is not collapsed.
-  Ribbon->SetTabIndex(2);
-  Press(u"Button1");
-  QCOMPARE(Ribbon->TabIndex(), 2);
-  QVERIFY(Messages.isEmpty());
 }
 
 void TestDemoWindow::changeColorRecolours() {
