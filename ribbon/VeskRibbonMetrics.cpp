@@ -245,6 +245,14 @@ void TVeskRibbonMetrics::Measure(TRibbonLayoutParts Parts, TCanvas* Canvas) {
   if (Parts.Contains(lpChunkItems)) MeasureChunkItems(Canvas, 0, -1, 0, -1);
 }
 
+void TVeskRibbonMetrics::FitToWidth(TCanvas* Canvas) {
+  MeasureTabs(Canvas, 0, -1, TabLimit());
+  ArrangeTabs(0, -1);
+  ArrangeToolbarItems(0, -1);
+  CollapseChunks();
+  ArrangeChunks(0, -1);
+}
+
 void TVeskRibbonMetrics::Arrange(TRibbonLayoutParts Parts) {
   using enum TRibbonLayoutPart;
   if (Parts.Contains(lpTabs)) ArrangeTabs(0, -1);
