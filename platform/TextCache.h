@@ -25,7 +25,7 @@ namespace TextCache {
 /// Limits of what is kept (texts and UTF-16 units over all fonts; font slots).
 inline constexpr size_t MaxTexts = 4096;
 inline constexpr size_t MaxUnits = size_t(1) << 20;
-inline constexpr size_t MaxFonts = 8;
+inline constexpr size_t MaxFonts = 16;
 
 /// Horizontal advance of Text (at most its first MaxShownText units) in Font on Device
 /// (nullptr: the screen), with mnemonic prefixes taken out when Prefix is set ("&x" shows x).

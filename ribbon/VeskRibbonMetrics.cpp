@@ -512,6 +512,12 @@ int CollapsedWidthOf(const TVeskCustomRibbonChunk* Chunk) {
 }
 }  // namespace
 
+namespace {
+// The layout whose collapse pass is under way: its steps leave the items to the end of the
+// pass. Layout runs on the user-interface thread only.
+const TVeskRibbonMetrics* ApplyDeferredFor = nullptr;
+}  // namespace
+
 void TVeskRibbonMetrics::ChunkBandWidths(int& Full, int& Narrowest) const {
   Full = Narrowest = 0;
   const TVeskCustomRibbonTab* Tab = CurrentTab();
@@ -549,6 +555,17 @@ void TVeskRibbonMetrics::CollapseChunks() {
     for (int K = 0; K < N; ++K) CollapseFully(ChunkAt(Tab, K));
     return;
   }
+  // The chunks' items take the stage their chunk ends in once, after the walks.
+  struct TApplyAfter {
+    TVeskRibbonMetrics* Self;
+    const TVeskCustomRibbonTab* Tab;
+    int N;
+    ~TApplyAfter() {
+      ApplyDeferredFor = nullptr;
+      for (int K = 0; K < N; ++K) Self->ApplyStage(ChunkAt(Tab, K));
+    }
+  } ApplyAfter{this, Tab, N};
+  ApplyDeferredFor = this;
   for (int K = 0; K < N; ++K) Expand(ChunkAt(Tab, K));
   if (Full <= Available) return;
 
@@ -609,6 +626,7 @@ void TVeskRibbonMetrics::CollapseStep(TVeskCustomRibbonChunk* Chunk, int& Total)
 }
 
 void TVeskRibbonMetrics::ApplyStage(TVeskCustomRibbonChunk* Chunk) {
+  if (ApplyDeferredFor == this) return;
   // A collapsed chunk's items show in full in its popup.
   const int S = Chunk->Collapsed ? 0 : std::min<int>(Chunk->Metrics()->Stage, 2);
   for (int K = 0, N = Chunk->ChildCount(); K < N; ++K) {
