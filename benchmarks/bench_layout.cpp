@@ -95,6 +95,8 @@ void BM_FullPass(benchmark::State& State) {
 BENCHMARK(BM_FullPass)
     ->ArgNames({"width", "tab"})
     ->Args({300, 0})
+    ->Args({600, 0})
+    ->Args({2000, 0})
     ->Args({709, 0})
     ->Args({1024, 0})
     ->Args({1920, 0})
@@ -143,6 +145,19 @@ void BM_ResizeSweep(benchmark::State& State) {
   PerPass(State, Allocations - Before, Passes);
 }
 BENCHMARK(BM_ResizeSweep)->ArgName("tab")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One resize step: the width set (alternating between W and W + 1, so that every step is a
+// change) and the layout that follows it, as a window resize drives it. Today's full pass per
+// step is BM_FullPass at the same width.
+void BM_ResizeStep(benchmark::State& State) {
+  const int Width = int(State.range(0));
+  TVeskRibbon* Ribbon = Prepare(Width, 0);
+  int64_t Steps = 0;
+  const size_t Before = Allocations;
+  for (auto _ : State) Ribbon->SetBounds(0, 0, Width + int(++Steps & 1), 115);
+  PerPass(State, Allocations - Before, Steps);
+}
+BENCHMARK(BM_ResizeStep)->ArgName("width")->Arg(600)->Arg(1000)->Arg(1400)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // Painting the demo window's ribbon (ten tabs, about a hundred items, 16- and 32-pixel images)
 // offscreen: a full paint of the ribbon at 709 and 1920 pixels on every tab, through the
 // ribbon's paint on a canvas bound to an image, and through Qt's widget rendering as a paint
-// event runs it; and the repaint of one item's rectangle as a hover causes it.
+// event runs it; the repaint of one item's rectangle as a hover causes it; and the floor the
+// full paints are measured against: one linear-gradient fill of an image of the ribbon's size.
+// Qt may share large fills out to worker threads, so CPU time is the whole process's.
 //
 // Run: bench_paint [--benchmark_filter=...]; the description is read from
 // $VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd, or next to this source file.
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -125,23 +128,65 @@ void EveryTab(benchmark::internal::Benchmark* B) {
   B->ArgNames({"width", "tab"});
   for (int Width : {709, 1920})
     for (int Tab = 0; Tab < 10; ++Tab) B->Args({Width, Tab});
-  B->Unit(benchmark::kMicrosecond);
+  B->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 }
 BENCHMARK(BM_FullPaint)->Apply(EveryTab);
-BENCHMARK(BM_RenderWidget)->Args({709, 0})->Args({1920, 0})->Args({1920, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderWidget)
+    ->Args({709, 0})
+    ->Args({1920, 0})
+    ->Args({1920, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
-// A hover repaints one item: the paint event's area is the item's rectangle.
+// The floor: the ribbon's 1920 x 115 image filled once with a vertical linear gradient.
+void BM_GradientFloor(benchmark::State& State) {
+  QImage Image(1920, RibbonHeight, QImage::Format_ARGB32_Premultiplied);
+  QLinearGradient Gradient(0, 0, 0, RibbonHeight);
+  Gradient.setColorAt(0, QColor(0xDF, 0xE9, 0xF5));
+  Gradient.setColorAt(1, QColor(0xC7, 0xD8, 0xED));
+  for (auto _ : State) {
+    QPainter P(&Image);
+    P.fillRect(Image.rect(), Gradient);
+  }
+}
+BENCHMARK(BM_GradientFloor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// A hover repaints one item: the paint area is the item's rectangle. Through Qt's widget
+// rendering (compare with BM_RenderWidget/1920/0) and on the canvas with the painter clipped
+// to the rectangle (compare with BM_FullPaint at 1920 on tab 0).
+TVeskCustomRibbonItem* HotItem(TVeskRibbon* Ribbon) {
+  TVeskCustomRibbonItem* Item = Ribbon->Tabs()->GetItem(0)->GetItem(0)->GetItem(0);
+  Item->Events()->State = TRibbonItemState::risHot;
+  return Item;
+}
+
 void BM_ItemRepaint(benchmark::State& State) {
   TVeskRibbon* Ribbon = Prepare(State, 1920, 0);
   if (!Ribbon) return;
-  TVeskCustomRibbonItem* Item = Ribbon->Tabs()->GetItem(0)->GetItem(0)->GetItem(0);
-  Item->Events()->State = TRibbonItemState::risHot;
+  TVeskCustomRibbonItem* Item = HotItem(Ribbon);
   const TRect R = Item->Events()->GetItemRect();
   QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : State) Ribbon->render(&Image, QPoint(R.Left, R.Top), QRegion(R.Left, R.Top, R.Width(), R.Height()));
   Item->Events()->State = TRibbonItemState::risNormal;
 }
-BENCHMARK(BM_ItemRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ItemRepaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_ItemRepaintCanvas(benchmark::State& State) {
+  TVeskRibbon* Ribbon = Prepare(State, 1920, 0);
+  if (!Ribbon) return;
+  TVeskCustomRibbonItem* Item = HotItem(Ribbon);
+  const TRect R = Item->Events()->GetItemRect();
+  QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
+  TCanvas Canvas;
+  for (auto _ : State) {
+    QPainter P(&Image);
+    P.setClipRect(R.Left, R.Top, R.Width(), R.Height());
+    TCanvasPainting Bound(Canvas, P, R);
+    PaintRibbon(Ribbon, &Canvas);
+  }
+  Item->Events()->State = TRibbonItemState::risNormal;
+}
+BENCHMARK(BM_ItemRepaintCanvas)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

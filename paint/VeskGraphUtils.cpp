@@ -7,7 +7,9 @@
 #include "VeskRibbonColors.h"
 #include "VeskTextUtils.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 namespace vesk {
@@ -134,6 +136,18 @@ void DrawPixelLine(TGraphics& Graphics, const TGPPen& Pen, double X1, double Y1,
   Graphics.DrawLine(Pen, X1, Y1, X2, Y2);
 }
 
+void DrawPixelRun(TGraphics& Graphics, const TGPPen& Pen, int X1, int Y1, int X2, int Y2) {
+  if (X1 != X2 && Y1 != Y2) {
+    DrawPixelLine(Graphics, Pen, X1, Y1, X2, Y2);
+    return;
+  }
+  // An anti-aliased fill's edges run through pixel centres, so it starts half a pixel back; an
+  // aliased one covers the pixels whose centres it holds.
+  const double Edge = Graphics.SmoothingMode() == smHighQuality ? -0.5 : 0;
+  Graphics.FillRectangle(Pen.Brush(), std::min(X1, X2) + Edge, std::min(Y1, Y2) + Edge, std::abs(X2 - X1) + 1,
+                         std::abs(Y2 - Y1) + 1);
+}
+
 TGraphicsPath RoundRectPath(double X, double Y, double W, double H, double R) {
   TGraphicsPath Path;
   if (R <= 0) {
@@ -184,9 +198,9 @@ void PaintPanelBackground(TGraphics& Graphics, const TRect& Rect) {
   // light side edges, fading from white at the top into the header colour
   const TGPPen Edge(TLinearGradientBrush({double(L + 1), double(T + 2)}, {double(L + 1), double(B - 1)},
                                          ColorWithAlpha(70, White), ColorWithAlpha(65, clrPanelHeaderTop)));
-  DrawPixelLine(Graphics, Edge, L + 1, T + 2, L + 1, B - 2);
-  DrawPixelLine(Graphics, Edge, R - 1, B - 2, R - 1, T + 3);
-  DrawPixelLine(Graphics, TGPPen(ColorWithAlpha(70, clrPanelHeaderTop)), L + 2, B - 2, R - 2, B - 2);
+  DrawPixelRun(Graphics, Edge, L + 1, T + 2, L + 1, B - 2);
+  DrawPixelRun(Graphics, Edge, R - 1, B - 2, R - 1, T + 3);
+  DrawPixelRun(Graphics, TGPPen(ColorWithAlpha(70, clrPanelHeaderTop)), L + 2, B - 2, R - 2, B - 2);
 }
 
 void PaintContextPanelBackground(TGraphics& Graphics, const TRect& Rect, TARGB ContextColor) {
@@ -201,7 +215,7 @@ void PaintContextPanelBackground(TGraphics& Graphics, const TRect& Rect, TARGB C
                                           {ColorWithAlpha(40, clrPanelShade), ColorWithAlpha(3, clrPanelShade),
                                            ColorWithAlpha(60, clrPanelShade)}),
                          L, T + HeaderHeight, W, B - T - 19);
-  DrawPixelLine(Graphics, TGPPen(ColorWithAlpha(100, clrPanelShade)), L + 2, B - 3, R - 3, B - 3);
+  DrawPixelRun(Graphics, TGPPen(ColorWithAlpha(100, clrPanelShade)), L + 2, B - 3, R - 3, B - 3);
 }
 
 TGraphicsPath PanelOutlinePath(const TRect& Panel) {

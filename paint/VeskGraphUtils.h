@@ -87,6 +87,10 @@ int WideTextHeight(const TCanvas* Canvas, const WideString& Text);
 /// A 1-pixel line that covers both of its end points also when anti-aliased (horizontal and
 /// vertical lines are stretched half a pixel at each end; others are drawn as given).
 void DrawPixelLine(TGraphics& Graphics, const TGPPen& Pen, double X1, double Y1, double X2, double Y2);
+/// The same for whole pixels, with a horizontal or vertical line filled as the row or column
+/// of pixels it covers, in the pen's brush: each pixel blended once, at a fraction of the
+/// cost of a stroke. (A stroke and a fill may sample a gradient a shade apart.)
+void DrawPixelRun(TGraphics& Graphics, const TGPPen& Pen, int X1, int Y1, int X2, int Y2);
 
 /// One closed figure (alternate fill) on the box X..X+W, Y..Y+H with corner radius R: it
 /// touches all four sides, so a pen is centred on them. R <= 0 gives the plain rectangle.

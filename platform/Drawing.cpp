@@ -3,6 +3,7 @@
 #include "Drawing.h"
 
 #include "Graphics.h"
+#include "TextCache.h"
 
 #include <QBrush>
 #include <QFontMetrics>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vesk {
 
@@ -62,17 +64,6 @@ double ParamAngle(double Deg, double Rx, double Ry) {
   // t lies in the same quadrant as the direction, so the nearest turn is the right one
   T += 2 * Pi * std::round((A - T) / (2 * Pi));
   return T;
-}
-
-// The text as shown with mnemonic prefixes: "&x" shows x, "&&" one ampersand.
-QString WithoutPrefixes(const QString& Text) {
-  QString Shown;
-  Shown.reserve(Text.size());
-  for (qsizetype I = 0; I < Text.size(); ++I) {
-    if (Text[I] == u'&' && I + 1 < Text.size()) ++I;
-    Shown.append(Text[I]);
-  }
-  return Shown;
 }
 
 }  // namespace
@@ -557,17 +548,18 @@ int MultiLineFlags(uint32_t Format) {
   return Flags;
 }
 
-// DT_CALCRECT: Rect's right and bottom become those of the text; returns its height.
-int CalcTextRect(const QFontMetrics& Metrics, const WideString& Text, TRect& Rect, uint32_t Format) {
-  const QString Source = ShownText(Text);
+// DT_CALCRECT: Rect's right and bottom become those of the text; returns its height. Device
+// nullptr measures for the screen.
+int CalcTextRect(const QFont& Font, const QPaintDevice* Device, const WideString& Text, TRect& Rect, uint32_t Format) {
   if (Format & DT_SINGLELINE) {
-    const bool Prefix = !(Format & DT_NOPREFIX);
-    Rect.Right = Rect.Left + Metrics.horizontalAdvance(Prefix ? WithoutPrefixes(Source) : Source);
-    Rect.Bottom = Rect.Top + Metrics.height();
-    return Metrics.height();
+    const int H = TextCache::LineHeight(Font, Device);
+    Rect.Right = Rect.Left + TextCache::Advance(Font, Device, Text, !(Format & DT_NOPREFIX));
+    Rect.Bottom = Rect.Top + H;
+    return H;
   }
+  const QFontMetrics Metrics = Device ? QFontMetrics(Font, Device) : QFontMetrics(Font);
   const QRect Box(Rect.Left, Rect.Top, std::max(0, Rect.Width()), std::max(0, Rect.Height()));
-  const QRect Bounds = Metrics.boundingRect(Box, MultiLineFlags(Format), Source);
+  const QRect Bounds = Metrics.boundingRect(Box, MultiLineFlags(Format), ShownText(Text));
   Rect.Right = Rect.Left + Bounds.width();
   Rect.Bottom = Rect.Top + Bounds.height();
   return Bounds.height();
@@ -575,18 +567,19 @@ int CalcTextRect(const QFontMetrics& Metrics, const WideString& Text, TRect& Rec
 }  // namespace
 
 int MeasureText(const TFont& Font, const WideString& Text, TRect& Rect, uint32_t Format) {
-  return CalcTextRect(QFontMetrics(Font.ToQFont()), Text, Rect, Format);
+  return CalcTextRect(Font.ToQFont(), nullptr, Text, Rect, Format);
 }
 
 int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TARGB Color) {
   const QFont Font = TextFont();
-  const QFontMetrics Metrics(Font, FPainter->device());
-  if (Format & DT_CALCRECT) return CalcTextRect(Metrics, Text, Rect, Format);
-  const QString Source = ShownText(Text);
+  const QPaintDevice* Device = FPainter->device();
+  if (Format & DT_CALCRECT) return CalcTextRect(Font, Device, Text, Rect, Format);
   const int Prefix = (Format & DT_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
   const QRect Box(Rect.Left, Rect.Top, std::max(0, Rect.Width()), std::max(0, Rect.Height()));
 
   if (!(Format & DT_SINGLELINE)) {
+    const QString Source = ShownText(Text);
+    const QFontMetrics Metrics(Font, Device);
     int Flags = MultiLineFlags(Format);
     const QRect Bounds = Metrics.boundingRect(Box, Flags, Source);
     Flags |= Qt::TextDontClip;  // clipping, when wanted, is the rectangle clip below
@@ -599,11 +592,16 @@ int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TA
     return Bounds.height();
   }
 
-  // widths by advance, as TextExtent measures, so that measured and drawn text agree
-  const int LineFlags = Prefix | Qt::TextSingleLine;
-  auto WidthOf = [&](const QString& S) { return Metrics.horizontalAdvance(Prefix ? WithoutPrefixes(S) : S); };
-  const QString Shown = (Format & DT_END_ELLIPSIS) ? Metrics.elidedText(Source, Qt::ElideRight, Box.width(), Prefix) : Source;
-  const int W = WidthOf(Shown), H = Metrics.height();
+  // widths by advance, as TextExtent measures, so that measured and drawn text agree; a line
+  // that fits is drawn from glyphs shaped once
+  const int H = TextCache::LineHeight(Font, Device);
+  int W = TextCache::Advance(Font, Device, Text, Prefix != 0);
+  std::optional<QString> Elided;
+  if ((Format & DT_END_ELLIPSIS) && W > Box.width()) {
+    const QFontMetrics Metrics(Font, Device);
+    Elided = Metrics.elidedText(ShownText(Text), Qt::ElideRight, Box.width(), Prefix);
+    W = Metrics.horizontalAdvance(Prefix ? WithoutPrefixes(*Elided) : *Elided);
+  }
   int X = Rect.Left, Y = Rect.Top;
   if (Format & DT_CENTER) X = Rect.Left + (Rect.Width() - W) / 2;
   else if (Format & DT_RIGHT) X = Rect.Right - W;
@@ -614,7 +612,9 @@ int TGraphics::DrawText(const WideString& Text, TRect& Rect, uint32_t Format, TA
     if (!(Format & DT_NOCLIP)) FPainter->setClipRect(Box, Qt::IntersectClip);
     FPainter->setFont(Font);
     FPainter->setPen(ToQColor(Color | 0xFF000000));
-    FPainter->drawText(QRect(X, Y, W, H), LineFlags | Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Shown);
+    if (!Elided && TextCache::DrawLine(*FPainter, Text, Prefix != 0, X, Y)) return;
+    FPainter->drawText(QRect(X, Y, W, H), Prefix | Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                       Elided ? *Elided : ShownText(Text));
   });
   return H;
 }
@@ -632,8 +632,9 @@ void TGraphics::DrawRotatedText(const WideString& Text, const TRect& Rect, uint3
 }
 
 TSize TGraphics::TextExtent(const WideString& Text) const {
-  const QFontMetrics Metrics(TextFont(), FPainter->device());
-  return {std::min(Metrics.horizontalAdvance(ShownText(Text)), MaxCoord), Metrics.height()};
+  const QFont Font = TextFont();
+  const QPaintDevice* Device = FPainter->device();
+  return {std::min(TextCache::Advance(Font, Device, Text, false), MaxCoord), TextCache::LineHeight(Font, Device)};
 }
 
 // ---------------------------------------------------------------------------

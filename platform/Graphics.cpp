@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "TextCache.h"
+
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -270,8 +272,9 @@ QString ShownText(const WideString& Text) {
 }
 
 TSize TCanvas::TextExtent(const WideString& Text) const {
-  const QFontMetrics M = Metrics();
-  return {std::min(M.horizontalAdvance(ShownText(Text)), MaxCoord), M.height()};
+  const QFont& Font = FFont->ToQFont();
+  const QPaintDevice* Device = FPainter ? FPainter->device() : nullptr;
+  return {std::min(TextCache::Advance(Font, Device, Text, false), MaxCoord), TextCache::LineHeight(Font, Device)};
 }
 
 void TCanvas::FillRect(const TRect& R) {

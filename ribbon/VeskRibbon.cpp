@@ -75,14 +75,17 @@ TVeskRibbonEventsClass TVeskRibbonBase::GetRibbonEventsClass() const {
 }
 
 void TVeskRibbonBase::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) {
+  if (Relayout) MetricsChanged();
   if (!IsLoading() && !IsDestroying()) Invalidate();
 }
 
 void TVeskRibbonBase::ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) {
+  MetricsChanged();
   if (!IsLoading() && !IsDestroying()) Invalidate();
 }
 
 void TVeskRibbonBase::ContextChanged(int Index) {
+  MetricsChanged();
   if (!IsLoading() && !IsDestroying()) Invalidate();
 }
 
@@ -165,10 +168,24 @@ void TVeskRibbonBase::LayoutParts(TRibbonLayoutParts Parts) {
 }
 
 void TVeskRibbonBase::Relayout() {
+  MetricsChanged();
   if (!Tabs() || !Toolbar()) return;
   LayoutParts({TRibbonLayoutPart::lpTabs, TRibbonLayoutPart::lpToolbar});
   LayoutParts({TRibbonLayoutPart::lpChunkItems});
   LayoutParts({TRibbonLayoutPart::lpChunks});
+  FMeasured = true;
+  FMeasuredTab = FRibbonMetrics->CurrentTab();
+  FMeasuredBandTop = FRibbonMetrics->GetChunkBandTop();
+}
+
+void TVeskRibbonBase::RelayoutForWidth() {
+  if (!FMeasured || !Tabs() || !Toolbar() || FMeasuredTab != FRibbonMetrics->CurrentTab() ||
+      FMeasuredBandTop != FRibbonMetrics->GetChunkBandTop()) {
+    Relayout();
+    return;
+  }
+  FRibbonMetrics->FitToWidth(Canvas());
+  PreferredSizeChanged();
 }
 
 WideString TVeskRibbonBase::UniqueComponentName(const WideString& ClassName) const {
@@ -338,11 +355,12 @@ void TVeskRibbon::Loaded() {
 
 void TVeskRibbon::Resize() {
   TVeskRibbonBase::Resize();
-  Relayout();
+  RelayoutForWidth();
 }
 
 void TVeskRibbon::FontChanged() {
   TVeskRibbonBase::FontChanged();
+  MetricsChanged();
   if (IsLoading() || IsDestroying()) return;
   Relayout();
   Invalidate();
@@ -358,6 +376,7 @@ static bool ShownInPopup(const TVeskCustomRibbonItem* Chunk) {
 }
 
 void TVeskRibbon::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) {
+  if (Relayout) MetricsChanged();
   if (IsLoading() || IsDestroying()) return;
   if (!Item) {
     if (Relayout) this->Relayout();
@@ -382,6 +401,7 @@ void TVeskRibbon::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCust
 }
 
 void TVeskRibbon::ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) {
+  MetricsChanged();
   if (IsLoading() || IsDestroying() || !Child || Child->TreeLocked()) return;
   if (Child->GetItemKind() != TRibbonItemKind::ikTab) return;
   // The current tab stays current whatever happens to the others: the index follows it.

@@ -246,7 +246,8 @@ void TVeskCustomRibbonItem::ShowDropDown() {
 
 void TVeskCustomRibbonItem::ImageListChanged(TObject* Sender) {
   if (Sender && Sender == FImages) Changed(true);
-  else if (Sender && Sender == FSmallImages && FLarge && !IsShownLarge()) Changed(true);
+  // a large item's small images size its collapsed forms, shown or not
+  else if (Sender && Sender == FSmallImages && FLarge) Changed(true);
 }
 
 void TVeskCustomRibbonItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
@@ -368,7 +369,7 @@ void TVeskCustomRibbonItem::SetImageIndex(int V) {
 
 void TVeskCustomRibbonItem::SetSmallImageIndex(int V) {
   if (V == FSmallImageIndex) return;
-  const bool SizeMayChange = (FSmallImageIndex == -1 || V == -1) && FMetrics->Stage != 0;
+  const bool SizeMayChange = (FSmallImageIndex == -1 || V == -1) && FLarge;
   FSmallImageIndex = V;
   Changed(SizeMayChange);
 }
@@ -392,7 +393,7 @@ void TVeskCustomRibbonItem::SetSmallImages(TImageList* V) {
     V->RegisterChanges(FSmallImagesLink.get());
     V->FreeNotification(this);
   }
-  Changed(FSmallImageIndex >= 0 && FMetrics->Stage != 0);
+  Changed(FSmallImageIndex >= 0 && FLarge);
 }
 
 void TVeskCustomRibbonItem::SetLarge(bool V) {

@@ -648,6 +648,11 @@ public:
 
   /// Measures and arranges tabs and toolbar, then chunk items, then chunks.
   void Relayout();
+  /// After a change of width: while the items measured by the last Relayout are still valid
+  /// (nothing that they depend on has changed, the same tab is current and the chunk band has
+  /// not moved), only the steps that depend on the width run (tab widths and places, toolbar
+  /// places, the collapse pass, chunk places); otherwise a full Relayout.
+  void RelayoutForWidth();
   bool IsValidTabIndex(int Index) const;
   /// The class name without its first letter followed by the first free number.
   WideString UniqueComponentName(const WideString& ClassName) const;
@@ -691,6 +696,8 @@ protected:
   void ReleaseKeyboard();
   /// Stores the current tab's index without selecting anything.
   void StoreTabIndex(int V) { FTabIndex = V; }
+  /// Something item metrics depend on has changed: the next layout measures again.
+  void MetricsChanged() { FMeasuredTab = nullptr; FMeasured = false; }
 
 private:
   void SetStripFlag(bool& Flag, bool V);
@@ -717,6 +724,10 @@ private:
   bool FShortCutsRegistered = false;
   bool FWheelForwarded = false;
   TComponent* FDropMenu = nullptr;
+  // What the last full layout measured: valid while nothing has changed since.
+  bool FMeasured = false;
+  const TVeskCustomRibbonItem* FMeasuredTab = nullptr;
+  int FMeasuredBandTop = 0;
   friend class TKeyTipBatch;
 };
 

@@ -245,6 +245,14 @@ void TVeskRibbonMetrics::Measure(TRibbonLayoutParts Parts, TCanvas* Canvas) {
   if (Parts.Contains(lpChunkItems)) MeasureChunkItems(Canvas, 0, -1, 0, -1);
 }
 
+void TVeskRibbonMetrics::FitToWidth(TCanvas* Canvas) {
+  MeasureTabs(Canvas, 0, -1, TabLimit());
+  ArrangeTabs(0, -1);
+  ArrangeToolbarItems(0, -1);
+  CollapseChunks();
+  ArrangeChunks(0, -1);
+}
+
 void TVeskRibbonMetrics::Arrange(TRibbonLayoutParts Parts) {
   using enum TRibbonLayoutPart;
   if (Parts.Contains(lpTabs)) ArrangeTabs(0, -1);
@@ -504,6 +512,12 @@ int CollapsedWidthOf(const TVeskCustomRibbonChunk* Chunk) {
 }
 }  // namespace
 
+namespace {
+// The layout whose collapse pass is under way: its steps leave the items to the end of the
+// pass. Layout runs on the user-interface thread only.
+const TVeskRibbonMetrics* ApplyDeferredFor = nullptr;
+}  // namespace
+
 void TVeskRibbonMetrics::ChunkBandWidths(int& Full, int& Narrowest) const {
   Full = Narrowest = 0;
   const TVeskCustomRibbonTab* Tab = CurrentTab();
@@ -541,6 +555,17 @@ void TVeskRibbonMetrics::CollapseChunks() {
     for (int K = 0; K < N; ++K) CollapseFully(ChunkAt(Tab, K));
     return;
   }
+  // The chunks' items take the stage their chunk ends in once, after the walks.
+  struct TApplyAfter {
+    TVeskRibbonMetrics* Self;
+    const TVeskCustomRibbonTab* Tab;
+    int N;
+    ~TApplyAfter() {
+      ApplyDeferredFor = nullptr;
+      for (int K = 0; K < N; ++K) Self->ApplyStage(ChunkAt(Tab, K));
+    }
+  } ApplyAfter{this, Tab, N};
+  ApplyDeferredFor = this;
   for (int K = 0; K < N; ++K) Expand(ChunkAt(Tab, K));
   if (Full <= Available) return;
 
@@ -601,6 +626,7 @@ void TVeskRibbonMetrics::CollapseStep(TVeskCustomRibbonChunk* Chunk, int& Total)
 }
 
 void TVeskRibbonMetrics::ApplyStage(TVeskCustomRibbonChunk* Chunk) {
+  if (ApplyDeferredFor == this) return;
   // A collapsed chunk's items show in full in its popup.
   const int S = Chunk->Collapsed ? 0 : std::min<int>(Chunk->Metrics()->Stage, 2);
   for (int K = 0, N = Chunk->ChildCount(); K < N; ++K) {

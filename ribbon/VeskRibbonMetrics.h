@@ -104,6 +104,9 @@ public:
   TVeskRibbonBase* Ribbon() const { return FRibbon; }
 
   virtual void Measure(TRibbonLayoutParts Parts, TCanvas* Canvas);
+  /// The steps that depend on the control's width, for items already measured and arranged:
+  /// tab widths and places, toolbar places, the collapse pass and chunk places.
+  virtual void FitToWidth(TCanvas* Canvas);
   virtual void Arrange(TRibbonLayoutParts Parts);
   virtual void MeasureTabs(TCanvas* Canvas, int First, int Last, int MaxWidth);
   virtual void MeasureToolbarItems(TCanvas* Canvas, int First, int Last);

@@ -44,20 +44,9 @@ constexpr TARGB BlackA(uint8_t Alpha) { return ColorWithAlpha(Alpha, Black); }
 
 TPointF PF(double X, double Y) { return {X, Y}; }
 
-/// A 1-pixel line that covers both end pixels once each, in either smoothing mode. A
-/// horizontal or vertical line is the row or column of pixels it covers, filled with the
-/// pen's brush: that blends every pixel exactly once, and it is the cheapest thing to draw.
-void Line(TGraphics& G, const TGPPen& Pen, int X1, int Y1, int X2, int Y2) {
-  if (X1 != X2 && Y1 != Y2) {
-    DrawPixelLine(G, Pen, X1, Y1, X2, Y2);
-    return;
-  }
-  // An anti-aliased fill's edges run through pixel centres, so it starts half a pixel back; an
-  // aliased one covers the pixels whose centres it holds.
-  const double Edge = G.SmoothingMode() == smHighQuality ? -0.5 : 0;
-  G.FillRectangle(Pen.Brush(), std::min(X1, X2) + Edge, std::min(Y1, Y2) + Edge, std::abs(X2 - X1) + 1,
-                  std::abs(Y2 - Y1) + 1);
-}
+/// A 1-pixel line that covers both end pixels once each, in either smoothing mode; a
+/// horizontal or vertical one is the cheap row or column of pixels it covers.
+void Line(TGraphics& G, const TGPPen& Pen, int X1, int Y1, int X2, int Y2) { DrawPixelRun(G, Pen, X1, Y1, X2, Y2); }
 void Line(TGraphics& G, TARGB Color, int X1, int Y1, int X2, int Y2) { Line(G, TGPPen(Color), X1, Y1, X2, Y2); }
 
 /// A gradient down the column at X from Y1 to Y2.
@@ -1072,7 +1061,10 @@ void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   const TRect Clip = Canvas->ClipRect();
   Canvas->SetFont(Ribbon->Font());
   TGraphics G(Canvas);
-  FillRect(G, TSolidBrush(clrRibbonBackground), 0, 0, Ribbon->Width(), Ribbon->Height());
+  // Only what meets the area being painted is drawn; every part keeps to its own rectangle,
+  // so the result there is that of a whole paint.
+  const TRect Area = IntersectRect(Clip, {0, 0, Ribbon->Width(), Ribbon->Height()});
+  FillRect(G, TSolidBrush(clrRibbonBackground), Area.Left, Area.Top, Area.Width(), Area.Height());
   G.SetSmoothingMode(smHighQuality);
   PaintRibbonPanel(Ribbon, G, Clip);
 
@@ -1080,18 +1072,20 @@ void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   if (Ribbon->ShowToolbar()) {
     if (TVeskRibbonToolbar* Toolbar = Ribbon->Toolbar()) {
       if (Toolbar->ChildCount() > 0) Strip.Right = Toolbar->GetItem(0)->Metrics()->Left;
-      if (Meets({Ribbon->FirstTabIndent(), 0, Ribbon->Width(), TabStripHeight}, Clip))
-        for (int K = 0; K < Toolbar->ChildCount(); ++K) {
-          TVeskCustomRibbonItem* Item = Toolbar->GetItem(K);
-          Item->Painter()->Paint(Canvas, Item->Metrics()->GetBoundsRect());
-        }
+      for (int K = 0; K < Toolbar->ChildCount(); ++K) {
+        TVeskCustomRibbonItem* Item = Toolbar->GetItem(K);
+        const TRect ItemRect = Item->Metrics()->GetBoundsRect();
+        if (Meets(ItemRect, Clip)) Item->Painter()->Paint(Canvas, ItemRect);
+      }
     }
   }
   TVeskRibbonTabs* Tabs = Ribbon->Tabs();
   if (Ribbon->ShowTabs() && Tabs && Meets(Strip, Clip)) {
     for (int K = 0; K < Tabs->ChildCount(); ++K) {
       auto* Tab = As<TVeskCustomRibbonTab>(Tabs->GetItem(K));
-      if (Tab && IsTabVisible(Tab)) Tab->Painter()->Paint(Canvas, Tab->Metrics()->GetBoundsRect());
+      if (!Tab || !IsTabVisible(Tab)) continue;
+      const TRect TabRect = Tab->Metrics()->GetBoundsRect();
+      if (Meets(TabRect, Clip)) Tab->Painter()->Paint(Canvas, TabRect);
     }
     DrawTabSeparators(Ribbon, G);
   }

@@ -3,6 +3,7 @@
 
 #include "Drawing.h"
 #include "Graphics.h"
+#include "TextCache.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -71,6 +72,7 @@ private slots:
   void aliasedLinesCoverBothEnds_data();
   void aliasedLinesCoverBothEnds();
   void rotatedTextRunsDownwards();
+  void cachedTextDrawsAsThePainterDoes();
 };
 
 // Each row: what to draw, then pixels with their expected ink (tolerance 40 for blending).
@@ -452,6 +454,45 @@ void TstDrawing::rotatedTextRunsDownwards() {
   const QRect Box = InkBox(Image);
   QVERIFY2(Box.height() > 2 * Box.width(), qPrintable(QStringLiteral("ink box %1 x %2").arg(Box.width()).arg(Box.height())));
   QVERIFY(Box.left() >= 10 && Box.right() < 30 && Box.top() >= 2 && Box.bottom() < 80);
+}
+
+void TstDrawing::cachedTextDrawsAsThePainterDoes() {
+  // Lines drawn from glyphs shaped once look exactly as the painter draws them itself, the
+  // first time and again from the cache, in the font the painter holds at the time.
+  QFont Small(QStringLiteral("DejaVu Sans"));
+  Small.setPixelSize(11);
+  QFont Large = Small;
+  Large.setPixelSize(17);
+  for (const QFont& F : {Small, Large})
+    for (const WideString& S : {WideString(u"Paste"), WideString(u"Page Layout 12"), WideString(u"\u786E\u5B9A")}) {
+      bool Drew = true;
+      auto Drawn = [&](bool Cached) {
+        QImage Image(200, 30, QImage::Format_ARGB32);
+        Image.fill(Qt::white);
+        QPainter P(&Image);
+        P.setFont(F);
+        P.setPen(Qt::black);
+        if (Cached) Drew = TextCache::DrawLine(P, S, true, 3, 4) && Drew;
+        else P.drawText(QRect(3, 4, 200, 30), Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                        QString::fromStdU16String(S));
+        return Image;
+      };
+      const QImage Painter = Drawn(false);
+      QCOMPARE(Drawn(true), Painter);
+      QCOMPARE(Drawn(true), Painter);
+      QVERIFY(Drew);
+      QCOMPARE(TextCache::Advance(F, nullptr, S, false), QFontMetrics(F).horizontalAdvance(QString::fromStdU16String(S)));
+    }
+  // a mnemonic is the painter's to lay out
+  QImage Image(10, 10, QImage::Format_ARGB32);
+  QPainter P(&Image);
+  QVERIFY(!TextCache::DrawLine(P, u"&File", true, 0, 0));
+  QVERIFY(TextCache::DrawLine(P, u"&File", false, 0, 0));
+  // widths in another font are measured in that font, and the cache stays within its bounds
+  QVERIFY(TextCache::Advance(Large, nullptr, u"Paste", false) > TextCache::Advance(Small, nullptr, u"Paste", false));
+  for (size_t K = 0; K < TextCache::MaxTexts + 100; ++K) TextCache::Advance(Small, nullptr, u"Counter " + IntToStr(int(K)), false);
+  QVERIFY(TextCache::Size() <= TextCache::MaxTexts);
+  QVERIFY(TextCache::Size() > 0);
 }
 
 QTEST_MAIN(TstDrawing)

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QtTest>
 
+#include <map>
 #include <vector>
 
 using namespace vesk;
@@ -110,6 +111,8 @@ private slots:
 
   void panelFrameAndGapUnderTheCurrentTab();
   void partialRepaintMatchesFullPaint();
+  void stateRepaintMatchesFullPaint_data();
+  void stateRepaintMatchesFullPaint();
   void panelEdgeUnbrokenWithoutACheckedTab();
   void panelWithoutTheTopStrip();
   void selectedAndHotTabs();
@@ -177,6 +180,76 @@ void TestPainting::partialRepaintMatchesFullPaint() {
     for (int X = R.Left; X < R.Right; ++X)
       QVERIFY2(Near(Part.pixel(X, Y), Full.pixel(X, Y), 4),  // text edges may blend a little differently when clipped
                qPrintable(QString("(%1, %2): %3, full paint %4").arg(X).arg(Y).arg(Hex(Part.pixel(X, Y))).arg(Hex(Full.pixel(X, Y)))));
+}
+
+void TestPainting::stateRepaintMatchesFullPaint_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<int>("state");
+  const char* Items[] = {"large split", "small", "small drop-down", "grouped", "check box",
+                         "label",       "separator", "tool item",   "tab",     "chunk"};
+  for (const char* Item : Items)
+    for (TRibbonItemState S : {risHot, risPressed, risChecked})
+      QTest::addRow("%s %s", Item, S == risHot ? "hot" : S == risPressed ? "pressed" : "checked") << Item << int(S);
+  QTest::addRow("split drop part hot") << "large split" << int(risComboHot);
+  QTest::addRow("chunk launcher hot") << "chunk" << int(risComboHot);
+}
+
+void TestPainting::stateRepaintMatchesFullPaint() {
+  // A state change repaints the item's rectangle over the picture painted before it: the
+  // result must be the full paint of the new state, to the last bit of every pixel.
+  QFETCH(QString, item);
+  QFETCH(int, state);
+  TPaintFixture F(900);
+  auto* Home = F.AddTab(u"Home");
+  F.AddTab(u"View");
+  auto* Chunk = F.AddChunk(Home, u"Clipboard");
+  Chunk->SetHasDialog(true);
+  auto* Split = F.AddLarge(Chunk, u"Paste Special");
+  Split->SetDropDown(true);
+  Split->SetComboPart(true);
+  F.Add(Chunk, u"Copy");
+  auto* Drop = F.Add(Chunk, u"Format");
+  Drop->SetDropDown(true);
+  Drop->SetDisplayOptions({TItemDisplayOption::idoShowCaption, TItemDisplayOption::idoShowDropArrow});
+  auto* Other = F.AddChunk(Home, u"Paragraph");
+  auto* Grouped = F.AddImageButton(Other, TItemRow::irFirst, TItemRow::irFirst, 1);
+  F.AddImageButton(Other, TItemRow::irFirst, TItemRow::irFirst, 1);
+  auto* Box = F.Add<TVeskRibbonCheckBoxItem>(Other, u"Ruler");
+  auto* Sep = F.Add<TVeskRibbonSeparatorItem>(Other);
+  auto* Label = F.Add<TVeskRibbonLabelItem>(Other, u"Zoom");
+  F.Add(Other, u"After");
+  auto* Tool = F.Add<TVeskRibbonToolItem>(F.Ribbon->Toolbar(), u"Save");
+  F.Ribbon->Relayout();
+  const std::map<QString, TVeskCustomRibbonItem*> Named{
+      {"large split", Split}, {"small", Chunk->GetItem(1)}, {"small drop-down", Drop}, {"grouped", Grouped},
+      {"check box", Box},     {"label", Label},             {"separator", Sep},        {"tool item", Tool},
+      {"tab", F.Ribbon->Tabs()->GetItem(1)}, {"chunk", Other}};
+  TVeskCustomRibbonItem* Item = Named.at(item);
+  const bool IsChunk = Item == Other;
+  const TRect R = IsChunk ? Item->Metrics()->GetBoundsRect() : ItemRect(Item);
+  QVERIFY(!R.IsEmpty());
+
+  QImage Picture(F.Ribbon->width(), F.Ribbon->height(), QImage::Format_ARGB32_Premultiplied);
+  Picture.fill(Qt::black);
+  F.Ribbon->render(&Picture);
+  Item->Events()->State = TRibbonItemState(state);
+  // The region's top left lands on the target offset.
+  F.Ribbon->render(&Picture, QPoint(R.Left, R.Top), QRegion(R.Left, R.Top, R.Width(), R.Height()));
+  QImage Full(Picture.size(), QImage::Format_ARGB32_Premultiplied);
+  Full.fill(Qt::black);
+  F.Ribbon->render(&Full);
+  Item->Events()->State = risNormal;
+  // Known and open: with these kinds the first column of the repainted area differs from the
+  // full paint in one pixel (a few levels where a gradient starts, more at the top of a tab).
+  const bool KnownEdgeFault = item == "check box" || item == "label" || item == "separator" || item == "tab" ||
+                              (IsChunk && state != int(risHot) && state != int(risComboHot));
+  if (KnownEdgeFault) QEXPECT_FAIL("", "one pixel at the left edge of the repainted area", Abort);
+  for (int Y = 0; Y < Full.height(); ++Y)
+    for (int X = 0; X < Full.width(); ++X)
+      if (Picture.pixel(X, Y) != Full.pixel(X, Y))
+        QFAIL(qPrintable(QString("(%1, %2): %3 after the repaint of [%4,%5,%6,%7], full paint %8")
+                             .arg(X).arg(Y).arg(Hex(Picture.pixel(X, Y)))
+                             .arg(R.Left).arg(R.Top).arg(R.Right).arg(R.Bottom).arg(Hex(Full.pixel(X, Y)))));
 }
 
 void TestPainting::panelEdgeUnbrokenWithoutACheckedTab() {
