@@ -697,6 +697,8 @@ protected:
   /// Tab focuses the first item of the current tab; a focus coming back keeps its item.
   void DoEnter(bool Restored) override;
   void DoExit(bool Temporary) override;
+  /// Focuses the first item of the current tab, else the tab.
+  void FocusFirstStop();
   /// Gives the focused item the hot look again after the pointer took it.
   void ShowFocusLook();
   /// The wheel reaches the ribbon while it has the focus, or through its message hook.

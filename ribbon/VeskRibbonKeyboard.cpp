@@ -127,12 +127,18 @@ bool TVeskRibbonBase::SetFocusItem(TVeskCustomRibbonItem* Item) {
 
 void TVeskRibbonBase::DoEnter(bool Restored) {
   TCustomControl::DoEnter(Restored);
-  // Coming back from a drop-down or another window keeps the item the user was on.
-  if (Restored && FFocusItem && IsFocusStop(FFocusItem)) {
+  if (Restored) {
+    // Coming back from a drop-down or another window keeps the item the user was on. A window
+    // that gives the ribbon the focus as it opens shows none until a key asks.
+    if (FFocusItem && !IsFocusStop(FFocusItem)) SetFocusItem(nullptr);
     ShowFocusLook();
-    if (FAccessible) FAccessible->FocusChanged(nullptr, FFocusItem);
+    if (FAccessible && FFocusItem) FAccessible->FocusChanged(nullptr, FFocusItem);
     return;
   }
+  FocusFirstStop();
+}
+
+void TVeskRibbonBase::FocusFirstStop() {
   const std::vector<TVeskCustomRibbonItem*> Stops = FocusStops();
   // The first item of the current tab; the tab itself when it has none.
   TVeskCustomRibbonItem* First = nullptr;
@@ -227,7 +233,7 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (!FFocusItem || std::find(Stops.begin(), Stops.end(), FFocusItem) == Stops.end()) {
     TVeskCustomRibbonItem* Item = FFocusItem;
     if (!Item || Item->GetItemKind() != TRibbonItemKind::ikChunkItem || !SetFocusItem(Item->ParentItem()))
-      DoEnter(false);
+      FocusFirstStop();
     Key = 0;
     return;
   }

@@ -158,6 +158,19 @@ private slots:
     QCOMPARE(F.State(u"Paste"), TRibbonItemState::risNormal);
   }
 
+  void aWindowOpeningOnTheRibbonShowsNoItemUntilAKey() {
+    Fixture F;
+    // As when the ribbon is first in its window's chain and the window becomes active.
+    F.Ribbon->setFocus(Qt::ActiveWindowFocusReason);
+    QTRY_VERIFY(F.Ribbon->Focused());
+    QCOMPARE(F.Focus(), QString("none"));
+    QCOMPARE(F.State(u"Paste"), TRibbonItemState::risNormal);
+    F.Key(Qt::Key_Right);
+    QCOMPARE(F.Focus(), QString("Paste"));
+    F.Key(Qt::Key_Right);
+    QCOMPARE(F.Focus(), QString("Btn"));
+  }
+
   void arrowsMoveByPlace_data() {
     QTest::addColumn<QString>("From");
     QTest::addColumn<int>("Key");
