@@ -334,33 +334,21 @@ void NotifyAccessible(TAccessibleNode* Node, TAccessibleEvent Event, TAccessible
   if (GListener) GListener(Node, Event, Changed);
   QAccessibleInterface* I = TAccessiblePresenter::Present(Node);
   if (!I) return;
-  switch (Event) {
-    case TAccessibleEvent::aeFocus: {
-      QAccessibleEvent E(I, QAccessible::Focus);
-      QAccessible::updateAccessibility(&E);
-      break;
-    }
-    case TAccessibleEvent::aeStateChanged: {
-      QAccessibleStateChangeEvent E(I, ToQtState(Changed));
-      QAccessible::updateAccessibility(&E);
-      break;
-    }
-    case TAccessibleEvent::aeNameChanged: {
-      QAccessibleEvent E(I, QAccessible::NameChanged);
-      QAccessible::updateAccessibility(&E);
-      break;
-    }
-    case TAccessibleEvent::aeSelection: {
-      QAccessibleEvent E(I, QAccessible::Selection);
-      QAccessible::updateAccessibility(&E);
-      break;
-    }
-    case TAccessibleEvent::aeChildrenChanged: {
-      QAccessibleEvent E(I, QAccessible::ObjectReorder);
-      QAccessible::updateAccessibility(&E);
-      break;
-    }
+  if (Event == TAccessibleEvent::aeStateChanged) {
+    QAccessibleStateChangeEvent E(I, ToQtState(Changed));
+    QAccessible::updateAccessibility(&E);
+    return;
   }
+  QAccessible::Event Type = QAccessible::Focus;
+  switch (Event) {
+    case TAccessibleEvent::aeFocus:
+    case TAccessibleEvent::aeStateChanged: break;
+    case TAccessibleEvent::aeNameChanged: Type = QAccessible::NameChanged; break;
+    case TAccessibleEvent::aeSelection: Type = QAccessible::Selection; break;
+    case TAccessibleEvent::aeChildrenChanged: Type = QAccessible::ObjectReorder; break;
+  }
+  QAccessibleEvent E(I, Type);
+  QAccessible::updateAccessibility(&E);
 }
 
 }  // namespace vesk
