@@ -226,6 +226,11 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (Key == 0 || FKeyTipLevel != 0) return;
   const bool Alt = Shift.Contains(TShiftStateFlag::ssAlt);
   if (Shift.Contains(TShiftStateFlag::ssCtrl)) return;
+  switch (Key) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_F4: case VK_HOME: case VK_END: case VK_RETURN:
+    case VK_SPACE: break;
+    default: return;  // other keys (Alt for key tips) are not the focus's
+  }
   std::vector<TVeskCustomRibbonItem*> Stops = FocusStops();
   if (Stops.empty()) return;
   // The focused stop may have gone (another tab, a collapse, freed): the key shows the focus
@@ -296,8 +301,7 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
       else if (Item->DropDown() && !Item->ComboPart()) Item->ShowDropDown();
       else Item->Click();
       break;
-    default:
-      return;
+    default: break;
   }
   Key = 0;
   // A click or drop-down leaves the item as the pointer finds it.

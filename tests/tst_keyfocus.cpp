@@ -165,6 +165,10 @@ private slots:
     QTRY_VERIFY(F.Ribbon->Focused());
     QCOMPARE(F.Focus(), QString("none"));
     QCOMPARE(F.State(u"Paste"), TRibbonItemState::risNormal);
+    // Keys that are not the focus's (Alt for key tips, letters) show none.
+    F.Key(Qt::Key_Alt);
+    F.Key(Qt::Key_B);
+    QCOMPARE(F.Focus(), QString("none"));
     F.Key(Qt::Key_Right);
     QCOMPARE(F.Focus(), QString("Paste"));
     F.Key(Qt::Key_Right);
