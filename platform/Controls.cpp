@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -428,8 +429,11 @@ void TControl::SetPopupMenu(TPopupMenu* Value) {
 void TControl::SetTabStop(bool Value) {
   FTabStop = Value;
   QWidget* Target = FocusTarget();
-  // A wrapped Qt widget still takes focus on click, as an edit box must.
-  Target->setFocusPolicy(Value ? Qt::StrongFocus : (Target == this ? Qt::NoFocus : Qt::ClickFocus));
+  // A wrapped Qt widget still takes focus on click, as an edit box must. A control that paints
+  // itself is reached by Tab only, as a tool button is: a press on it leaves the focus where
+  // the user is working.
+  if (Target == this) setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus);
+  else Target->setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TControl::SetTabOrder(int Value) {
@@ -648,6 +652,18 @@ void TControl::keyPressEvent(QKeyEvent* Event) {
       KeyPress(C);
     }
   });
+}
+
+void TControl::focusInEvent(QFocusEvent* Event) {
+  QWidget::focusInEvent(Event);
+  const bool Restored = Event->reason() == Qt::PopupFocusReason || Event->reason() == Qt::ActiveWindowFocusReason;
+  if (!IsDestroying()) Guarded([&] { DoEnter(Restored); });
+}
+
+void TControl::focusOutEvent(QFocusEvent* Event) {
+  QWidget::focusOutEvent(Event);
+  const bool Temporary = Event->reason() == Qt::PopupFocusReason || Event->reason() == Qt::ActiveWindowFocusReason;
+  if (!IsDestroying()) Guarded([&] { DoExit(Temporary); });
 }
 
 void TControl::keyReleaseEvent(QKeyEvent* Event) {

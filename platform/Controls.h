@@ -236,6 +236,11 @@ protected:
   virtual void KeyDown(uint16_t& Key, TShiftState Shift);
   virtual void KeyUp(uint16_t& Key, TShiftState Shift);
   virtual void KeyPress(char16_t& Key);
+  /// The control took the keyboard focus; Restored when it comes back from a popup or from
+  /// another window, not through Tab or a press.
+  virtual void DoEnter(bool Restored) {}
+  /// The control lost the keyboard focus; Temporary while a popup or another window has it.
+  virtual void DoExit(bool Temporary) {}
   /// A wheel turn of WheelDelta (120 per notch, positive away from the user) at MousePos
   /// (screen); returns true when handled. Fires OnMouseWheel, then MouseWheelDown/Up.
   virtual bool MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
@@ -286,6 +291,8 @@ protected:
   void wheelEvent(QWheelEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
   void contextMenuEvent(QContextMenuEvent* Event) override;
   void enterEvent(QEnterEvent* Event) override;
   void leaveEvent(QEvent* Event) override;

@@ -9,6 +9,7 @@
 #include "VeskRibbonDropMenu.h"
 #include "vskTBXItems.h"
 #include "VeskGraphUtils.h"
+#include "VeskRibbonAccessibility.h"
 #include "VeskRibbonColorsManager.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
@@ -56,6 +57,8 @@ void TVeskRibbonBase::AfterConstruction() {
 }
 
 TVeskRibbonBase::~TVeskRibbonBase() {
+  // Assistive technology lets go of the tree before the items go.
+  FAccessible.reset();
   if (FDropMenu) FDropMenu->Free();
   SetState(TComponentStateFlag::csDestroying, true);
   ReleaseKeyboard();
@@ -235,6 +238,12 @@ void TVeskRibbonBase::Notification(TComponent* Component, TOperation Operation) 
   if (Operation != TOperation::opRemove) return;
   if (Component == FTabsItem) FTabsItem = nullptr;
   if (Component == FToolbarItem) FToolbarItem = nullptr;
+  if (Component == FFocusItem) FFocusItem = nullptr;
+}
+
+TVeskRibbonAccessible* TVeskRibbonBase::Accessible() {
+  if (!FAccessible) FAccessible = std::make_unique<TVeskRibbonAccessible>(this);
+  return FAccessible.get();
 }
 
 void TVeskRibbonBase::CreateWnd() {
@@ -296,6 +305,7 @@ void TVeskRibbonBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TVeskRibbonBase::MouseMove(TShiftState Shift, int X, int Y) {
   FRibbonEvents->MouseMove(Shift, {X, Y});
+  ShowFocusLook();
   TCustomControl::MouseMove(Shift, X, Y);
 }
 
@@ -314,6 +324,7 @@ void TVeskRibbonBase::MouseLeave() {
   if (ClientRect().Contains(ScreenToClient(GetCursorPos()))) return;
   TCustomControl::MouseLeave();
   FRibbonEvents->MouseLeave();
+  ShowFocusLook();
 }
 
 void TVeskRibbonBase::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
@@ -378,6 +389,7 @@ static bool ShownInPopup(const TVeskCustomRibbonItem* Chunk) {
 void TVeskRibbon::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) {
   if (Relayout) MetricsChanged();
   if (IsLoading() || IsDestroying()) return;
+  if (TVeskRibbonAccessible* A = AccessibleIfAny()) A->ItemChanged(Item);
   if (!Item) {
     if (Relayout) this->Relayout();
     Invalidate();
@@ -475,6 +487,7 @@ void InitializeRibbonSuite() {
   InitializeGraphUtils();
   RegisterVeskRibbonTheme();
   RegisterMenuItemClasses();
+  RegisterRibbonAccessibility();
   // Ribbon buttons draw their faces through the current theme: start with ours.
   if (!CurrentTheme()) TBXSetTheme(u"VeskRibbon");
   InitializeColors();

@@ -27,6 +27,7 @@ class TVeskRibbonEvents;
 class TVeskSuperTooltip;
 class TVeskRibbonContexts;
 class TVeskRibbonKeyTip;
+class TVeskRibbonAccessible;
 class TForm;
 
 // ---------------------------------------------------------------------------
@@ -646,6 +647,24 @@ public:
   int PrevVisibleTab() const;
   int NextVisibleTab() const;
 
+  // Keyboard focus (VeskRibbonKeyboard.cpp). While the ribbon has the focus, the arrow keys
+  // move between its focus stops and the one focused looks hot.
+  /// The focus stop the keyboard acts on: the current tab, a chunk item, a collapsed chunk, or
+  /// a whole chunk standing for its dialog launcher; nullptr while the ribbon has no focus.
+  TVeskCustomRibbonItem* FocusItem() const { return FFocusItem; }
+  /// Focuses Item when it is a focus stop (nullptr takes the focus look away); false otherwise.
+  bool SetFocusItem(TVeskCustomRibbonItem* Item);
+  /// The focus stops: the current tab while tabs show, then per chunk of the current tab the
+  /// chunk when collapsed, else its enabled command items and check boxes and then its dialog
+  /// launcher (the chunk) when that is enabled.
+  std::vector<TVeskCustomRibbonItem*> FocusStops() const;
+  bool IsFocusStop(const TVeskCustomRibbonItem* Item) const;
+
+  /// The ribbon's accessibility tree, made on first use (VeskRibbonAccessibility.h).
+  TVeskRibbonAccessible* Accessible();
+  /// The tree when it exists, else nullptr.
+  TVeskRibbonAccessible* AccessibleIfAny() const { return FAccessible.get(); }
+
   /// Measures and arranges tabs and toolbar, then chunk items, then chunks.
   void Relayout();
   /// After a change of width: while the items measured by the last Relayout are still valid
@@ -683,6 +702,15 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseEnter() override;
   void MouseLeave() override;
+  /// Arrows move the focus, Enter and Space click, Down (or Alt+Down, F4) opens a drop-down.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  /// Tab focuses the first item of the current tab; a focus coming back keeps its item.
+  void DoEnter(bool Restored) override;
+  void DoExit(bool Temporary) override;
+  /// Focuses the first item of the current tab, else the tab.
+  void FocusFirstStop();
+  /// Gives the focused item the hot look again after the pointer took it.
+  void ShowFocusLook();
   /// The wheel reaches the ribbon while it has the focus, or through its message hook.
   bool MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   /// Creates the tab collection and the toolbar when none were streamed.
@@ -728,6 +756,8 @@ private:
   bool FMeasured = false;
   const TVeskCustomRibbonItem* FMeasuredTab = nullptr;
   int FMeasuredBandTop = 0;
+  TVeskCustomRibbonItem* FFocusItem = nullptr;
+  std::unique_ptr<TVeskRibbonAccessible> FAccessible;
   friend class TKeyTipBatch;
 };
 

@@ -1,0 +1,588 @@
+// Sections: helpers · nodes (root, parts, items, launchers) · the tree · start-up.
+
+#include "VeskRibbonAccessibility.h"
+
+#include "Keys.h"
+#include "TBItem.h"
+#include "VeskRibbon.h"
+#include "VeskRibbonEvents.h"
+#include "VeskRibbonItems.h"
+#include "VeskRibbonMetrics.h"
+#include "VeskSuperTooltips.h"
+
+#include <algorithm>
+
+namespace vesk {
+
+using enum TAccessibleState;
+using enum TRibbonItemState;
+
+// ---------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------
+
+namespace {
+
+TVeskCustomRibbonChunk* AsChunk(const TVeskCustomRibbonItem* Item) {
+  return As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Item));
+}
+
+bool PopupOpen(const TVeskCustomRibbonChunk* Chunk) {
+  return Chunk->Collapsed && Chunk->Events()->DroppedDown && Chunk->PopupControl;
+}
+
+/// The item's tab when the item is a chunk or chunk item, else nullptr.
+TVeskCustomRibbonItem* TabOf(const TVeskCustomRibbonItem* Item) {
+  if (Item->GetItemKind() == TRibbonItemKind::ikChunk) return Item->ParentItem();
+  if (Item->GetItemKind() == TRibbonItemKind::ikChunkItem && Item->ParentItem()) return Item->ParentItem()->ParentItem();
+  return nullptr;
+}
+
+bool IsCurrentTab(const TVeskRibbonBase* Ribbon, const TVeskCustomRibbonItem* Tab) {
+  return Tab && Ribbon->IsValidTabIndex(Ribbon->TabIndex()) && Ribbon->Tabs()->GetItem(Ribbon->TabIndex()) == Tab &&
+         IsTabVisible(static_cast<const TVeskCustomRibbonTab*>(Tab));
+}
+
+/// The item is on screen (or would be, were the ribbon shown).
+bool Shown(const TVeskRibbonBase* Ribbon, const TVeskCustomRibbonItem* Item) {
+  switch (Item->GetItemKind()) {
+    case TRibbonItemKind::ikToolItem: return Ribbon->ShowToolbar();
+    case TRibbonItemKind::ikTab:
+      return Ribbon->ShowTabs() && IsTabVisible(static_cast<const TVeskCustomRibbonTab*>(Item));
+    case TRibbonItemKind::ikChunk: return IsCurrentTab(Ribbon, Item->ParentItem());
+    case TRibbonItemKind::ikChunkItem: {
+      const TVeskCustomRibbonChunk* Chunk = AsChunk(Item->ParentItem());
+      return Chunk && IsCurrentTab(Ribbon, Chunk->ParentItem()) && (!Chunk->Collapsed || PopupOpen(Chunk));
+    }
+  }
+  return false;
+}
+
+TRect ScreenRect(const TVeskCustomRibbonItemEvents* Events, const TRect& R) {
+  const TControl* Window = Events->GetWindow();
+  if (!Window || R.IsEmpty()) return {};
+  const TPoint P = Window->ClientToScreen({R.Left, R.Top});
+  return Bounds(P.X, P.Y, R.Width(), R.Height());
+}
+
+bool IsHot(TRibbonItemState S) {
+  return S == risHot || S == risCheckedHot || S == risComboHot || S == risCheckedComboHot;
+}
+
+bool IsPressed(TRibbonItemState S) {
+  return S == risPressed || S == risCheckedPressed || S == risComboPressed || S == risCheckedComboPressed;
+}
+
+/// "Alt, H, V": the keys that reach the item through key tips, or empty when a tag is missing.
+WideString KeyTipPath(std::initializer_list<WideString> Tags) {
+  WideString Path = u"Alt";
+  for (const WideString& Tag : Tags) {
+    if (Tag.empty()) return {};
+    WideString Upper = Tag;
+    for (char16_t& C : Upper)
+      if (C >= u'a' && C <= u'z') C = static_cast<char16_t>(C - u'a' + u'A');
+    Path += u", " + Upper;
+  }
+  return Path;
+}
+
+/// The shortcut and the key-tip path, as one text.
+WideString Accelerator(TShortCut ShortCut, const WideString& Path) {
+  const WideString Keys = ShortCutToNativeText(ShortCut);
+  if (Keys.empty()) return Path;
+  return Path.empty() ? Keys : Keys + u"; " + Path;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Nodes
+// ---------------------------------------------------------------------------
+
+/// A node of this tree: knows its tree, and what it told assistive technology last.
+class TVeskRibbonAccessible::TNode : public TAccessibleNode {
+public:
+  explicit TNode(TVeskRibbonAccessible* Model) : FModel(Model) {}
+  TControl* AccControl() const override { return FModel->Ribbon(); }
+  TAccessibleStates LastStates;
+  WideString LastName;
+
+protected:
+  TVeskRibbonBase* Ribbon() const { return FModel->Ribbon(); }
+  TVeskRibbonAccessible* FModel;
+};
+
+class TVeskRibbonAccessible::TRootNode : public TNode {
+public:
+  using TNode::TNode;
+  TAccessibleNode* AccParent() const override { return nullptr; }
+  int AccChildCount() const override { return 3; }
+  TAccessibleNode* AccChild(int Index) override {
+    switch (Index) {
+      case 0: return FModel->ToolbarNode();
+      case 1: return FModel->TabListNode();
+      case 2: return FModel->PaneNode();
+      default: return nullptr;
+    }
+  }
+  TAccessibleRole AccRole() const override { return TAccessibleRole::arPane; }
+  WideString AccName() const override { return u"Ribbon"; }
+  TAccessibleStates AccStates() const override {
+    TAccessibleStates S{asFocusable};
+    if (!Ribbon()->Enabled()) S.Include(asDisabled);
+    if (Ribbon()->Focused()) S.Include(asFocused);
+    return S;
+  }
+  TRect AccScreenRect() const override {
+    const TPoint P = Ribbon()->ClientToScreen({0, 0});
+    return Bounds(P.X, P.Y, Ribbon()->Width(), Ribbon()->Height());
+  }
+  TAccessibleNode* AccFocused() override { return FModel->FocusedNode(); }
+};
+
+/// The toolbar, the tab strip, or the pane that holds the current tab's chunks.
+class TVeskRibbonAccessible::TPartNode : public TNode {
+public:
+  enum TPart { ptToolbar, ptTabs, ptPane };
+  TPartNode(TVeskRibbonAccessible* Model, TPart Part) : TNode(Model), FPart(Part) {}
+
+  TAccessibleNode* AccParent() const override { return FModel->Root(); }
+  int AccChildCount() const override {
+    const TVeskCustomRibbonItem* Items = ItemsParent();
+    return Items ? Items->ChildCount() : 0;
+  }
+  TAccessibleNode* AccChild(int Index) override {
+    TVeskCustomRibbonItem* Items = ItemsParent();
+    if (!Items || Index < 0 || Index >= Items->ChildCount()) return nullptr;
+    return FModel->NodeOf(Items->GetItem(Index));
+  }
+  TAccessibleRole AccRole() const override {
+    switch (FPart) {
+      case ptToolbar: return TAccessibleRole::arToolBar;
+      case ptTabs: return TAccessibleRole::arPageTabList;
+      case ptPane: break;
+    }
+    return TAccessibleRole::arPane;
+  }
+  WideString AccName() const override {
+    switch (FPart) {
+      case ptToolbar: return u"Quick Access Toolbar";
+      case ptTabs: return u"Ribbon Tabs";
+      case ptPane: break;
+    }
+    const TVeskCustomRibbonItem* Tab = ItemsParent();
+    return Tab ? StripMnemonic(Tab->Caption()) : WideString();
+  }
+  TAccessibleStates AccStates() const override {
+    bool Visible = true;
+    switch (FPart) {
+      case ptToolbar: Visible = Ribbon()->ShowToolbar(); break;
+      case ptTabs: Visible = Ribbon()->ShowTabs(); break;
+      case ptPane: Visible = ItemsParent() != nullptr; break;
+    }
+    return Visible ? TAccessibleStates{} : TAccessibleStates{asInvisible};
+  }
+  TRect AccScreenRect() const override {
+    if (AccStates().Contains(asInvisible)) return {};
+    TVeskRibbonBase* R = Ribbon();
+    TRect Band;
+    switch (FPart) {
+      case ptToolbar:
+      case ptTabs: {
+        // The band its items share.
+        const TVeskCustomRibbonItem* Items = ItemsParent();
+        if (!Items || Items->ChildCount() == 0) return {};
+        Band = {R->Width(), TVeskRibbonEvents::BandTop, 0, TVeskRibbonEvents::BandBottom};
+        for (int K = 0; K < Items->ChildCount(); ++K) {
+          const TVeskCustomRibbonItemMetrics* M = Items->GetItem(K)->Metrics();
+          if (M->Width <= 0) continue;
+          Band.Left = std::min(Band.Left, M->Left);
+          Band.Right = std::max(Band.Right, M->Right());
+        }
+        if (Band.Right <= Band.Left) return {};
+        break;
+      }
+      case ptPane:
+        Band = {TVeskRibbonEvents::ChunkAreaLeft, R->RibbonMetrics()->GetChunkBandTop(), R->Width(),
+                R->Height() - TVeskRibbonEvents::ChunkAreaBottomInset};
+        break;
+    }
+    const TPoint P = R->ClientToScreen({Band.Left, Band.Top});
+    return Bounds(P.X, P.Y, Band.Width(), Band.Height());
+  }
+
+private:
+  /// The item whose children this part lists: the toolbar, the tab collection or the current tab.
+  TVeskCustomRibbonItem* ItemsParent() const {
+    TVeskRibbonBase* R = Ribbon();
+    switch (FPart) {
+      case ptToolbar: return R->Toolbar();
+      case ptTabs: return R->Tabs();
+      case ptPane: return FModel->FPaneTab;
+    }
+    return nullptr;
+  }
+  TPart FPart;
+};
+
+/// A tab, tool item, chunk or chunk item.
+class TVeskRibbonAccessible::TItemNode : public TNode {
+public:
+  TItemNode(TVeskRibbonAccessible* Model, TVeskCustomRibbonItem* Item) : TNode(Model), FItem(Item) {}
+  TVeskCustomRibbonItem* Item() const { return FItem; }
+
+  TAccessibleNode* AccParent() const override {
+    switch (FItem->GetItemKind()) {
+      case TRibbonItemKind::ikToolItem: return FModel->ToolbarNode();
+      case TRibbonItemKind::ikTab: return FModel->TabListNode();
+      case TRibbonItemKind::ikChunk: return FModel->PaneNode();
+      case TRibbonItemKind::ikChunkItem: break;
+    }
+    return FItem->ParentItem() ? FModel->NodeOf(FItem->ParentItem()) : nullptr;
+  }
+  int AccChildCount() const override {
+    const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem);
+    if (!Chunk) return 0;
+    return Chunk->ChildCount() + (Chunk->HasDialog() ? 1 : 0);
+  }
+  TAccessibleNode* AccChild(int Index) override {
+    TVeskCustomRibbonChunk* Chunk = AsChunk(FItem);
+    if (!Chunk || Index < 0) return nullptr;
+    if (Index < Chunk->ChildCount()) return FModel->NodeOf(Chunk->GetItem(Index));
+    return Index == Chunk->ChildCount() ? FModel->LauncherOf(Chunk) : nullptr;
+  }
+  TAccessibleRole AccRole() const override {
+    switch (FItem->GetItemKind()) {
+      case TRibbonItemKind::ikTab: return TAccessibleRole::arPageTab;
+      case TRibbonItemKind::ikChunk: return TAccessibleRole::arGrouping;
+      default: break;
+    }
+    if (FItem->InheritsFrom(TVeskCustomRibbonSeparatorItem::StaticClass())) return TAccessibleRole::arSeparator;
+    if (FItem->InheritsFrom(TVeskCustomRibbonLabelItem::StaticClass())) return TAccessibleRole::arStaticText;
+    if (FItem->InheritsFrom(TVeskCustomRibbonCheckBoxItem::StaticClass())) return TAccessibleRole::arCheckBox;
+    if (FItem->DropDown()) return FItem->ComboPart() ? TAccessibleRole::arButtonMenu : TAccessibleRole::arButtonDropDown;
+    return TAccessibleRole::arButton;
+  }
+  WideString AccName() const override {
+    // An item that shows only its image is named by its tooltip's title.
+    const bool CaptionShown = FItem->DisplayOptions().Contains(TItemDisplayOption::idoShowCaption);
+    const TVeskSuperTooltip* Tip = FItem->SuperTooltip();
+    if ((!CaptionShown || FItem->Caption().empty()) && Tip && !Tip->Caption().empty()) return Tip->Caption();
+    return StripMnemonic(FItem->Caption());
+  }
+  WideString AccDescription() const override {
+    if (AsChunk(FItem)) return {};  // the chunk's tooltip describes its dialog launcher
+    const TVeskSuperTooltip* Tip = FItem->SuperTooltip();
+    return Tip ? Tip->Text() : WideString();
+  }
+  WideString AccAccelerator() const override {
+    WideString Path;
+    switch (FItem->GetItemKind()) {
+      case TRibbonItemKind::ikToolItem:
+      case TRibbonItemKind::ikTab: Path = KeyTipPath({FItem->KeyTag()}); break;
+      case TRibbonItemKind::ikChunk: {
+        // A collapsed chunk's tag opens its popup; a whole chunk's tag is its launcher's.
+        const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem);
+        if (Chunk->Collapsed && Chunk->ParentItem()) Path = KeyTipPath({Chunk->ParentItem()->KeyTag(), Chunk->KeyTag()});
+        break;
+      }
+      case TRibbonItemKind::ikChunkItem: {
+        const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem->ParentItem());
+        const TVeskCustomRibbonItem* Tab = TabOf(FItem);
+        if (!Chunk || !Tab) break;
+        Path = Chunk->Collapsed ? KeyTipPath({Tab->KeyTag(), Chunk->KeyTag(), FItem->KeyTag()})
+                                : KeyTipPath({Tab->KeyTag(), FItem->KeyTag()});
+        break;
+      }
+    }
+    return Accelerator(FItem->ShortCut(), Path);
+  }
+  TAccessibleStates AccStates() const override {
+    TVeskRibbonBase* R = Ribbon();
+    const TVeskCustomRibbonItemEvents* E = FItem->Events();
+    const TAccessibleRole Role = AccRole();
+    TAccessibleStates S;
+    if (!Shown(R, FItem)) S.Include(asInvisible);
+    if (!FItem->IsEffectivelyEnabled()) S.Include(asDisabled);
+    if (const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem)) {
+      if (Chunk->Collapsed) {
+        S.Include(asExpandable).Include(asHasPopup).Include(PopupOpen(Chunk) ? asExpanded : asCollapsed);
+        if (E->State == risPressed) S.Include(asPressed);
+        if (E->State == risHot) S.Include(asHotTracked);
+      }
+    } else if (Role == TAccessibleRole::arPageTab) {
+      S.Include(asSelectable);
+      if (FItem->Checked()) S.Include(asSelected);
+      if (IsHot(E->State)) S.Include(asHotTracked);
+    } else if (Role != TAccessibleRole::arSeparator && Role != TAccessibleRole::arStaticText) {
+      if (IsHot(E->State)) S.Include(asHotTracked);
+      if (IsPressed(E->State) || E->DroppedDown) S.Include(asPressed);
+      if (FItem->DropDown()) S.Include(asHasPopup);
+      if (Role == TAccessibleRole::arCheckBox || FItem->AutoCheck() || FItem->GroupIndex() != 0 || FItem->Checked())
+        S.Include(asCheckable);
+      if (FItem->Checked()) S.Include(asChecked);
+    }
+    // A whole chunk takes the focus on its launcher, not as a group.
+    const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem);
+    if ((!Chunk || Chunk->Collapsed) && R->IsFocusStop(FItem)) {
+      S.Include(asFocusable);
+      if (R->Focused() && R->FocusItem() == FItem) S.Include(asFocused);
+    }
+    return S;
+  }
+  TRect AccScreenRect() const override {
+    if (!Shown(Ribbon(), FItem)) return {};
+    return ScreenRect(FItem->Events(), FItem->Events()->GetItemRect());
+  }
+  TAccessibleActions AccActions() const override {
+    if (!FItem->IsEffectivelyEnabled() || !Shown(Ribbon(), FItem)) return {};
+    switch (AccRole()) {
+      case TAccessibleRole::arPageTab: return {TAccessibleAction::aaPress};
+      case TAccessibleRole::arGrouping:
+        return AsChunk(FItem)->Collapsed ? TAccessibleActions{TAccessibleAction::aaPress, TAccessibleAction::aaShowMenu}
+                                         : TAccessibleActions{};
+      case TAccessibleRole::arButton: return {TAccessibleAction::aaPress};
+      case TAccessibleRole::arButtonMenu:
+      case TAccessibleRole::arButtonDropDown: return {TAccessibleAction::aaPress, TAccessibleAction::aaShowMenu};
+      case TAccessibleRole::arCheckBox: return {TAccessibleAction::aaPress, TAccessibleAction::aaToggle};
+      default: return {};
+    }
+  }
+  void AccDoAction(TAccessibleAction Action) override {
+    if (!AccActions().Contains(Action)) return;
+    TVeskRibbonBase* R = Ribbon();
+    switch (FItem->GetItemKind()) {
+      case TRibbonItemKind::ikTab: R->SetTabIndex(FItem->IndexInParent()); return;
+      case TRibbonItemKind::ikChunk: FItem->ShowDropDown(); return;
+      default: break;
+    }
+    // The press of a whole-button drop-down, and every show-menu, opens the menu.
+    if (Action == TAccessibleAction::aaShowMenu || (FItem->DropDown() && !FItem->ComboPart())) FItem->ShowDropDown();
+    else FItem->Click();
+  }
+
+private:
+  TVeskCustomRibbonItem* FItem;
+};
+
+/// The dialog launcher at the bottom right of a chunk shown whole.
+class TVeskRibbonAccessible::TLauncherNode : public TNode {
+public:
+  TLauncherNode(TVeskRibbonAccessible* Model, TVeskCustomRibbonChunk* Chunk) : TNode(Model), FChunk(Chunk) {}
+
+  TAccessibleNode* AccParent() const override { return FModel->NodeOf(FChunk); }
+  int AccChildCount() const override { return 0; }
+  TAccessibleNode* AccChild(int) override { return nullptr; }
+  TAccessibleRole AccRole() const override { return TAccessibleRole::arButton; }
+  WideString AccName() const override {
+    const TVeskSuperTooltip* Tip = FChunk->SuperTooltip();
+    return Tip && !Tip->Caption().empty() ? Tip->Caption() : StripMnemonic(FChunk->Caption());
+  }
+  WideString AccDescription() const override {
+    const TVeskSuperTooltip* Tip = FChunk->SuperTooltip();
+    return Tip ? Tip->Text() : WideString();
+  }
+  WideString AccAccelerator() const override {
+    const TVeskCustomRibbonItem* Tab = FChunk->ParentItem();
+    return Tab ? KeyTipPath({Tab->KeyTag(), FChunk->DialogKeyTag()}) : WideString();
+  }
+  TAccessibleStates AccStates() const override {
+    TVeskRibbonBase* R = Ribbon();
+    TAccessibleStates S;
+    if (!Showing()) S.Include(asInvisible);
+    if (!Enabled()) S.Include(asDisabled);
+    const TRibbonItemState State = FChunk->Events()->State;
+    if (State == risComboHot) S.Include(asHotTracked);
+    if (State == risComboPressed) S.Include(asPressed);
+    if (!FChunk->Collapsed && R->IsFocusStop(FChunk)) {
+      S.Include(asFocusable);
+      if (R->Focused() && R->FocusItem() == FChunk) S.Include(asFocused);
+    }
+    return S;
+  }
+  TRect AccScreenRect() const override {
+    return Showing() ? ScreenRect(FChunk->Events(), FChunk->Events()->GetComboRect()) : TRect{};
+  }
+  TAccessibleActions AccActions() const override {
+    return Showing() && Enabled() ? TAccessibleActions{TAccessibleAction::aaPress} : TAccessibleActions{};
+  }
+  void AccDoAction(TAccessibleAction Action) override {
+    if (AccActions().Contains(Action)) FChunk->OpenDialog();
+  }
+
+private:
+  bool Showing() const {
+    return FChunk->HasDialog() && Shown(Ribbon(), FChunk) && (!FChunk->Collapsed || PopupOpen(FChunk));
+  }
+  bool Enabled() const { return FChunk->DialogEnabled() && FChunk->IsEffectivelyEnabled(); }
+  TVeskCustomRibbonChunk* FChunk;
+};
+
+/// Hears of the destruction of items that have nodes.
+class TVeskRibbonAccessible::TWatch : public TComponent {
+  VESK_COMPONENT(TWatch, TComponent)
+public:
+  TVeskRibbonAccessible* Model = nullptr;
+  void Notification(TComponent* Component, TOperation Operation) override {
+    TComponent::Notification(Component, Operation);
+    if (Operation == TOperation::opRemove && Model)
+      if (auto* Item = As<TVeskCustomRibbonItem>(Component)) Model->ItemGone(Item);
+  }
+
+protected:
+  using TComponent::TComponent;
+};
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonAccessible::TWatch, TComponent, nullptr)
+
+// ---------------------------------------------------------------------------
+// The tree
+// ---------------------------------------------------------------------------
+
+TVeskRibbonAccessible::TVeskRibbonAccessible(TVeskRibbonBase* Ribbon) : FRibbon(Ribbon) {
+  FWatch = TWatch::Create(nullptr);
+  FWatch->Model = this;
+  FPaneTab = FRibbon->IsValidTabIndex(FRibbon->TabIndex()) ? FRibbon->Tabs()->GetItem(FRibbon->TabIndex()) : nullptr;
+}
+
+TVeskRibbonAccessible::~TVeskRibbonAccessible() {
+  // Children before parents, so that nothing presented refers to a node gone.
+  FWatch->Model = nullptr;
+  FLaunchers.clear();
+  FItems.clear();
+  FPane.reset();
+  FTabList.reset();
+  FToolbar.reset();
+  FRoot.reset();
+  FWatch->Free();
+}
+
+TAccessibleNode* TVeskRibbonAccessible::Root() {
+  if (!FRoot) FRoot = std::make_unique<TRootNode>(this);
+  return FRoot.get();
+}
+
+TAccessibleNode* TVeskRibbonAccessible::ToolbarNode() {
+  if (!FToolbar) FToolbar = std::make_unique<TPartNode>(this, TPartNode::ptToolbar);
+  return FToolbar.get();
+}
+
+TAccessibleNode* TVeskRibbonAccessible::TabListNode() {
+  if (!FTabList) FTabList = std::make_unique<TPartNode>(this, TPartNode::ptTabs);
+  return FTabList.get();
+}
+
+TAccessibleNode* TVeskRibbonAccessible::PaneNode() {
+  if (!FPane) {
+    FPane = std::make_unique<TPartNode>(this, TPartNode::ptPane);
+    FPane->LastName = FPane->AccName();
+  }
+  return FPane.get();
+}
+
+TAccessibleNode* TVeskRibbonAccessible::NodeOf(TVeskCustomRibbonItem* Item) {
+  if (!Item || Item->GetRibbon() != FRibbon || Item->IsDestroying()) return nullptr;
+  auto& Slot = FItems[Item];
+  if (!Slot) {
+    Slot = std::make_unique<TItemNode>(this, Item);
+    Slot->LastStates = Slot->AccStates();
+    Slot->LastName = Slot->AccName();
+    Item->FreeNotification(FWatch);
+  }
+  return Slot.get();
+}
+
+TAccessibleNode* TVeskRibbonAccessible::LauncherOf(TVeskCustomRibbonChunk* Chunk) {
+  if (!Chunk || !Chunk->HasDialog() || Chunk->GetRibbon() != FRibbon) return nullptr;
+  auto& Slot = FLaunchers[Chunk];
+  if (!Slot) {
+    Slot = std::make_unique<TLauncherNode>(this, Chunk);
+    Slot->LastStates = Slot->AccStates();
+    Chunk->FreeNotification(FWatch);
+  }
+  return Slot.get();
+}
+
+TAccessibleNode* TVeskRibbonAccessible::FocusedNode() {
+  TVeskCustomRibbonItem* Item = FRibbon->Focused() ? FRibbon->FocusItem() : nullptr;
+  if (!Item) return nullptr;
+  if (auto* Chunk = AsChunk(Item); Chunk && !Chunk->Collapsed) return LauncherOf(Chunk);
+  return NodeOf(Item);
+}
+
+void TVeskRibbonAccessible::Refresh(TNode* Node) {
+  const TAccessibleStates Now = Node->AccStates();
+  const TAccessibleStates Changed = TAccessibleStates::FromBits(Now.Bits() ^ Node->LastStates.Bits());
+  const bool Selected = Changed.Contains(asSelected) && Now.Contains(asSelected);
+  Node->LastStates = Now;
+  if (!Changed.Empty()) NotifyAccessible(Node, TAccessibleEvent::aeStateChanged, Changed);
+  if (Selected) NotifyAccessible(Node, TAccessibleEvent::aeSelection);
+  WideString Name = Node->AccName();
+  if (Name != Node->LastName) {
+    Node->LastName = std::move(Name);
+    NotifyAccessible(Node, TAccessibleEvent::aeNameChanged);
+  }
+}
+
+void TVeskRibbonAccessible::ItemChanged(TVeskCustomRibbonItem* Item) {
+  FollowCurrentTab();
+  if (!Item) {
+    for (auto& [I, Node] : FItems) Refresh(Node.get());
+    for (auto& [C, Node] : FLaunchers) Refresh(Node.get());
+    return;
+  }
+  if (auto It = FItems.find(Item); It != FItems.end()) Refresh(It->second.get());
+  if (auto* Chunk = AsChunk(Item)) {
+    // A chunk's state is its launcher's too, and its collapse hides or shows its items.
+    if (auto It = FLaunchers.find(Chunk); It != FLaunchers.end()) Refresh(It->second.get());
+    for (int K = 0; K < Chunk->ChildCount(); ++K)
+      if (auto It = FItems.find(Chunk->GetItem(K)); It != FItems.end()) Refresh(It->second.get());
+  }
+}
+
+void TVeskRibbonAccessible::FollowCurrentTab() {
+  TVeskCustomRibbonItem* Current =
+      FRibbon->IsValidTabIndex(FRibbon->TabIndex()) ? FRibbon->Tabs()->GetItem(FRibbon->TabIndex()) : nullptr;
+  if (Current == FPaneTab) return;
+  // The pane now holds other chunks: the old ones' nodes go, so nothing holds them as shown.
+  if (FPaneTab)
+    for (int K = 0; K < FPaneTab->ChildCount(); ++K) ForgetChunk(FPaneTab->GetItem(K));
+  FPaneTab = Current;
+  if (!FPane) return;
+  NotifyAccessible(FPane.get(), TAccessibleEvent::aeChildrenChanged);
+  Refresh(FPane.get());
+}
+
+void TVeskRibbonAccessible::ForgetChunk(TVeskCustomRibbonItem* Chunk) {
+  for (int K = 0; K < Chunk->ChildCount(); ++K) FItems.erase(Chunk->GetItem(K));
+  FLaunchers.erase(Chunk);
+  FItems.erase(Chunk);
+}
+
+void TVeskRibbonAccessible::FocusChanged(TVeskCustomRibbonItem* Old, TVeskCustomRibbonItem* New) {
+  if (Old) ItemChanged(Old);
+  if (!New) return;
+  ItemChanged(New);
+  if (TAccessibleNode* Node = FocusedNode()) NotifyAccessible(Node, TAccessibleEvent::aeFocus);
+}
+
+void TVeskRibbonAccessible::ItemGone(TVeskCustomRibbonItem* Item) {
+  if (Item == FPaneTab) {
+    for (int K = 0; K < Item->ChildCount(); ++K) ForgetChunk(Item->GetItem(K));
+    FPaneTab = nullptr;
+  }
+  FLaunchers.erase(Item);
+  FItems.erase(Item);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+// ---------------------------------------------------------------------------
+
+void RegisterRibbonAccessibility() {
+  RegisterAccessibleControl(TVeskRibbonBase::StaticClass(), [](TControl* Control) -> TAccessibleNode* {
+    auto* Ribbon = As<TVeskRibbonBase>(Control);
+    return Ribbon ? Ribbon->Accessible()->Root() : nullptr;
+  });
+}
+
+}  // namespace vesk

@@ -1,0 +1,75 @@
+#pragma once
+// What the ribbon shows to assistive technology: the ribbon with its quick-access toolbar (tool
+// items as buttons), its tab strip (a page-tab list of page tabs) and a pane with the current
+// tab's chunks (groupings of buttons, split buttons, check boxes, labels, separators and a
+// chunk's dialog launcher). Nodes are made when assistive technology first asks for them and
+// go with their items; the ribbon tells of state, name, selection and focus changes.
+
+#include "Accessibility.h"
+
+#include <map>
+#include <memory>
+
+namespace vesk {
+
+class TVeskRibbonBase;
+class TVeskCustomRibbonItem;
+class TVeskCustomRibbonChunk;
+class TVeskCustomRibbonTab;
+
+class TVeskRibbonAccessible {
+public:
+  explicit TVeskRibbonAccessible(TVeskRibbonBase* Ribbon);
+  ~TVeskRibbonAccessible();
+
+  TVeskRibbonBase* Ribbon() const { return FRibbon; }
+  /// The node standing for the ribbon itself; its children are the toolbar, the tab strip and
+  /// the current tab's pane.
+  TAccessibleNode* Root();
+  TAccessibleNode* ToolbarNode();
+  TAccessibleNode* TabListNode();
+  TAccessibleNode* PaneNode();
+  /// The node of Item (a tab, tool item, chunk or chunk item of this ribbon), made on first use.
+  TAccessibleNode* NodeOf(TVeskCustomRibbonItem* Item);
+  /// The node of Chunk's dialog launcher, made on first use; nullptr without a launcher.
+  TAccessibleNode* LauncherOf(TVeskCustomRibbonChunk* Chunk);
+  /// The node that has the focus within the ribbon, or nullptr.
+  TAccessibleNode* FocusedNode();
+
+  /// Item changed (nullptr: the ribbon as a whole): tells of the states and names that changed,
+  /// and of a new current tab.
+  void ItemChanged(TVeskCustomRibbonItem* Item);
+  /// The keyboard focus moved from Old to New (either may be nullptr).
+  void FocusChanged(TVeskCustomRibbonItem* Old, TVeskCustomRibbonItem* New);
+  /// Item is being destroyed: its nodes go.
+  void ItemGone(TVeskCustomRibbonItem* Item);
+
+private:
+  class TNode;
+  class TItemNode;
+  class TLauncherNode;
+  class TRootNode;
+  class TPartNode;
+  class TWatch;
+
+  /// Tells of changes since Node was last seen.
+  void Refresh(TNode* Node);
+  /// Drops the nodes of the chunks shown before when the current tab changed.
+  void FollowCurrentTab();
+  void ForgetChunk(TVeskCustomRibbonItem* Chunk);
+
+  TVeskRibbonBase* FRibbon;
+  std::unique_ptr<TRootNode> FRoot;
+  std::unique_ptr<TPartNode> FToolbar;
+  std::unique_ptr<TPartNode> FTabList;
+  std::unique_ptr<TPartNode> FPane;
+  std::map<TVeskCustomRibbonItem*, std::unique_ptr<TItemNode>> FItems;
+  std::map<TVeskCustomRibbonItem*, std::unique_ptr<TLauncherNode>> FLaunchers;
+  TVeskCustomRibbonItem* FPaneTab = nullptr;  // the tab whose chunks the pane holds
+  TWatch* FWatch = nullptr;                   // hears of items being destroyed; owned
+};
+
+/// Presents every ribbon through TVeskRibbonAccessible; the suite's start-up calls it.
+void RegisterRibbonAccessibility();
+
+}  // namespace vesk
