@@ -122,7 +122,7 @@ void TQuorvelMainWin::CreateExtraControls() {
   // Along the left edge, between the dock above it and the status bar below it.
   auto* Panel = demo::TFlipPanel::Create(this);
   Panel->SetParent(this);
-  Panel->SetBounds(0, 164, 200, 308);
+  Panel->SetBounds(0, 175, 200, 297);
   Panel->SetAlign(TAlign::alLeft);
   Panel->HeaderFont()->SetHeight(-11);
   Panel->HeaderFont()->SetName(u"Tahoma");

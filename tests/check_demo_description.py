@@ -545,7 +545,7 @@ class Checker:
         if not dock:
             return
         bounds = tuple(dock.get(p) for p in ('Left', 'Top', 'Width', 'Height'))
-        self.expect(bounds == (0, 115, 709, 49), dock.line, 'TBXDock1: bounds 0,115 709x49, found %s' % (bounds,))
+        self.expect(bounds == (0, 115, 709, 60), dock.line, 'TBXDock1: bounds 0,115 709x60, found %s' % (bounds,))
         got = [c.name for c in dock.children]
         want = [name for name, _, _ in DOCK_TOOLBARS]
         if not self.expect(got == want, dock.line, 'TBXDock1 should hold %s, found %s' % (want, got)):

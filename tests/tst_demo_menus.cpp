@@ -594,7 +594,9 @@ private slots:
     auto* Dock = As<TTBXDock>(Window->FindComponent(u"TBXDock1"));
     QVERIFY(Dock);
     QCOMPARE(Dock->Align(), TAlign::alTop);
-    QCOMPARE(Dock->BoundsRect(), Bounds(0, 115, 709, 49));
+    // The dock's height fits its two rows.
+    QCOMPARE(Dock->BoundsRect(), Bounds(0, 115, 709, 60));
+    QCOMPARE(Dock->Height(), Dock->RowsHeight());
     const std::vector<TTBXToolbar*> Bars = Dock->Toolbars();
     QCOMPARE(int(Bars.size()), 2);
     QCOMPARE(Q(Bars[0]->Name()), QString("TBXToolbar1"));
