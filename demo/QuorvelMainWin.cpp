@@ -119,11 +119,11 @@ void TQuorvelMainWin::CreateExtraControls() {
   Button->SetCaption(u"\u786E\u5B9A");
   FThemedButton = Button;
 
-  // The panel keeps the place of the dock above it and of the status bar below it.
+  // Along the left edge, between the dock above it and the status bar below it.
   auto* Panel = demo::TFlipPanel::Create(this);
   Panel->SetParent(this);
-  Panel->SetBounds(0, 164, 200, 308);
-  Panel->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akBottom});
+  Panel->SetBounds(0, 175, 200, 297);
+  Panel->SetAlign(TAlign::alLeft);
   Panel->HeaderFont()->SetHeight(-11);
   Panel->HeaderFont()->SetName(u"Tahoma");
   enum { CategoryCount = 6, EntriesPerCategory = 5 };

@@ -256,8 +256,32 @@ COLOR_SETS = [  # name, columns, rows, handler
 
 # Window components in creation order (the ones the checks rely on).
 TOP_LEVEL_ORDER = ['VeskRibbon1', 'ShowTabs', 'ShowToolbar', 'Button1', 'Button2', 'vskEdit1', 'TBXStatusBar1',
-                   'Button3', 'LargeImages', 'SmallImages', 'CommonPopup', 'HighlightSet', 'StandardColors',
-                   'ThemeColors', 'DropDownMenus', 'VeskRibbonCoolColors1']
+                   'TBXDock1', 'Button3', 'LargeImages', 'SmallImages', 'CommonPopup', 'TBXSwitcher1',
+                   'HighlightSet', 'StandardColors', 'ThemeColors', 'DropDownMenus', 'VeskRibbonCoolColors1']
+
+# The dock's toolbars: name, their own properties, then each item's class and properties.
+_ARROW = frozenset({'tboDropdownArrow'})
+DOCK_TOOLBARS = [
+    ('TBXToolbar1', {'Caption': 'TBXToolbar1', 'FullSize': True, 'Images': 'SmallImages'}, [
+        ('TTBXItem', {'Caption': 'Test Item', 'DisplayMode': 'nbdmImageAndText', 'ImageIndex': 78}),
+        ('TTBXSeparatorItem', {}),
+        ('TTBXSubmenuItem', {'Caption': 'Test Submenu Item', 'DisplayMode': 'nbdmImageAndText', 'ImageIndex': 4,
+                             'Options': _ARROW}),
+        ('TTBXSeparatorItem', {}),
+        ('TTBXLabelItem', {'Caption': 'Test Label:'}),
+        ('TTBXEditItem', {'Text': 'Test Edit'}),
+        ('TTBXSeparatorItem', {}),
+        ('TTBXSpinEditItem', {'SpaceAfterPrefix': False, 'SpaceBeforePostfix': False}),
+        ('TTBXSeparatorItem', {}),
+        ('TTBXDropDownItem', {'EditWidth': 100, 'Text': 'Test DropDown'}),
+        ('TTBXSeparatorItem', {}),
+        ('TTBXComboBoxItem', {'EditWidth': 100, 'Text': 'Test Combo'}),
+    ]),
+    ('TBXToolbar2', {'Caption': 'TBXToolbar2', 'DockPos': 3, 'DockRow': 1}, [
+        ('TTBXItem', {'AutoCheck': True, 'Caption': 'vcbcbcvbcvbcvbc'}),
+        ('TTBXSubmenuItem', {'Caption': 'kraj', 'Options': _ARROW}),
+    ]),
+]
 
 # Streamed properties of the ribbon classes, in streaming order, with their defaults
 # (None: no default value that could be written, i.e. empty string / unassigned).
@@ -511,6 +535,28 @@ class Checker:
             want = [{'Caption': ' Status text', 'StretchPriority': 1}, {'Caption': 'Test'}, {'Size': 70}]
             self.expect(panels == want, bar.line, 'status bar panels should be %s, found %s' % (want, panels))
             self.expect(bar.get('UseSystemFont') == 'False', bar.line, 'the status bar does not use the system font')
+        self.check_dock()
+        switcher = self.find('TBXSwitcher1', 'TTBXSwitcher')
+        if switcher:
+            self.expect(switcher.get('Theme') == 'Default', switcher.line, 'TBXSwitcher1: Theme Default')
+
+    def check_dock(self):
+        dock = self.find('TBXDock1', 'TTBXDock')
+        if not dock:
+            return
+        bounds = tuple(dock.get(p) for p in ('Left', 'Top', 'Width', 'Height'))
+        self.expect(bounds == (0, 115, 709, 60), dock.line, 'TBXDock1: bounds 0,115 709x60, found %s' % (bounds,))
+        got = [c.name for c in dock.children]
+        want = [name for name, _, _ in DOCK_TOOLBARS]
+        if not self.expect(got == want, dock.line, 'TBXDock1 should hold %s, found %s' % (want, got)):
+            return
+        for bar, (name, props, items) in zip(dock.children, DOCK_TOOLBARS):
+            if not self.expect(bar.cls == 'TTBXToolbar', bar.line, '%s is a %s, expected TTBXToolbar' % (name, bar.cls)):
+                continue
+            mine = dict((p, as_python(v)) for p, v, _ in bar.props)
+            self.expect(mine == props, bar.line, '%s: properties should be %s, found %s' % (name, props, mine))
+            kinds = [(c.cls, dict((p, as_python(v)) for p, v, _ in c.props)) for c in bar.children]
+            self.expect(kinds == items, bar.line, 'items of %s should be %s, found %s' % (name, items, kinds))
 
     def run(self):
         self.check_window()

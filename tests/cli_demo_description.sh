@@ -66,6 +66,10 @@ expect_rejected theme-colours "vskThemeColors1: ColorSet ThemeColors" \
   '/object vskThemeColors1:/,/end/s/ColorSet = ThemeColors/ColorSet = StandardColors/'
 expect_rejected colour-set-size "HighlightSet: 5 x 3 cells" '/object HighlightSet:/,/end/s/RowCount = 3/RowCount = 2/'
 expect_rejected status-panels "status bar panels" "/object TBXStatusBar1:/,/UseSystemFont/s/Caption = 'Test'$/Caption = 'Tests'/"
+expect_rejected toolbar-item "items of TBXToolbar2" "s/Caption = 'kraj'/Caption = 'kraj2'/"
+expect_rejected dock-toolbars "TBXDock1 should hold" "s/object TBXToolbar2: TTBXToolbar/object TBXToolbar3: TTBXToolbar/"
+expect_rejected switcher-order "window components in creation order" \
+  '/object TBXSwitcher1:/,/^  end/d;/^  object LargeImages:/i\  object TBXSwitcher1: TTBXSwitcher\n    Theme = '"'Default'"'\n  end'
 expect_rejected list-strings "vskResizeList1 holds 8 strings" "/'Wave underline')/{s//)/;s/^ *//}"
 expect_rejected tab-order "tabs in stream order" "s/Caption = 'References'/Caption = 'Mailings'/"
 expect_rejected font-row "items of the Font chunk" '0,/Row = irSplitSecond/s//Row = irSecond/'

@@ -12,7 +12,10 @@
 #include "QuorvelMainWin.h"
 #include "StdCtrls.h"
 #include "TBXItems.h"
+#include "TBXEditItems.h"
 #include "TBXStatusBar.h"
+#include "TBXSwitcher.h"
+#include "TBXToolbar.h"
 #include "TBXToolPals.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
@@ -581,6 +584,88 @@ private slots:
     QVERIFY(Edit);
     QCOMPARE(Edit->BoundsRect(), Bounds(235, 278, 126, 19));
     QCOMPARE(Q(Edit->Text()), QString("vskEdit1"));
+    Window->Free();
+  }
+
+  // The dock under the ribbon holds both toolbars with their items, and the switcher follows
+  // the theme the window selects as it is created.
+  void dockToolbarsAndSwitcher() {
+    TQuorvelMainWin* Window = TQuorvelMainWin::CreateFromDescription();
+    auto* Dock = As<TTBXDock>(Window->FindComponent(u"TBXDock1"));
+    QVERIFY(Dock);
+    QCOMPARE(Dock->Align(), TAlign::alTop);
+    // The dock's height fits its two rows.
+    QCOMPARE(Dock->BoundsRect(), Bounds(0, 115, 709, 60));
+    QCOMPARE(Dock->Height(), Dock->RowsHeight());
+    const std::vector<TTBXToolbar*> Bars = Dock->Toolbars();
+    QCOMPARE(int(Bars.size()), 2);
+    QCOMPARE(Q(Bars[0]->Name()), QString("TBXToolbar1"));
+    QCOMPARE(Q(Bars[1]->Name()), QString("TBXToolbar2"));
+
+    struct Want {
+      const char* Class;
+      const char* Caption;
+      const char* Text;  // edit items only
+    };
+    const std::vector<Want> First = {
+        {"TTBXItem", "Test Item", nullptr},
+        {"TTBXSeparatorItem", "", nullptr},
+        {"TTBXSubmenuItem", "Test Submenu Item", nullptr},
+        {"TTBXSeparatorItem", "", nullptr},
+        {"TTBXLabelItem", "Test Label:", nullptr},
+        {"TTBXEditItem", "", "Test Edit"},
+        {"TTBXSeparatorItem", "", nullptr},
+        {"TTBXSpinEditItem", "", "0"},
+        {"TTBXSeparatorItem", "", nullptr},
+        {"TTBXDropDownItem", "", "Test DropDown"},
+        {"TTBXSeparatorItem", "", nullptr},
+        {"TTBXComboBoxItem", "", "Test Combo"},
+    };
+    const std::vector<Want> Second = {{"TTBXItem", "vcbcbcvbcvbcvbc", nullptr}, {"TTBXSubmenuItem", "kraj", nullptr}};
+    auto CheckItems = [](TTBXToolbar* Bar, const std::vector<Want>& Items) {
+      QCOMPARE(Bar->Items()->Count(), int(Items.size()));
+      for (int I = 0; I < int(Items.size()); ++I) {
+        TTBCustomItem* Item = Bar->Items()->Items(I);
+        const QString Where = QStringLiteral("%1 item %2").arg(Q(Bar->Name())).arg(I);
+        QVERIFY2(Q(Item->ClassName()) == Items[I].Class, qPrintable(Where + ": " + Q(Item->ClassName())));
+        QVERIFY2(Q(Item->Caption()) == Items[I].Caption, qPrintable(Where + ": " + Q(Item->Caption())));
+        if (Items[I].Text) {
+          auto* Edit = As<TTBXEditItem>(Item);
+          QVERIFY2(Edit && Q(Edit->Text()) == Items[I].Text, qPrintable(Where));
+        }
+      }
+    };
+    CheckItems(Bars[0], First);
+    CheckItems(Bars[1], Second);
+    if (QTest::currentTestFailed()) return;
+
+    TTBXToolbar* Bar1 = Bars[0];
+    QCOMPARE(Q(Bar1->Caption()), QString("TBXToolbar1"));
+    QVERIFY(Bar1->FullSize());
+    QCOMPARE(Bar1->DockRow(), 0);
+    QCOMPARE(Bar1->Width(), Dock->ClientWidth());
+    QCOMPARE(Bar1->Images(), As<TImageList>(Window->FindComponent(u"SmallImages")));
+    QCOMPARE(Bar1->Items()->Items(0)->ImageIndex(), 78);
+    QCOMPARE(Bar1->Items()->Items(2)->ImageIndex(), 4);
+    QVERIFY(Bar1->Items()->Items(2)->Options().Contains(TTBItemOption::tboDropdownArrow));
+    auto* Spin = As<TTBXSpinEditItem>(Bar1->Items()->Items(7));
+    QVERIFY(!Spin->SpaceAfterPrefix() && !Spin->SpaceBeforePostfix());
+    QCOMPARE(As<TTBXEditItem>(Bar1->Items()->Items(9))->EditWidth(), 100);
+    QCOMPARE(As<TTBXEditItem>(Bar1->Items()->Items(11))->EditWidth(), 100);
+
+    TTBXToolbar* Bar2 = Bars[1];
+    QCOMPARE(Q(Bar2->Caption()), QString("TBXToolbar2"));
+    QCOMPARE(Bar2->DockRow(), 1);
+    QCOMPARE(Bar2->DockPos(), 3);
+    QVERIFY(Bar2->Items()->Items(0)->AutoCheck());
+    QVERIFY(Bar2->Items()->Items(1)->Options().Contains(TTBItemOption::tboDropdownArrow));
+    // The second row lies below the first, its toolbar at its dock position.
+    QVERIFY(Bar2->Top() >= Bar1->Top() + Bar1->Height());
+    QCOMPARE(Bar2->Left(), 3);
+
+    auto* Switcher = As<TTBXSwitcher>(Window->FindComponent(u"TBXSwitcher1"));
+    QVERIFY(Switcher);
+    QCOMPARE(Q(Switcher->Theme()), Q(TQuorvelMainWin::MenuThemeName));
     Window->Free();
   }
 

@@ -219,11 +219,11 @@ void TestDemoWindow::extraControlsTakeTheirPlaces() {
 
   TFlipPanel* Panel = Window->FlipPanel();
   QVERIFY(Panel);
-  QCOMPARE(Panel->BoundsRect(), Bounds(0, 164, 200, 308));
+  QCOMPARE(Panel->BoundsRect(), Bounds(0, 175, 200, 297));
   QCOMPARE(Panel->HeaderHeight(), 18);
   QCOMPARE(Q(Panel->HeaderFont()->Name()), QString("Tahoma"));
   QCOMPARE(Panel->ToolBox()->count(), 6);
-  QCOMPARE(Panel->ToolBox()->geometry(), QRect(0, 18, 200, 290));
+  QCOMPARE(Panel->ToolBox()->geometry(), QRect(0, 18, 200, 279));
   auto* Entries = qobject_cast<QListWidget*>(Panel->ToolBox()->widget(0));
   QVERIFY(Entries && Entries->count() > 0);
   QCOMPARE(Entries->item(0)->sizeHint().height(), 20);
@@ -441,7 +441,7 @@ void TestDemoWindow::resizesAndSelectsEveryTab() {
     QCoreApplication::processEvents();
     QCOMPARE(Window->ClientWidth(), W);
     QCOMPARE(Ribbon->BoundsRect(), Bounds(0, 0, W, 115));
-    QCOMPARE(Panel->BoundsRect(), Bounds(0, 164, 200, 308));
+    QCOMPARE(Panel->BoundsRect(), Bounds(0, 175, 200, 297));
     QVERIFY(!Window->grab().isNull());
   };
   for (int W = Narrowest; W <= Widest; W += Step) Check(W);
@@ -450,7 +450,7 @@ void TestDemoWindow::resizesAndSelectsEveryTab() {
 
   // The tool box panel stretches with the window's height.
   Window->SetClientHeight(600);
-  QCOMPARE(Panel->Height(), 308 + 110);
+  QCOMPARE(Panel->Height(), 297 + 110);
 
   for (int I = 0; I < Ribbon->Tabs()->ChildCount(); ++I) {
     Ribbon->SetTabIndex(I);
