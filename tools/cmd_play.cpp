@@ -9,7 +9,8 @@
 // A drop-down menu or submenu window prints the same lines (NAME: the ribbon item or submenu
 // item it belongs to); while a menu is open the script goes on inside its loop, and one still
 // open at the end is closed. Handler calls of menu items print like the ribbon's
-// ("OnClick TBXItem12", "OnSizeChanged vskTableSizeSelector1 3 2").
+// ("OnClick TBXItem12", "OnSizeChanged vskTableSizeSelector1 3 2"); drawing and measuring
+// callbacks (OnDraw..., OnMeasure...) do not print.
 //
 // Script lines, in ribbon client pixels: "move X Y", "press left|right|middle X Y",
 // "release left|right|middle X Y", "wheel up|down X Y" (one notch), "hint X Y" (the tooltip
@@ -511,6 +512,9 @@ int RunPlay(const TArgs& Args) {
     Player.PopupChanged(Owner ? NameOf(Owner) : "menu", Window, Shown);
   });
   Form->CallLog().OnCall = [](const std::string& EventName, const WideString&, const std::vector<std::string>& Args) {
+    // Drawing and measuring callbacks run whenever a window paints: how often depends on the
+    // platform, not on the script.
+    if (EventName.starts_with("OnDraw") || EventName.starts_with("OnMeasure")) return;
     PrintLine(FormatCall(EventName, Args));
   };
   Player.Play();
