@@ -5,6 +5,8 @@
 
 #include "Icons.h"
 
+#include "Platform.h"
+
 #include <QColor>
 #include <QDir>
 #include <QDirIterator>
@@ -200,18 +202,7 @@ const std::vector<TDemoIcon>& DemoSmallIcons() {
 
 namespace {
 
-const char* const FallbackTheme = "Adwaita";
 const QColor SymbolicColor(0x3d, 0x3d, 0x3d);  // symbolic icons are masks; paint them dark grey
-
-QStringList SystemIconDirs() {
-  QStringList Dirs;
-  Dirs << QDir::homePath() + "/.icons";
-  for (const QString& Data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-    Dirs << Data + "/icons";
-  Dirs << "/usr/local/share/icons" << "/usr/share/icons";
-  Dirs.removeDuplicates();
-  return Dirs;
-}
 
 // A file of the theme chain that carries an icon name: its nominal size (0 for scalable) and
 // whether it is a symbolic mask.
@@ -298,7 +289,7 @@ private:
 };
 
 const TThemeIndex& ThemeIndex() {
-  EnsureIconTheme();
+  UseInstalledIconTheme();
   static const TThemeIndex Index;
   return Index;
 }
@@ -340,26 +331,6 @@ QImage FromTheme(const QString& Name, int Size) {
 }
 
 }  // namespace
-
-void EnsureIconTheme() {
-  QStringList Paths = QIcon::themeSearchPaths();
-  bool Changed = false;
-  for (const QString& Dir : SystemIconDirs()) {
-    if (!Paths.contains(Dir) && QFileInfo(Dir).isDir()) {
-      Paths << Dir;
-      Changed = true;
-    }
-  }
-  if (Changed) QIcon::setThemeSearchPaths(Paths);
-  const QString Current = QIcon::themeName();
-  if (!Current.isEmpty() && Current != "hicolor") return;
-  for (const QString& Dir : Paths) {
-    if (QFileInfo(Dir + '/' + FallbackTheme + "/index.theme").isFile()) {
-      QIcon::setThemeName(FallbackTheme);
-      return;
-    }
-  }
-}
 
 // ---------------------------------------------------------------------------- one picture
 

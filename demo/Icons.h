@@ -27,10 +27,6 @@ enum class TIconSource { Theme, Symbolic, Placeholder };
 const std::vector<TDemoIcon>& DemoLargeIcons();  // indices 0..46, 32 x 32
 const std::vector<TDemoIcon>& DemoSmallIcons();  // indices 0..111, 16 x 16
 
-// Points Qt's icon loader at the system icon directories and, when no desktop theme is
-// selected (as on the offscreen platform), at Adwaita, then hicolor. Safe to call repeatedly.
-void EnsureIconTheme();
-
 // The picture for one slot, Size x Size, premultiplied ARGB; never null.
 QImage DemoIconImage(const TDemoIcon& Icon, int Size, TIconSource* Source = nullptr);
 
