@@ -353,9 +353,8 @@ void TVeskCustomRibbonItemEvents::DoDropDown() {
   }
   I->OnDropDown(I, DropHandled);
   if (!DropHandled) ShowDropDownMenu();
-  // Choosing from a drop-down opened inside a chunk popup closes the popup too.
-  // A drop-down opened from inside a chunk popup comes with the drop menu; ShowDropDownMenu
-  // then returns when the menu has closed.
+  // ShowDropDownMenu returns when the menu has closed; a drop-down opened from inside a chunk
+  // popup then closes the popup too.
   if (TVeskCustomRibbonChunk* Chunk = ParentChunk(); Chunk && PopupOpen(Chunk))
     if (auto* Popup = As<TVeskRibbonChunkPopup>(Chunk->PopupControl)) Popup->ClosePopup();
 }
