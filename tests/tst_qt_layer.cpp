@@ -35,15 +35,15 @@ QIcon ColourIcon(QColor Colour) {
 
 // The hello ribbon's content: Home (Clipboard: Paste split, Cut, Copy; Font: Bold, Italic, a
 // Ruler check box) and File (Document: Open, Save).
-struct Spec {
+struct HelloItem {
   const char* Caption;
   enum Kind { Large, Small, Split, Check } What;
 };
-const std::vector<std::pair<const char*, std::vector<std::pair<const char*, std::vector<Spec>>>>> HelloTabs = {
+const std::vector<std::pair<const char*, std::vector<std::pair<const char*, std::vector<HelloItem>>>>> HelloTabs = {
     {"Home",
-     {{"Clipboard", {{"Paste", Spec::Split}, {"Cut", Spec::Small}, {"Copy", Spec::Small}}},
-      {"Font", {{"Bold", Spec::Small}, {"Italic", Spec::Small}, {"Ruler", Spec::Check}}}}},
-    {"File", {{"Document", {{"Open", Spec::Large}, {"Save", Spec::Large}}}}}};
+     {{"Clipboard", {{"Paste", HelloItem::Split}, {"Cut", HelloItem::Small}, {"Copy", HelloItem::Small}}},
+      {"Font", {{"Bold", HelloItem::Small}, {"Italic", HelloItem::Small}, {"Ruler", HelloItem::Check}}}}},
+    {"File", {{"Document", {{"Open", HelloItem::Large}, {"Save", HelloItem::Large}}}}}};
 
 // Through the components, rows and images set by hand.
 TVeskRibbon* BuildWithComponents() {
@@ -61,14 +61,14 @@ TVeskRibbon* BuildWithComponents() {
       Chunk->SetCaption(QString::fromLatin1(ChunkCaption).toStdU16String());
       Tab->AddChild(Chunk);
       int Row = 0;
-      for (const Spec& S : Items) {
-        TVeskCustomRibbonItem* Item = S.What == Spec::Check ? static_cast<TVeskCustomRibbonItem*>(TVeskRibbonCheckBoxItem::Create(Ribbon))
+      for (const HelloItem& S : Items) {
+        TVeskCustomRibbonItem* Item = S.What == HelloItem::Check ? static_cast<TVeskCustomRibbonItem*>(TVeskRibbonCheckBoxItem::Create(Ribbon))
                                                             : TVeskRibbonItem::Create(Ribbon);
         Item->SetCaption(QString::fromLatin1(S.Caption).toStdU16String());
         Chunk->AddChild(Item);
-        if (S.What != Spec::Check) {
+        if (S.What != HelloItem::Check) {
           const int SmallIndex = Small->AddIcon(ColourIcon(Qt::red));
-          if (S.What == Spec::Small) {
+          if (S.What == HelloItem::Small) {
             Item->SetImages(Small);
             Item->SetImageIndex(SmallIndex);
           } else {
@@ -78,14 +78,14 @@ TVeskRibbon* BuildWithComponents() {
             Item->SetSmallImageIndex(SmallIndex);
           }
         }
-        if (S.What == Spec::Large || S.What == Spec::Split) {
+        if (S.What == HelloItem::Large || S.What == HelloItem::Split) {
           Item->SetLarge(true);
           Row = 0;
         } else {
           Item->SetRow(static_cast<TItemRow>(Row));
           Row = (Row + 1) % 3;
         }
-        if (S.What == Spec::Split) {
+        if (S.What == HelloItem::Split) {
           Item->SetDropDown(true);
           Item->SetComboPart(true);
         }
@@ -103,13 +103,13 @@ RibbonWidget* BuildWithActions(QObject* ActionOwner) {
     RibbonTab* Tab = Ribbon->addTab(QString::fromLatin1(TabCaption));
     for (const auto& [ChunkCaption, Items] : Chunks) {
       RibbonChunk* Chunk = Tab->addChunk(QString::fromLatin1(ChunkCaption));
-      for (const Spec& S : Items) {
+      for (const HelloItem& S : Items) {
         auto* A = new QAction(ColourIcon(Qt::red), QString::fromLatin1(S.Caption), ActionOwner);
         switch (S.What) {
-          case Spec::Large: Chunk->addLarge(A); break;
-          case Spec::Small: Chunk->addSmall(A); break;
-          case Spec::Split: Chunk->addSplit(A, Menu); break;
-          case Spec::Check: Chunk->addCheckBox(A); break;
+          case HelloItem::Large: Chunk->addLarge(A); break;
+          case HelloItem::Small: Chunk->addSmall(A); break;
+          case HelloItem::Split: Chunk->addSplit(A, Menu); break;
+          case HelloItem::Check: Chunk->addCheckBox(A); break;
         }
       }
     }
