@@ -247,10 +247,35 @@ void TTBXVeskRibbonTheme::DrawEditBorder(TCanvas* Canvas, const TRect& ARect, co
 
 void TTBXVeskRibbonTheme::DrawEditSideButton(TCanvas* Canvas, const TRect& ARect, const TThemeEditButton& Button) {
   if (!CanDraw(Canvas, u"DrawEditSideButton")) return;
-  if (Button.Kind != ebkDropDown) return;
+  const bool Disabled = Button.Flags & ebfDisabled;
+  const TARGB Arrow = Disabled ? clrItemArrowDisabled : clrItemArrow;
+  if (Button.Kind == ebkDropDown) {
+    TGraphics G(Canvas);
+    DrawDropArrow(G, {ARect.Left, ARect.Top + 1, ARect.Right, ARect.Bottom}, A(180, clrItemArrowShadow), Arrow);
+    return;
+  }
+  if (Button.Kind != ebkSpin) return;
+  // Two halves inside the field's frame, each with the small button face while hot or
+  // pressed; a disabled button shows only its grey arrows.
+  const TRect Inner{ARect.Left, ARect.Top + 1, ARect.Right - 1, ARect.Bottom - 1};
+  if (Inner.IsEmpty()) return;
+  const int Mid = Inner.Top + Half(Inner.Height());
+  const TRect Up{Inner.Left, Inner.Top, Inner.Right, Mid};
+  const TRect Down{Inner.Left, Mid, Inner.Right, Inner.Bottom};
+  const auto Face = [&](const TRect& Part, int HotFlag, int PressedFlag) {
+    if (Disabled || !(Button.Flags & (HotFlag | PressedFlag))) return;
+    TThemeItemState S{};
+    S.ItemFlags = tifToolbarStyle;
+    S.Enabled = true;
+    S.Hover = thHot;
+    S.Down = Button.Flags & PressedFlag;
+    DrawSmallFace(Canvas, Part, S);
+  };
+  Face(Up, ebfUpHot, ebfUpPressed);
+  Face(Down, ebfDownHot, ebfDownPressed);
   TGraphics G(Canvas);
-  DrawDropArrow(G, {ARect.Left, ARect.Top + 1, ARect.Right, ARect.Bottom}, A(180, clrItemArrowShadow),
-                Button.Flags & ebfDisabled ? clrItemArrowDisabled : clrItemArrow);
+  DrawUpArrow(G, Up, A(180, clrItemArrowShadow), Arrow);
+  DrawDropArrow(G, Down, A(180, clrItemArrowShadow), Arrow);
 }
 
 void TTBXVeskRibbonTheme::DrawArrowGlyph(TCanvas* Canvas, const TRect& ARect, const TThemeItemState& State) {

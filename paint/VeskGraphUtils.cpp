@@ -269,6 +269,20 @@ void DrawDropArrow(TGraphics& Graphics, const TRect& Rect, TARGB Shadow, TARGB A
   Graphics.DrawPolygon(TGPPen(Opaque(Arrow)), std::span<const TPoint>(ArrowPoints));
 }
 
+void DrawUpArrow(TGraphics& Graphics, const TRect& Rect, TARGB Shadow, TARGB Arrow) {
+  enum { BoxWidth = 5, BoxHeight = 4 };
+  const int BL = Rect.Left + (Rect.Width() - BoxWidth) / 2;
+  const int BT = Rect.Top + (Rect.Height() - BoxHeight) / 2;
+  TSmoothingScope PixelExact(Graphics, smHighSpeed);
+  // The drop arrow's points mirrored in the box's middle row.
+  const int BB = BT + BoxHeight - 1;
+  const std::array<TPoint, 3> ShadowPoints{{{BL, BB - 1}, {BL + 2, BB - 3}, {BL + 4, BB - 1}}};
+  const std::array<TPoint, 6> ArrowPoints{
+      {{BL, BB}, {BL + 4, BB}, {BL + 1, BB - 1}, {BL + 3, BB - 1}, {BL + 2, BB - 2}, {BL + 2, BB - 1}}};
+  Graphics.DrawPolygon(TGPPen(Opaque(Shadow)), std::span<const TPoint>(ShadowPoints));
+  Graphics.DrawPolygon(TGPPen(Opaque(Arrow)), std::span<const TPoint>(ArrowPoints));
+}
+
 void DrawCheckMark(TGraphics& Graphics, const TRect& Rect, TARGB Line, TARGB Fill) {
   constexpr int Box = 10;
   const double BL = Rect.Left + (Rect.Width() - Box) / 2, BT = Rect.Top + (Rect.Height() - Box) / 2;

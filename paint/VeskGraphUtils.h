@@ -125,6 +125,9 @@ void DrawDialogLauncher(TGraphics& Graphics, const TRect& Rect, TARGB Light, TAR
 /// A downward arrow 5, 3 and 1 pixels wide over a one-pixel shadow, drawn pixel-exact in a
 /// 5 x 4 box centred in Rect (an odd remainder goes right and down). Colours are drawn opaque.
 void DrawDropArrow(TGraphics& Graphics, const TRect& Rect, TARGB Shadow, TARGB Arrow);
+/// The drop arrow turned upward (the upper half of a spin button): 1, 3 and 5 pixels wide
+/// over a one-pixel shadow, in the same 5 x 4 box.
+void DrawUpArrow(TGraphics& Graphics, const TRect& Rect, TARGB Shadow, TARGB Arrow);
 /// The check mark of check box items in a 10 x 10 box centred in Rect: outlined with a
 /// 2-pixel pen in Line, then filled in Fill.
 void DrawCheckMark(TGraphics& Graphics, const TRect& Rect, TARGB Line, TARGB Fill);

@@ -10,6 +10,7 @@
 #include "TBXLists.h"
 #include "TBXThemes.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -64,7 +65,9 @@ public:
           V->Editor()->setText(QString::fromStdU16String(V->EditItem()->DisplayText()));
           V->Editor()->selectAll();
         }
-        return Used;
+        // Up and Down belong to the editor even when the item has no use for them: passed on,
+        // they would reach the menu or toolbar holding it and move its selection.
+        return Used || VK == VK_UP || VK == VK_DOWN;
       }
     }
   }
@@ -166,7 +169,7 @@ TRect TTBXEditItemViewer::FieldRect() const {
   return Rect(FCaptionWidth, 1, Right, std::max(1, B.Height() - 1));
 }
 
-void TTBXEditItemViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected, bool, bool) {
+void TTBXEditItemViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected, bool IsPushed, bool) {
   TTBXTheme* Theme = CurrentTheme();
   if (!Theme) return;
   TTBXEditItem* Item = EditItem();
@@ -188,6 +191,14 @@ void TTBXEditItemViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected,
   E.RightButtonWidth = Item->ButtonWidth();
   E.RightButton.Kind = Item->ButtonKind();
   E.RightButton.Flags = S.Enabled ? 0 : ebfDisabled;
+  if (S.Enabled) {
+    // A part looks pressed only while the view holds the viewer down.
+    const int Pressed = IsPushed ? FPressedPart : int(sbpNone);
+    if (FHotPart == sbpUpper) E.RightButton.Flags |= ebfUpHot;
+    if (FHotPart == sbpLower) E.RightButton.Flags |= ebfDownHot;
+    if (Pressed == sbpUpper) E.RightButton.Flags |= ebfUpPressed;
+    if (Pressed == sbpLower) E.RightButton.Flags |= ebfDownPressed;
+  }
   TThemeItemState FieldState = S;
   FieldState.ItemFlags |= tifEditField;
   Theme->DrawEditBorder(Canvas, F, FieldState, E);
@@ -208,24 +219,52 @@ bool TTBXEditItemViewer::IsPtInButtonPart(int X, int Y) const {
   return (Item()->ItemStyle() & tbisSubmenu) && IsPtInSideButton(X, Y);
 }
 
-bool TTBXEditItemViewer::IsPtInSideButton(int X, int Y) const {
-  const int W = EditItem()->ButtonWidth();
-  if (W <= 0) return false;
+TRect TTBXEditItemViewer::SideButtonRect() const {
   const TRect F = FieldRect();
-  return X >= F.Right - W && X < F.Right && Y >= F.Top && Y < F.Bottom;
+  return Rect(std::max(F.Left, F.Right - EditItem()->ButtonWidth()), F.Top, F.Right, F.Bottom);
 }
+
+bool TTBXEditItemViewer::IsPtInSideButton(int X, int Y) const {
+  return EditItem()->ButtonWidth() > 0 && SideButtonRect().Contains({X, Y});
+}
+
+int TTBXEditItemViewer::SideButtonPart(int X, int Y) const {
+  if (!IsPtInSideButton(X, Y)) return sbpNone;
+  const TRect F = FieldRect();
+  return Y - F.Top < F.Height() / 2 ? sbpUpper : sbpLower;
+}
+
+void TTBXEditItemViewer::SetButtonParts(int Hot, int Pressed) {
+  if (Hot == FHotPart && Pressed == FPressedPart) return;
+  FHotPart = Hot;
+  FPressedPart = Pressed;
+  InvalidateRect(SideButtonRect());
+}
+
+void TTBXEditItemViewer::Leaving() {
+  TTBItemViewer::Leaving();
+  SetButtonParts(sbpNone, sbpNone);
+}
+
+void TTBXEditItemViewer::MouseMove(int X, int Y) { SetButtonParts(SideButtonPart(X, Y), FPressedPart); }
 
 void TTBXEditItemViewer::MouseDown(TShiftState, int X, int Y, bool& Handled) {
   Handled = true;  // a press never clicks an edit item
   if (!EditItem()->Enabled()) return;
   if (IsPtInSideButton(X, Y)) {
+    // The view holds the viewer down until the release, so that the part shows pressed.
+    Handled = false;
+    SetButtonParts(SideButtonPart(X, Y), SideButtonPart(X, Y));
     EditItem()->ButtonPressed(Y - FieldRect().Top, FieldRect().Height());
     return;
   }
   if (FieldRect().Contains({X, Y})) BeginEdit();
 }
 
-void TTBXEditItemViewer::MouseUp(int, int, bool& Handled) { Handled = true; }
+void TTBXEditItemViewer::MouseUp(int X, int Y, bool& Handled) {
+  Handled = true;  // nor does a release
+  SetButtonParts(SideButtonPart(X, Y), sbpNone);
+}
 
 bool TTBXEditItemViewer::MouseWheel(int WheelDelta, int, int) {
   if (WheelDelta == 0 || !EditItem()->Enabled()) return false;
@@ -235,11 +274,16 @@ bool TTBXEditItemViewer::MouseWheel(int WheelDelta, int, int) {
 }
 
 void TTBXEditItemViewer::KeyDown(uint16_t& Key, TShiftState) {
+  if (!EditItem()->Enabled()) return;
   // Enter on a selected edit item opens its editor rather than clicking it.
-  if ((Key == VK_RETURN || Key == VK_SPACE) && EditItem()->Enabled()) {
+  if (Key == VK_RETURN || Key == VK_SPACE) {
     BeginEdit();
     Key = 0;
+    return;
   }
+  // A toolbar has no use for Up and Down: they go to the item (a spin edit steps, a combo box
+  // moves its choice). In a menu they move the selection.
+  if ((Key == VK_UP || Key == VK_DOWN) && !View()->IsPopup() && EditItem()->EditorKey(Key)) Key = 0;
 }
 
 void TTBXEditItemViewer::BeginEdit() {
@@ -267,6 +311,7 @@ void TTBXEditItemViewer::BeginEdit() {
   E->setText(QString::fromStdU16String(EditItem()->Text()));
   E->selectAll();
   new TEditorWatch(E, this);
+  FFocusBefore = QApplication::focusWidget();
   FEditor = E;
   E->show();
   E->setFocus(Qt::MouseFocusReason);
@@ -285,6 +330,13 @@ void TTBXEditItemViewer::EndEdit(bool Accept) {
   FEditor.clear();
   for (QObject* C : E->children())
     if (auto* W = dynamic_cast<TEditorWatch*>(C)) W->Detach();
+  // The focus goes back to where it was before the edit (the toolbar or menu that opened the
+  // editor from the keyboard, or the user's document), not on along the tab chain.
+  if (E->hasFocus()) {
+    if (FFocusBefore && FFocusBefore->isVisible()) FFocusBefore->setFocus(Qt::OtherFocusReason);
+    else E->clearFocus();
+  }
+  FFocusBefore.clear();
   E->hide();
   E->deleteLater();  // its own key or focus event may be running
   Invalidate();
@@ -482,6 +534,20 @@ void TTBXComboBoxItem::SetItemIndex(int Value) {
   FList->SetItemIndex(Value);
   if (FList->ItemIndex() >= 0) SetText(FList->Strings()->Strings(FList->ItemIndex()));
 }
+bool TTBXComboBoxItem::EditorKey(uint16_t Key) {
+  if (Key != VK_UP && Key != VK_DOWN) return false;
+  // Up and Down choose the row before or after the chosen one, stopping at the ends; with no
+  // row chosen, Down chooses the first.
+  const int Count = Strings()->Count();
+  const int Old = ItemIndex();
+  const int New = Old < 0 ? (Key == VK_DOWN && Count > 0 ? 0 : -1) : std::clamp(Old + (Key == VK_DOWN ? 1 : -1), 0, Count - 1);
+  if (New != Old && New >= 0) {
+    SetItemIndex(New);
+    OnItemClick(this);
+  }
+  return true;
+}
+
 int TTBXComboBoxItem::MaxVisibleItems() const { return FList->MaxVisibleItems(); }
 void TTBXComboBoxItem::SetMaxVisibleItems(int Value) { FList->SetMaxVisibleItems(Value); }
 

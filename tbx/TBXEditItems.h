@@ -93,6 +93,8 @@ public:
   void Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool IsSelected, bool IsPushed,
              bool UseDisabledShadow) override;
   TCursor GetCursor(TPoint P) override;
+  void Leaving() override;
+  void MouseMove(int X, int Y) override;
   void MouseDown(TShiftState Shift, int X, int Y, bool& Handled) override;
   void MouseUp(int X, int Y, bool& Handled) override;
   bool MouseWheel(int WheelDelta, int X, int Y) override;
@@ -100,6 +102,12 @@ public:
   bool IsPtInButtonPart(int X, int Y) const override;
   /// Over the field's side button (a drop-down or spin button).
   bool IsPtInSideButton(int X, int Y) const;
+  /// The part of the side button at (X, Y): sbpNone off it, else sbpUpper or sbpLower half.
+  int SideButtonPart(int X, int Y) const;
+  /// The part under the pointer, and the part the pointer holds down (sbp values).
+  int HotButtonPart() const { return FHotPart; }
+  int PressedButtonPart() const { return FPressedPart; }
+  enum { sbpNone = 0, sbpUpper = 1, sbpLower = 2 };
   bool ClickClosesMenu() const override { return false; }
 
 private:
@@ -107,7 +115,13 @@ private:
   int FieldLeft(TCanvas* Canvas) const;
   int CaptionLeft() const;
   QPointer<QLineEdit> FEditor;
+  QPointer<QWidget> FFocusBefore;  // where the focus goes back when the edit ends
+  /// The side button's area, relative to the viewer.
+  TRect SideButtonRect() const;
+  void SetButtonParts(int Hot, int Pressed);
   int FCaptionWidth = 0;  // measured by CalcSize
+  int FHotPart = sbpNone;
+  int FPressedPart = sbpNone;
   bool FEnding = false;
 };
 
@@ -153,8 +167,6 @@ public:
 
   /// After every change of Value.
   TNotifyEvent OnValueChange;
-
-  static constexpr int ebkSpin = 2;
 
 protected:
   explicit TTBXSpinEditItem(TComponent* AOwner);
@@ -211,6 +223,8 @@ public:
   void SetItemIndex(int Value);
   int MaxVisibleItems() const;
   void SetMaxVisibleItems(int Value);
+  /// Up and Down choose the row before or after the chosen one.
+  bool EditorKey(uint16_t Key) override;
   /// The list its button opens (the item's own child, never streamed).
   TTBXStringList* List() const { return FList; }
 

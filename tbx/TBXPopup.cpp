@@ -313,7 +313,7 @@ TTBPopupChain::~TTBPopupChain() {
   FWatch.release()->Free();
 }
 
-TTBCustomItem* TTBPopupChain::Run(TTBCustomItem* Root, const TRect& Opener) {
+TTBCustomItem* TTBPopupChain::Run(TTBCustomItem* Root, const TRect& Opener, bool SelectFirst) {
   if (!Root) return nullptr;
   std::unique_ptr<TTBXPopupWindow> W = Root->GetPopupWindowClass()(this, Root, nullptr);
   if (W->View()->ViewerCount() == 0) {
@@ -321,7 +321,9 @@ TTBCustomItem* TTBPopupChain::Run(TTBCustomItem* Root, const TRect& Opener) {
     return nullptr;  // nothing to show
   }
   FWindows.push_back(std::move(W));
-  FWindows.back()->PopupAt(Opener, false);
+  TTBXPopupWindow* First = FWindows.back().get();
+  First->PopupAt(Opener, false);
+  if (SelectFirst) First->View()->Select(First->View()->NextSelectable(nullptr, true));
   QEventLoop Loop;
   FLoop = &Loop;
   if (!FDone) Loop.exec();
@@ -557,11 +559,11 @@ void TTBPopupChain::KeyPressed(uint16_t Key, TShiftState Shift, char16_t Char) {
 }
 
 TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
-                             const std::shared_ptr<bool>& Alive) {
+                             const std::shared_ptr<bool>& Alive, bool SelectFirst) {
   TTBPopupChain Chain;
   Slot = &Chain;
   try {
-    TTBCustomItem* Clicked = Chain.Run(Root, Opener);
+    TTBCustomItem* Clicked = Chain.Run(Root, Opener, SelectFirst);
     if (!*Alive) return nullptr;  // Slot's owner went while the loop ran
     Slot = nullptr;
     return Clicked;

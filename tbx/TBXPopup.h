@@ -114,8 +114,9 @@ public:
   TTBPopupChain& operator=(const TTBPopupChain&) = delete;
 
   /// Opens Root's children against Opener and runs the modal loop until the menu closes;
-  /// returns the item that was clicked (its Click has not run yet), or nullptr.
-  TTBCustomItem* Run(TTBCustomItem* Root, const TRect& Opener);
+  /// returns the item that was clicked (its Click has not run yet), or nullptr. SelectFirst
+  /// selects the first selectable item (a menu opened from the keyboard).
+  TTBCustomItem* Run(TTBCustomItem* Root, const TRect& Opener, bool SelectFirst = false);
 
   int WindowCount() const { return static_cast<int>(FWindows.size()); }
   TTBXPopupWindow* Windows(int Index) const { return FWindows[static_cast<size_t>(Index)].get(); }
@@ -166,7 +167,7 @@ private:
 /// open chain meanwhile; returns the item clicked (not yet clicked), or nullptr. Alive belongs
 /// to Slot's owner: when it reads false after the loop the owner has gone and Slot is left.
 TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
-                             const std::shared_ptr<bool>& Alive);
+                             const std::shared_ptr<bool>& Alive, bool SelectFirst = false);
 
 // ---------------------------------------------------------------------------
 // TTBXRootItem

@@ -75,9 +75,15 @@ struct TThemeItemState {
   int PopupIndent = 0;       // width of the image column in popups
 };
 
-/// TThemeEditButton::Kind and Flags.
+/// TThemeEditButton::Kind and Flags. A spin button is two halves, each hot under the pointer
+/// and pressed while the pointer holds it down.
 inline constexpr int ebkDropDown = 1;
+inline constexpr int ebkSpin = 2;
 inline constexpr int ebfDisabled = 0x1;
+inline constexpr int ebfUpHot = 0x2;
+inline constexpr int ebfUpPressed = 0x4;
+inline constexpr int ebfDownHot = 0x8;
+inline constexpr int ebfDownPressed = 0x10;
 
 /// A side button of an edit field.
 struct TThemeEditButton {

@@ -5,6 +5,7 @@
 
 #include "Drawing.h"
 #include "Forms.h"
+#include "Keys.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -18,6 +19,8 @@ namespace vesk {
 
 namespace {
 enum { MaxDockHeight = 32767 };
+
+constexpr uint16_t VK_F4 = VK_F1 + 3;
 
 bool OpensPopup(const TTBCustomItem* Item) {
   return (Item->ItemStyle() & tbisSubmenu) && !(Item->ItemStyle() & tbisCombo);
@@ -67,6 +70,13 @@ TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TCustomControl(AOwner) {
   FChevronItem->SetLinkSubitems(FItems);
   FView = std::make_unique<TTBView>(this, FItems, nullptr, false);
   FView->SetViewKind(tvkToolbarPlain);
+  // Reached with Tab only: a press on an item leaves the focus where the user works.
+  SetTabStop(true);
+  QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
+    // Where the focus came from, for Escape; the toolbar's own editors and popups do not count.
+    if (Now == this && Old && Old != this && !isAncestorOf(Old) && Old->window()->windowType() != Qt::Popup)
+      FFocusBefore = Old;
+  });
   AddThemeNotification(this);
   UpdateItems();
   SetBounds(Left(), Top(), FNaturalSize.cx, FNaturalSize.cy);
@@ -146,6 +156,27 @@ void TTBXToolbar::ArrangeItems() {
     V->SetBoundsRect(R);
   }
   if (!Fits) FChevronRect = Rect(std::max(B, W - B - int(ChevronWidth)), B, W - B, std::max(B, H - B));
+  else FChevronSelected = false;
+  RefreshChevronPopup();
+}
+
+void TTBXToolbar::RefreshChevronPopup() {
+  if (!FChevronOpen || !FChain || !FChain->IsOpen()) return;
+  if (FChevronRect.IsEmpty()) {
+    FChain->CloseAll(nullptr);  // everything has room now
+    return;
+  }
+  TTBXPopupWindow* W = FChain->Windows(0);
+  W->View()->RecreateViewers();  // the filter reads the new set of hidden items
+  if (W->View()->ViewerCount() == 0) {
+    FChain->CloseAll(nullptr);
+    return;
+  }
+  // A submenu opened from an item that has left the popup goes with it.
+  if (!W->View()->OpenViewer()) FChain->CloseAfter(W);
+  const TPoint P = ClientToScreen({FChevronRect.Left, FChevronRect.Top});
+  W->PopupAt(Bounds(P.X, P.Y, FChevronRect.Width(), FChevronRect.Height()), false);
+  W->update();
 }
 
 void TTBXToolbar::SizeNeedsChanged() {
@@ -202,7 +233,7 @@ void TTBXToolbar::Paint() {
   S.ViewKind = FView->ViewKind();
   S.ItemFlags = tifToolbarStyle | tifAppActive | tifDropDown;
   S.Enabled = true;
-  S.Hover = FChevronHot || FChevronOpen ? thHot : thNone;
+  S.Hover = FChevronHot || FChevronSelected || FChevronOpen ? thHot : thNone;
   S.Down = FChevronOpen;
   S.PopupParent = FChevronOpen;
   S.SplitPart = 1;
@@ -221,15 +252,15 @@ void TTBXToolbar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
   if (QWidget* Focus = QApplication::focusWidget(); Focus && Focus->parentWidget() == this) Focus->clearFocus();
   if (Button != TMouseButton::mbLeft) return;
   if (FChevronRect.Contains({X, Y})) {
-    OpenChevron();
+    OpenChevron(false);
     return;
   }
   TTBItemViewer* V = FView->ViewerFromPoint({X, Y});
   if (!V || !V->IsAccessible()) return;
-  FView->Select(V);
+  PointerSelect(V);
   const TRect R = V->BoundsRect();
   if (OpensPopup(V->Item()) || V->IsPtInButtonPart(X - R.Left, Y - R.Top)) {
-    DropDown(V);
+    DropDown(V, false);
     return;
   }
   bool Handled = false;
@@ -246,8 +277,9 @@ void TTBXToolbar::MouseMove(TShiftState Shift, int X, int Y) {
   }
   TTBItemViewer* V = FView->ViewerFromPoint({X, Y});
   if (V && !V->IsAccessible()) V = nullptr;
-  // A pressed item stays hot while the button is down, as buttons do.
-  if (!FView->Pushed()) FView->Select(V);
+  // A pressed item stays hot while the button is down, as buttons do. The keyboard's hot
+  // item stays until the pointer is over another.
+  if (!FView->Pushed() && V != FView->Selected() && (V || !FKeyboardHot)) PointerSelect(V);
   if (V) V->MouseMove(X - V->BoundsRect().Left, Y - V->BoundsRect().Top);
 }
 
@@ -258,7 +290,7 @@ void TTBXToolbar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   FView->SetPushed(nullptr);
   TTBItemViewer* V = FView->ViewerFromPoint({X, Y});
   if (V != Pushed) {
-    FView->Select(V && V->IsAccessible() ? V : nullptr);
+    PointerSelect(V && V->IsAccessible() ? V : nullptr);
     return;
   }
   const TRect R = V->BoundsRect();
@@ -273,7 +305,122 @@ void TTBXToolbar::MouseLeave() {
     FChevronHot = false;
     InvalidateRect(FChevronRect, false);
   }
-  if (!FView->Pushed()) FView->Select(nullptr);
+  if (!FView->Pushed() && !FKeyboardHot) PointerSelect(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard
+// ---------------------------------------------------------------------------
+
+std::vector<TTBItemViewer*> TTBXToolbar::KeyStops() const {
+  std::vector<TTBItemViewer*> Stops;
+  for (int I = 0; I < FView->ViewerCount(); ++I) {
+    TTBItemViewer* V = FView->Viewers(I);
+    if (V->IsAccessible() && !IsItemHidden(V->Item()) && !V->BoundsRect().IsEmpty()) Stops.push_back(V);
+  }
+  if (ChevronShown()) Stops.push_back(nullptr);
+  return Stops;
+}
+
+void TTBXToolbar::SetChevronSelected(bool Value) {
+  if (Value == FChevronSelected) return;
+  FChevronSelected = Value;
+  InvalidateRect(FChevronRect, false);
+}
+
+void TTBXToolbar::PointerSelect(TTBItemViewer* Viewer) {
+  SetChevronSelected(false);
+  FView->Select(Viewer);
+  FKeyboardHot = false;
+}
+
+void TTBXToolbar::SelectStop(TTBItemViewer* Stop, bool Chevron) {
+  SetChevronSelected(Chevron && ChevronShown());
+  FView->Select(Chevron ? nullptr : Stop);
+  FKeyboardHot = FChevronSelected || FView->Selected();
+}
+
+void TTBXToolbar::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key == 0 || FChain) return;
+  const bool Alt = Shift.Contains(TShiftStateFlag::ssAlt);
+  const std::vector<TTBItemViewer*> Stops = KeyStops();
+  TTBItemViewer* Sel = FChevronSelected ? nullptr : FView->Selected();
+  auto Current = FChevronSelected ? std::find(Stops.begin(), Stops.end(), nullptr)
+                                  : (Sel ? std::find(Stops.begin(), Stops.end(), Sel) : Stops.end());
+  if (Current == Stops.end()) Sel = nullptr;  // a hot item the keyboard cannot reach
+  // The hot item has the first say: an edit item opens its editor on Enter, a spin edit
+  // steps on Up and Down.
+  if (Sel && !Alt) {
+    uint16_t K = Key;
+    Sel->KeyDown(K, Shift);
+    if (K == 0) {
+      Key = 0;
+      return;
+    }
+  }
+  const int N = static_cast<int>(Stops.size());
+  const auto Go = [&](int I) {
+    if (N == 0) return;
+    TTBItemViewer* Stop = Stops[static_cast<size_t>((I % N + N) % N)];  // wrapping around
+    SelectStop(Stop, Stop == nullptr);
+  };
+  const int At = static_cast<int>(Current - Stops.begin());
+  const bool OnStop = Current != Stops.end();
+  switch (Key) {
+    case VK_LEFT:
+      Go(OnStop ? At - 1 : N - 1);
+      break;
+    case VK_RIGHT:
+      Go(OnStop ? At + 1 : 0);
+      break;
+    case VK_HOME:
+      Go(0);
+      break;
+    case VK_END:
+      Go(N - 1);
+      break;
+    case VK_DOWN:
+    case VK_F4:
+      if (FChevronSelected) OpenChevron(true);
+      else if (Sel && (Sel->Item()->ItemStyle() & tbisSubmenu)) DropDown(Sel, true);
+      else return;
+      break;
+    case VK_RETURN:
+    case VK_SPACE:
+      if (FChevronSelected) OpenChevron(true);
+      else if (Sel && OpensPopup(Sel->Item())) DropDown(Sel, true);
+      else if (Sel) Sel->Item()->Click();
+      else return;
+      break;
+    case VK_ESCAPE:
+      SelectStop(nullptr, false);
+      if (FFocusBefore && FFocusBefore->isVisible() && FFocusBefore->isEnabled()) FFocusBefore->setFocus(Qt::OtherFocusReason);
+      else clearFocus();
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+}
+
+void TTBXToolbar::DoEnter(bool Restored) {
+  TCustomControl::DoEnter(Restored);
+  const std::vector<TTBItemViewer*> Stops = KeyStops();
+  const bool OnStop = FChevronSelected || (FView->Selected() && std::find(Stops.begin(), Stops.end(), FView->Selected()) != Stops.end());
+  // Back from a popup, another window or an item's editor, the stop stays; reached with Tab,
+  // the first stop is hot.
+  if (OnStop) return;
+  SelectStop(nullptr, false);
+  if (!Restored && !Stops.empty()) SelectStop(Stops.front(), Stops.front() == nullptr);
+}
+
+void TTBXToolbar::DoExit(bool Temporary) {
+  TCustomControl::DoExit(Temporary);
+  // An item's editor taking the focus, or a popup opening, keeps the stop.
+  QWidget* Now = QApplication::focusWidget();
+  if (Temporary || (Now && isAncestorOf(Now))) return;
+  SelectStop(nullptr, false);
 }
 
 bool TTBXToolbar::event(QEvent* Event) {
@@ -293,28 +440,33 @@ bool TTBXToolbar::event(QEvent* Event) {
   return TCustomControl::event(Event);
 }
 
-void TTBXToolbar::OpenChevron() {
+void TTBXToolbar::OpenChevron(bool FromKeyboard) {
   if (FChevronRect.IsEmpty() || FChain) return;
   FChevronOpen = true;
   InvalidateRect(FChevronRect, false);
   const TPoint P = ClientToScreen({FChevronRect.Left, FChevronRect.Top});
-  RunPopup(FChevronItem, Bounds(P.X, P.Y, FChevronRect.Width(), FChevronRect.Height()));
+  RunPopup(FChevronItem, Bounds(P.X, P.Y, FChevronRect.Width(), FChevronRect.Height()), FromKeyboard);
 }
 
-void TTBXToolbar::DropDown(TTBItemViewer* Viewer) {
+void TTBXToolbar::DropDown(TTBItemViewer* Viewer, bool FromKeyboard) {
   if (!Viewer || FChain || FView->IndexOf(Viewer) < 0) return;
   FView->SetOpenViewer(Viewer);
-  RunPopup(Viewer->Item(), Viewer->ScreenRect());
+  RunPopup(Viewer->Item(), Viewer->ScreenRect(), FromKeyboard);
 }
 
-void TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener) {
+void TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKeyboard) {
   const std::shared_ptr<bool> Alive = FAlive;
-  TTBCustomItem* Clicked = RunPopupChain(Root, Opener, FChain, Alive);
+  TTBCustomItem* Clicked = RunPopupChain(Root, Opener, FChain, Alive, FromKeyboard);
   if (!*Alive) return;  // the toolbar went while its popup was open
   FView->SetOpenViewer(nullptr);
   FChevronOpen = false;
   FChevronHot = false;
-  FView->Select(nullptr);
+  // Opened from the keyboard, the opener stays the hot stop (if it still is a stop).
+  const std::vector<TTBItemViewer*> Stops = FromKeyboard ? KeyStops() : std::vector<TTBItemViewer*>{};
+  TTBItemViewer* Opened = Root == FChevronItem ? nullptr : FView->Find(Root);
+  const bool Keep = FromKeyboard && (Root == FChevronItem ? ChevronShown()
+                                                          : std::find(Stops.begin(), Stops.end(), Opened) != Stops.end());
+  SelectStop(Keep ? Opened : nullptr, Keep && Root == FChevronItem);
   Invalidate();
   // The chain's watch dropped the clicked item if it was destroyed meanwhile.
   if (Clicked) Clicked->Click();

@@ -8,6 +8,8 @@
 #include "Controls.h"
 #include "TBXPopup.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <unordered_set>
 
@@ -52,6 +54,13 @@ public:
 /// A row of items painted through the current theme, normally placed in a TTBXDock. Items are
 /// the root item's children (streamed as the toolbar's own); a press on a submenu item or on
 /// the arrow part of a combo item opens its popup below it, a click on any other item runs it.
+///
+/// The toolbar is reached with Tab (a press leaves the focus where it was, as tool buttons
+/// do). With the focus, Left and Right move the hot item (the chevron is the last stop), Home
+/// and End go to the first and last, Enter and Space click it (an edit item opens its editor,
+/// a submenu item or the chevron its popup), Down, F4 and Alt+Down open a drop-down with its
+/// first item selected, Up and Down step a spin edit or move a combo box's choice, and Escape
+/// gives the focus back to where it came from.
 class TTBXToolbar : public TCustomControl, public ITBViewHost, public ITBItemsHolder, public ITBXThemeListener {
   VESK_COMPONENT(TTBXToolbar, TCustomControl)
 public:
@@ -90,10 +99,14 @@ public:
   TTBChevronItem* ChevronItem() const { return FChevronItem; }
 
   /// Opens the chevron's popup of hidden items and returns when it closes; the clicked item
-  /// has been clicked then. Nothing happens when every item has room.
-  void OpenChevron();
-  /// Opens the popup of the item shown by Viewer below it and returns when it closes.
-  void DropDown(TTBItemViewer* Viewer);
+  /// has been clicked then. Nothing happens when every item has room. FromKeyboard selects
+  /// the popup's first item and leaves the chevron hot afterwards.
+  void OpenChevron(bool FromKeyboard = false);
+  /// Opens the popup of the item shown by Viewer below it and returns when it closes;
+  /// FromKeyboard as for OpenChevron.
+  void DropDown(TTBItemViewer* Viewer, bool FromKeyboard = false);
+  /// Whether the chevron is the keyboard's hot stop.
+  bool ChevronSelected() const { return FChevronSelected; }
   /// The open popup while OpenChevron or DropDown runs, else nullptr.
   TTBPopupChain* ActiveChain() const { return FChain; }
 
@@ -121,15 +134,28 @@ protected:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseLeave() override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void DoEnter(bool Restored) override;
+  void DoExit(bool Temporary) override;
   bool event(QEvent* Event) override;
 
 private:
   int Border() const;
   /// Places the measured items in the current width, hiding what has no room.
   void ArrangeItems();
+  /// An open chevron popup shows what has no room now (closing when nothing is left).
+  void RefreshChevronPopup();
   /// The natural size changed: the dock (if any) places its toolbars again.
   void SizeNeedsChanged();
-  void RunPopup(TTBCustomItem* Root, const TRect& Opener);
+  void RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKeyboard);
+  /// Keyboard stops in order: the shown items that can be selected; nullptr stands for the
+  /// chevron, the last stop while it shows.
+  std::vector<TTBItemViewer*> KeyStops() const;
+  /// Makes Stop (a viewer, or nullptr with Chevron for the chevron, or neither) the hot stop.
+  void SelectStop(TTBItemViewer* Stop, bool Chevron);
+  /// Makes Viewer (or none) the hot item as the pointer does.
+  void PointerSelect(TTBItemViewer* Viewer);
+  void SetChevronSelected(bool Value);
 
   TTBCustomItem* FItems = nullptr;
   TTBChevronItem* FChevronItem = nullptr;
@@ -138,8 +164,11 @@ private:
   TSize FNaturalSize;
   std::vector<TRect> FMeasured;  // each viewer's place in the row with room for all
   TRect FChevronRect;
-  bool FChevronHot = false;
+  bool FChevronHot = false;       // under the pointer
+  bool FChevronSelected = false;  // the keyboard's hot stop
+  bool FKeyboardHot = false;      // the hot item is the keyboard's, not the pointer's
   bool FChevronOpen = false;
+  QPointer<QWidget> FFocusBefore;  // where Escape gives the focus back
   int FDockRow = 0;
   int FDockPos = 0;
   bool FFullSize = false;

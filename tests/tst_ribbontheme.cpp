@@ -96,6 +96,7 @@ private slots:
 
   void menuItemBackCheckAndSubmenuArrow();
   void editBorderWithDropButton();
+  void editBorderWithSpinButton();
   void ribbonSeparatorLine();
   void itemImages();
   void resetThemeColors();
@@ -400,6 +401,54 @@ void TstRibbonTheme::editBorderWithDropButton() {
   // the arrow's box is centred in the button with its top one pixel down: (50, 8)
   for (int X = 50; X <= 54; ++X) QCOMPARE(Image.pixel(X, 8), qRgb(255, 0, 0));
   QCOMPARE(Image.pixel(52, 10), qRgb(255, 0, 0));
+}
+
+void TstRibbonTheme::editBorderWithSpinButton() {
+  TSlotScope Slots;
+  Slots.Set(clrEditBack, 0xFFFFFFFF);
+  Slots.Set(clrEditFrame, 0xFF0000FF);
+  Slots.Set(clrItemArrow, 0xFFFF0000);
+  Slots.Set(clrItemArrowDisabled, 0xFF00FF00);
+  const auto Paint = [](int Flags) {
+    TThemeEditState Edit;
+    Edit.RightButtonWidth = 14;
+    Edit.RightButton.Kind = ebkSpin;
+    Edit.RightButton.Flags = Flags;
+    return PaintOnCanvas(
+        [&](TCanvas* C) { Theme().DrawEditBorder(C, Rect(0, 0, 60, 20), ItemState(true, false, thNone, false), Edit); },
+        {60, 20});
+  };
+  // The button (46..59) inside the frame splits at y = 10: an arrow pointing up in the upper
+  // half (base at y = 6, tip at y = 4), one pointing down in the lower (base 12, tip 14).
+  const QImage Plain = Paint(0);
+  for (int X = 50; X <= 54; ++X) {
+    QCOMPARE(Plain.pixel(X, 6), qRgb(255, 0, 0));
+    QCOMPARE(Plain.pixel(X, 12), qRgb(255, 0, 0));
+  }
+  QCOMPARE(Plain.pixel(51, 5), qRgb(255, 0, 0));
+  QCOMPARE(Plain.pixel(52, 4), qRgb(255, 0, 0));
+  QVERIFY(Plain.pixel(51, 4) != qRgb(255, 0, 0));
+  QCOMPARE(Plain.pixel(51, 13), qRgb(255, 0, 0));
+  QCOMPARE(Plain.pixel(52, 14), qRgb(255, 0, 0));
+  QVERIFY(Plain.pixel(51, 14) != qRgb(255, 0, 0));
+  QCOMPARE(Plain.pixel(59, 10), qRgb(0, 0, 255));  // the frame stays
+  QCOMPARE(Paint(ebfDisabled).pixel(52, 12), qRgb(0, 255, 0));
+
+  // A hot or pressed half gets the button face, the other half stays the field's.
+  struct TCase {
+    const char* Name;
+    int Flags;
+    bool UpperFace, LowerFace;
+  };
+  const TCase Cases[] = {{"upper hot", ebfUpHot, true, false},
+                         {"lower pressed", ebfDownHot | ebfDownPressed, false, true},
+                         {"disabled shows no face", ebfDisabled | ebfUpHot | ebfDownPressed, false, false}};
+  for (const TCase& C : Cases) {
+    const QImage I = Paint(C.Flags);
+    QVERIFY2((I.pixel(48, 8) != qRgb(255, 255, 255)) == C.UpperFace, C.Name);
+    QVERIFY2((I.pixel(48, 16) != qRgb(255, 255, 255)) == C.LowerFace, C.Name);
+  }
+  QVERIFY(Paint(ebfUpHot).pixel(48, 8) != Paint(ebfUpHot | ebfUpPressed).pixel(48, 8));
 }
 
 void TstRibbonTheme::ribbonSeparatorLine() {

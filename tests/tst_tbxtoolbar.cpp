@@ -12,6 +12,7 @@
 #include "TBXToolbar.h"
 #include "TBXVeskRibbonTheme.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonColors.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -29,6 +30,25 @@ public:
     Canvas->FillRect(ARect);
   }
 };
+
+// The ribbon theme with loud small faces: blue while hot, red while pressed.
+class TLoudFaceTheme : public TTBXVeskRibbonTheme {
+public:
+  using TTBXVeskRibbonTheme::TTBXVeskRibbonTheme;
+  void DrawSmallFace(TCanvas* Canvas, const TRect& ARect, const TThemeItemState& State) override {
+    Canvas->Brush()->SetColor(State.Down ? 0x000000FF : 0x00FF0000);
+    Canvas->FillRect(ARect);
+  }
+};
+
+// How many pixels of Image inside Area have exactly the colour C.
+int CountColour(const QImage& Image, const QRect& Area, const QColor& C) {
+  int N = 0;
+  for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+    for (int X = Area.left(); X <= Area.right(); ++X)
+      if (Image.pixelColor(X, Y) == C) ++N;
+  return N;
+}
 
 template <class T>
 T* Make(TComponent* Owner, const char16_t* Name, TTBCustomItem* Parent) {
@@ -104,6 +124,7 @@ private slots:
   void initTestCase() {
     InitializeRibbonSuite();
     RegisterTBXTheme<TLoudTheme>(u"Loud");
+    RegisterTBXTheme<TLoudFaceTheme>(u"LoudFaces");
   }
   void init() { TBXSetTheme(u"VeskRibbon"); }
 
@@ -198,6 +219,74 @@ private slots:
     for (TTBXItem* I : Items) QVERIFY(!T->View()->Find(I)->BoundsRect().IsEmpty());
   }
 
+  void openChevronPopupFollowsToolbarWidth() {
+    TDockFixture F(600);
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    QList<TTBCustomItem*> Items;  // Item0, Item1, Item2, Sub, Item3, Item4, Item5
+    for (int I = 0; I < 6; ++I) {
+      if (I == 3) {
+        auto* Sub = Make<TTBXSubmenuItem>(F.Form, u"Sub", T->Items());
+        Sub->SetCaption(u"More");
+        Make<TTBXItem>(F.Form, u"Inner", Sub)->SetCaption(u"Inner");
+        Items << Sub;
+      }
+      Items << F.AddItem(T, (u"Item" + IntToStr(I)).c_str(), (u"Command " + IntToStr(I)).c_str());
+    }
+    TTBCustomItem* Sub = Items[3];
+    QVERIFY(F.Show());
+    QVERIFY(!T->ChevronShown());
+    const int Natural = T->NaturalSize().cx;
+    // The width that leaves room for the first N items and the chevron.
+    const auto RoomFor = [&](int N) {
+      return T->View()->Find(Items[N - 1])->BoundsRect().Right + TTBXToolbar::ChevronWidth + 4;
+    };
+    const int Room1 = RoomFor(1), Room2 = RoomFor(2), Room3 = RoomFor(3), Room4 = RoomFor(4);
+    const auto Shown = [](TTBXPopupWindow* W) {
+      QStringList Names;
+      for (int I = 0; I < W->View()->ViewerCount(); ++I)
+        Names << QString::fromStdU16String(W->View()->Viewers(I)->Item()->Name());
+      return Names;
+    };
+    const auto Hidden = [&] {
+      QStringList Names;
+      for (TTBCustomItem* Item : Items)
+        if (T->IsItemHidden(Item)) Names << QString::fromStdU16String(Item->Name());
+      return Names;
+    };
+    F.Dock->SetWidth(Room2);
+    bool ClosedWhenAllFit = false;
+    InPopup(T, [&] { QTest::mouseClick(T, Qt::LeftButton, {}, Centre(T->ChevronRect())); },
+            [&](TTBPopupChain* Chain) {
+              TTBXPopupWindow* W = Chain->Windows(0);
+              QCOMPARE(Shown(W), (QStringList{"Item2", "Sub", "Item3", "Item4", "Item5"}));
+              // Wider: the item that now has room leaves the popup, which shrinks and stays
+              // below the chevron.
+              const int TallBefore = W->height();
+              F.Dock->SetWidth(Room3);
+              QCOMPARE(Shown(W), (QStringList{"Sub", "Item3", "Item4", "Item5"}));
+              QVERIFY(W->height() < TallBefore);
+              QCOMPARE(W->geometry().top(), T->mapToGlobal(QPoint(0, T->ChevronRect().Bottom)).y());
+              QVERIFY(W->isVisible());
+              // An open submenu of an item that gets room closes with it.
+              Chain->OpenSubmenu(W, W->View()->Find(Sub), true);
+              QCOMPARE(Chain->WindowCount(), 2);
+              F.Dock->SetWidth(Room4);
+              QCOMPARE(Shown(W), (QStringList{"Item3", "Item4", "Item5"}));
+              QCOMPARE(Chain->WindowCount(), 1);
+              // Narrower: the items that lost their room join it, in order.
+              F.Dock->SetWidth(Room1);
+              QCOMPARE(Shown(W), Hidden());
+              QCOMPARE(Shown(W), (QStringList{"Item1", "Item2", "Sub", "Item3", "Item4", "Item5"}));
+              // Room for everything: nothing is left to show, the popup closes.
+              F.Dock->SetWidth(Natural + 20);
+              QVERIFY(!T->ChevronShown());
+              ClosedWhenAllFit = !Chain->IsOpen();
+            });
+    QVERIFY(ClosedWhenAllFit);
+    QCOMPARE(T->ActiveChain(), nullptr);
+    QVERIFY(F.Clicks.isEmpty());
+  }
+
   void clicksAndDropDownsOnToolbar() {
     TDockFixture F;
     TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
@@ -238,6 +327,229 @@ private slots:
     QEvent Leave(QEvent::Leave);
     QCoreApplication::sendEvent(T, &Leave);
     QCOMPARE(T->View()->Selected(), nullptr);
+  }
+
+  void toolbarFromTheKeyboard() {
+    TDockFixture F(600);
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    TTBXItem* One = F.AddItem(T, u"One", u"One");
+    auto* Off = F.AddItem(T, u"Off", u"Disabled");
+    Off->SetEnabled(false);
+    auto* Sub = Make<TTBXSubmenuItem>(F.Form, u"Sub", T->Items());
+    Sub->SetCaption(u"Submenu");
+    // A separator, then the first item the keyboard can select.
+    Make<TTBXSeparatorItem>(F.Form, u"Sep", Sub);
+    auto* First = Make<TTBXItem>(F.Form, u"Inside", Sub);
+    First->SetCaption(u"Inside");
+    First->OnClick = [&](TObject*) { F.Clicks << "Inside"; };
+    TTBXItem* Two = F.AddItem(T, u"Two", u"Two");
+    QLineEdit Doc(&F.Host);
+    Doc.setGeometry(0, 150, 100, 20);
+    QVERIFY(F.Show());
+    Doc.setFocus();
+    QTRY_VERIFY(Doc.hasFocus());
+    const auto Hot = [&] { return T->View()->Selected() ? T->View()->Selected()->Item() : nullptr; };
+
+    // Tab reaches the toolbar with its first item hot; a press on it would not have.
+    QTest::keyClick(&Doc, Qt::Key_Tab);
+    QTRY_VERIFY(T->hasFocus());
+    QCOMPARE(Hot(), One);
+    // Left and Right skip the disabled item and wrap around; Home and End go to the ends.
+    struct TMove {
+      Qt::Key Key;
+      TTBCustomItem* Expected;
+    };
+    const TMove Moves[] = {{Qt::Key_Right, Sub}, {Qt::Key_Right, Two}, {Qt::Key_Right, One}, {Qt::Key_Left, Two},
+                           {Qt::Key_Home, One},  {Qt::Key_End, Two},   {Qt::Key_Left, Sub}};
+    for (const TMove& M : Moves) {
+      QTest::keyClick(T, M.Key);
+      QCOMPARE(Hot(), M.Expected);
+    }
+    // Enter and Space click the hot item.
+    QTest::keyClick(T, Qt::Key_Home);
+    QTest::keyClick(T, Qt::Key_Return);
+    QTest::keyClick(T, Qt::Key_Space);
+    QCOMPARE(F.Clicks, (QStringList{"One", "One"}));
+
+    // Down, F4, Alt+Down and Enter open a submenu with its first selectable item selected;
+    // Escape closes it and the item stays hot; Enter in the popup clicks.
+    const Qt::Key Openers[] = {Qt::Key_Down, Qt::Key_F4, Qt::Key_Down, Qt::Key_Return};
+    for (int I = 0; I < 4; ++I) {
+      const Qt::KeyboardModifiers Mods = I == 2 ? Qt::AltModifier : Qt::NoModifier;
+      QTest::keyClick(T, Qt::Key_Home);
+      QTest::keyClick(T, Qt::Key_Right);
+      TTBCustomItem* SelectedInPopup = nullptr;
+      InPopup(T, [&] { QTest::keyClick(T, Openers[I], Mods); },
+              [&](TTBPopupChain* Chain) {
+                TTBXPopupWindow* W = Chain->Windows(0);
+                SelectedInPopup = W->View()->Selected() ? W->View()->Selected()->Item() : nullptr;
+                QTest::keyClick(W, I == 3 ? Qt::Key_Return : Qt::Key_Escape);
+              });
+      QVERIFY2(SelectedInPopup == First, QTest::toString(Openers[I]));
+      QCOMPARE(T->ActiveChain(), nullptr);
+      QTRY_VERIFY(T->hasFocus());
+      QCOMPARE(Hot(), Sub);
+    }
+    QCOMPARE(F.Clicks, (QStringList{"One", "One", "Inside"}));
+
+    // Escape gives the focus back to where it came from; nothing stays hot.
+    QTest::keyClick(T, Qt::Key_Escape);
+    QTRY_VERIFY(Doc.hasFocus());
+    QCOMPARE(Hot(), nullptr);
+    // Focus leaving by Tab takes the hot look away too.
+    QTest::keyClick(&Doc, Qt::Key_Tab);
+    QTRY_VERIFY(T->hasFocus());
+    QTest::keyClick(T, Qt::Key_End);
+    QCOMPARE(Hot(), Two);
+    QTest::keyClick(T, Qt::Key_Tab);
+    QTRY_VERIFY(Doc.hasFocus());
+    QCOMPARE(Hot(), nullptr);
+
+    // The chevron is the last stop while it shows; Enter opens its popup with the first
+    // hidden item selected, and Enter there clicks it.
+    F.Dock->SetWidth(T->View()->Find(Sub)->BoundsRect().Right + TTBXToolbar::ChevronWidth + 4);
+    QVERIFY(T->ChevronShown());
+    QVERIFY(T->IsItemHidden(Two));
+    QTest::keyClick(&Doc, Qt::Key_Tab);
+    QTRY_VERIFY(T->hasFocus());
+    QTest::keyClick(T, Qt::Key_Left);
+    QVERIFY(T->ChevronSelected());
+    QCOMPARE(Hot(), nullptr);
+    QTest::keyClick(T, Qt::Key_Right);
+    QVERIFY(!T->ChevronSelected());
+    QCOMPARE(Hot(), One);
+    QTest::keyClick(T, Qt::Key_End);
+    QVERIFY(T->ChevronSelected());
+    TTBCustomItem* SelectedInChevron = nullptr;
+    InPopup(T, [&] { QTest::keyClick(T, Qt::Key_Return); },
+            [&](TTBPopupChain* Chain) {
+              TTBXPopupWindow* W = Chain->Windows(0);
+              SelectedInChevron = W->View()->Selected() ? W->View()->Selected()->Item() : nullptr;
+              QTest::keyClick(W, Qt::Key_Return);
+            });
+    QCOMPARE(SelectedInChevron, Two);
+    QCOMPARE(F.Clicks.last(), QString("Two"));
+    QVERIFY(T->ChevronSelected());
+    // Room for everything again: the chevron is no stop any more.
+    F.Dock->SetWidth(600);
+    QVERIFY(!T->ChevronSelected());
+  }
+
+  void toolbarEditItemsFromTheKeyboard() {
+    TDockFixture F(600);
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    auto* Edit = Make<TTBXEditItem>(F.Form, u"Edit", T->Items());
+    auto* Spin = Make<TTBXSpinEditItem>(F.Form, u"Spin", T->Items());
+    Spin->SetValue(5);
+    auto* Combo = Make<TTBXComboBoxItem>(F.Form, u"Combo", T->Items());
+    for (const char16_t* S : {u"Arial", u"Tahoma", u"Verdana"}) Combo->Strings()->Add(S);
+    int ComboClicks = 0;
+    Combo->OnItemClick = [&](TObject*) { ++ComboClicks; };
+    QLineEdit Doc(&F.Host);
+    Doc.setGeometry(0, 150, 100, 20);
+    QVERIFY(F.Show());
+    Doc.setFocus();
+    QTest::keyClick(&Doc, Qt::Key_Tab);
+    QTRY_VERIFY(T->hasFocus());
+    auto* EditViewer = static_cast<TTBXEditItemViewer*>(T->View()->Find(Edit));
+    QCOMPARE(T->View()->Selected(), EditViewer);
+
+    // Enter opens the editor, which takes the typing; Enter takes the text and the focus comes
+    // back to the toolbar with the item still hot.
+    QTest::keyClick(T, Qt::Key_Return);
+    QVERIFY(EditViewer->Editing());
+    QTRY_VERIFY(EditViewer->Editor()->hasFocus());
+    QTest::keyClicks(EditViewer->Editor(), "typed");
+    QTest::keyClick(EditViewer->Editor(), Qt::Key_Return);
+    QCOMPARE(QString::fromStdU16String(Edit->Text()), QString("typed"));
+    QTRY_VERIFY(T->hasFocus());
+    QCOMPARE(T->View()->Selected(), EditViewer);
+    // Escape in the editor keeps the old text and also comes back.
+    QTest::keyClick(T, Qt::Key_Space);
+    QTRY_VERIFY(EditViewer->Editor() && EditViewer->Editor()->hasFocus());
+    QTest::keyClicks(EditViewer->Editor(), "lost");
+    QTest::keyClick(EditViewer->Editor(), Qt::Key_Escape);
+    QCOMPARE(QString::fromStdU16String(Edit->Text()), QString("typed"));
+    QTRY_VERIFY(T->hasFocus());
+
+    // Up and Down step the hot spin edit and move the hot combo box's choice.
+    QTest::keyClick(T, Qt::Key_Right);
+    QTest::keyClick(T, Qt::Key_Up);
+    QTest::keyClick(T, Qt::Key_Up);
+    QTest::keyClick(T, Qt::Key_Down);
+    QCOMPARE(Spin->Value(), 6);
+    QTest::keyClick(T, Qt::Key_Right);
+    QTest::keyClick(T, Qt::Key_Down);
+    QTest::keyClick(T, Qt::Key_Down);
+    QCOMPARE(Combo->ItemIndex(), 1);
+    QCOMPARE(QString::fromStdU16String(Combo->Text()), QString("Tahoma"));
+    QCOMPARE(ComboClicks, 2);
+    // F4 opens the combo box's list with the list selected; Escape closes it.
+    bool ListSelected = false;
+    InPopup(T, [&] { QTest::keyClick(T, Qt::Key_F4); },
+            [&](TTBPopupChain* Chain) {
+              TTBXPopupWindow* W = Chain->Windows(0);
+              ListSelected = W->View()->Selected() && W->View()->Selected()->Item() == Combo->List();
+              QTest::keyClick(W, Qt::Key_Escape);
+            });
+    QVERIFY(ListSelected);
+    QCOMPARE(T->View()->Selected(), T->View()->Find(Combo));
+  }
+
+  void upDownInAnEditorInTheChevronPopup() {
+    TDockFixture F(600);
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    TTBXItem* Lead = F.AddItem(T, u"Lead", u"Lead");
+    auto* Spin = Make<TTBXSpinEditItem>(F.Form, u"Spin", T->Items());
+    Spin->SetValue(5);
+    auto* Edit = Make<TTBXEditItem>(F.Form, u"Edit", T->Items());
+    Edit->SetText(u"Text");
+    auto* Combo = Make<TTBXComboBoxItem>(F.Form, u"Combo", T->Items());
+    for (const char16_t* S : {u"Arial", u"Tahoma", u"Verdana"}) Combo->Strings()->Add(S);
+    QVERIFY(F.Show());
+    F.Dock->SetWidth(T->View()->Find(Lead)->BoundsRect().Right + TTBXToolbar::ChevronWidth + 4);
+    QVERIFY(T->IsItemHidden(Spin) && T->IsItemHidden(Edit) && T->IsItemHidden(Combo));
+
+    // Down, Down, Up typed into the open editor: each reaches the item, never the menu.
+    struct TCase {
+      const char* Name;
+      TTBXEditItem* Item;
+      std::function<QString()> Value;
+      QStringList Expected;  // after each key
+    };
+    const TCase Cases[] = {
+        {"spin edit steps", Spin, [&] { return QString::number(Spin->Value()); }, {"4", "3", "4"}},
+        {"combo box moves its choice", Combo, [&] { return QString::number(Combo->ItemIndex()); }, {"0", "1", "0"}},
+        {"plain edit keeps them", Edit, [&] { return QString::fromStdU16String(Edit->Text()); }, {"Text", "Text", "Text"}},
+    };
+    InPopup(T, [&] { QTest::mouseClick(T, Qt::LeftButton, {}, Centre(T->ChevronRect())); },
+            [&](TTBPopupChain* Chain) {
+              TTBXPopupWindow* W = Chain->Windows(0);
+              for (const TCase& C : Cases) {
+                auto* V = static_cast<TTBXEditItemViewer*>(W->View()->Find(C.Item));
+                QVERIFY2(V, C.Name);
+                W->View()->Select(V);
+                QTest::keyClick(W, Qt::Key_Return);
+                QVERIFY2(V->Editing(), C.Name);
+                QTRY_VERIFY2(V->Editor()->hasFocus(), C.Name);
+                const Qt::Key Keys[] = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up};
+                for (int K = 0; K < 3; ++K) {
+                  QTest::keyClick(V->Editor(), Keys[K]);
+                  QCOMPARE(C.Value(), C.Expected[K]);
+                  QVERIFY2(W->View()->Selected() == V, C.Name);
+                  QVERIFY2(V->Editing(), C.Name);
+                }
+                // Escape ends the edit, not the menu.
+                QTest::keyClick(V->Editor(), Qt::Key_Escape);
+                QVERIFY2(!V->Editing(), C.Name);
+                QVERIFY2(Chain->IsOpen(), C.Name);
+              }
+              // Outside an editor, Up and Down move the menu's selection again.
+              W->View()->Select(W->View()->Find(Spin));
+              QTest::keyClick(W, Qt::Key_Down);
+              QCOMPARE(W->View()->Selected(), W->View()->Find(Edit));
+            });
+    QCOMPARE(Spin->Value(), 4);
   }
 
   void editItemTakesInput() {
@@ -356,6 +668,98 @@ private slots:
     QCOMPARE(V->Editor()->text(), QString("x 9pt"));
     QTest::keyClick(V->Editor(), Qt::Key_Escape);
     QCOMPARE(Spin->Value(), 9);
+  }
+
+  void spinButtonShowsItsHalves() {
+    TDockFixture F;
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    auto* Spin = Make<TTBXSpinEditItem>(F.Form, u"Spin", T->Items());
+    Spin->SetValue(3);
+    QVERIFY(F.Show());
+    auto* V = static_cast<TTBXEditItemViewer*>(T->View()->Find(Spin));
+    const TRect Field = V->FieldRect().Offset(V->BoundsRect().Left, V->BoundsRect().Top);
+    const int Mid = (Field.Top + Field.Bottom) / 2;
+    const QRect Upper(Field.Right - Spin->ButtonWidth(), Field.Top + 1, Spin->ButtonWidth() - 1, Mid - Field.Top - 1);
+    const QRect Lower(Upper.left(), Mid, Upper.width(), Field.Bottom - 1 - Mid);
+    const QPoint UpperPoint = Upper.center();
+    const QPoint LowerPoint = Lower.center();
+
+    // Each half carries its arrow in the arrow colour, the disabled arrow colour while
+    // disabled (loud colours for the test).
+    struct TArrowColours {
+      uint32_t Saved[2] = {clrItemArrow, clrItemArrowDisabled};
+      TArrowColours() {
+        clrItemArrow = 0xFF00C000;
+        clrItemArrowDisabled = 0xFFC000C0;
+      }
+      ~TArrowColours() {
+        clrItemArrow = Saved[0];
+        clrItemArrowDisabled = Saved[1];
+      }
+    } Loud;
+    const QColor Arrow(0, 0xC0, 0);
+    const QColor Grey(0xC0, 0, 0xC0);
+    QImage Shot = T->grab().toImage();
+    QVERIFY(CountColour(Shot, Upper, Arrow) >= 5);
+    QVERIFY(CountColour(Shot, Lower, Arrow) >= 5);
+    Spin->SetEnabled(false);
+    Shot = T->grab().toImage();
+    QCOMPARE(CountColour(Shot, Upper.united(Lower), Arrow), 0);
+    QVERIFY(CountColour(Shot, Upper, Grey) >= 5);
+    QVERIFY(CountColour(Shot, Lower, Grey) >= 5);
+    Spin->SetEnabled(true);
+
+    // Hot and pressed per half, through the theme's small face.
+    TBXSetTheme(u"LoudFaces");
+    const QColor Blue(0, 0, 255), Red(255, 0, 0);
+    struct TProbe {
+      int Upper, Lower;  // 0 plain, 1 hot, 2 pressed
+    };
+    const auto Look = [&](const QRect& Half) {
+      const QImage I = T->grab().toImage();
+      return CountColour(I, Half, Red) > 4 ? 2 : (CountColour(I, Half, Blue) > 4 ? 1 : 0);
+    };
+    const auto Check = [&](const char* Step, TProbe Expected) {
+      QVERIFY2(Look(Upper) == Expected.Upper, Step);
+      QVERIFY2(Look(Lower) == Expected.Lower, Step);
+    };
+    Check("nothing under the pointer", {0, 0});
+    QTest::mouseMove(T, UpperPoint);
+    QTRY_COMPARE(V->HotButtonPart(), int(TTBXEditItemViewer::sbpUpper));
+    Check("pointer over the upper half", {1, 0});
+    QTest::mouseMove(T, LowerPoint);
+    QTRY_COMPARE(V->HotButtonPart(), int(TTBXEditItemViewer::sbpLower));
+    Check("pointer over the lower half", {0, 1});
+    QTest::mousePress(T, Qt::LeftButton, {}, LowerPoint);
+    Check("lower half held down", {0, 2});
+    QCOMPARE(Spin->Value(), 2);
+    QTest::mouseRelease(T, Qt::LeftButton, {}, LowerPoint);
+    Check("lower half released", {0, 1});
+    QTest::mousePress(T, Qt::LeftButton, {}, UpperPoint);
+    Check("upper half held down", {2, 0});
+    QCOMPARE(Spin->Value(), 3);
+    QTest::mouseRelease(T, Qt::LeftButton, {}, UpperPoint);
+    // A release off the button takes the pressed look away and steps nothing more.
+    QTest::mousePress(T, Qt::LeftButton, {}, UpperPoint);
+    QTest::mouseMove(T, QPoint(Field.Left + 4, Mid));
+    QTest::mouseRelease(T, Qt::LeftButton, {}, QPoint(Field.Left + 4, Mid));
+    Check("released on the field", {0, 0});
+    QCOMPARE(Spin->Value(), 4);
+    QVERIFY(!V->Editing());
+    // Disabled: no face under the pointer, no step on a press.
+    Spin->SetEnabled(false);
+    QTest::mouseMove(T, UpperPoint);
+    QTest::mouseClick(T, Qt::LeftButton, {}, UpperPoint);
+    Check("disabled", {0, 0});
+    QCOMPARE(Spin->Value(), 4);
+    // Leaving the toolbar clears the hot half.
+    Spin->SetEnabled(true);
+    QTest::mouseMove(T, LowerPoint);
+    QTest::mouseMove(T, UpperPoint);
+    QTRY_COMPARE(V->HotButtonPart(), int(TTBXEditItemViewer::sbpUpper));
+    QEvent Leave(QEvent::Leave);
+    QCoreApplication::sendEvent(T, &Leave);
+    Check("pointer gone", {0, 0});
   }
 
   void comboBoxChoosesFromItsList() {
