@@ -14,6 +14,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -27,6 +29,10 @@ enum {
   CaptionGap = 4,         // between the caption and the field
   MaxIntDigits = 12,
 };
+
+// A held spin half steps again after the platform's spin-box delay, then at its rate (ms).
+int RepeatDelay() { return std::max(1, QApplication::style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold)); }
+int RepeatInterval() { return std::max(1, QApplication::style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate)); }
 
 int FrameWidth() { return ThemeMetric(tmeEditFrameWidth, 1); }
 int MarginHorz() { return ThemeMetric(tmeEditTextMarginHorz, 2); }
@@ -134,6 +140,11 @@ TTBItemViewerClass TTBXEditItem::GetItemViewerClass(TTBView*) const { return Vie
 TTBXEditItemViewer::TTBXEditItemViewer(TTBView* AView, TTBCustomItem* AItem) : TTBItemViewer(AView, AItem) {}
 
 TTBXEditItemViewer::~TTBXEditItemViewer() {
+  // The viewer may go from inside the timer's own step (a handler freeing the item).
+  if (FRepeat) {
+    FRepeat->stop();
+    FRepeat.release()->deleteLater();
+  }
   if (QLineEdit* E = FEditor.data()) {
     // The editor may be the widget whose event runs now.
     for (QObject* C : E->children())
@@ -235,10 +246,24 @@ int TTBXEditItemViewer::SideButtonPart(int X, int Y) const {
 }
 
 void TTBXEditItemViewer::SetButtonParts(int Hot, int Pressed) {
+  if (Pressed == sbpNone && FRepeat) FRepeat->stop();
   if (Hot == FHotPart && Pressed == FPressedPart) return;
   FHotPart = Hot;
   FPressedPart = Pressed;
   InvalidateRect(SideButtonRect());
+}
+
+void TTBXEditItemViewer::RepeatStep() {
+  // The press ended without a release reaching the viewer (the view let go of it).
+  if (FPressedPart == sbpNone || View()->Pushed() != this || !EditItem()->Enabled()) {
+    SetButtonParts(FHotPart, sbpNone);
+    return;
+  }
+  FRepeat->setInterval(RepeatInterval());
+  // Moved off the half it pressed, the button waits for the pointer to come back.
+  if (FHotPart != FPressedPart) return;
+  const TRect F = FieldRect();
+  EditItem()->ButtonPressed(FPressedPart == sbpUpper ? 0 : F.Height() - 1, F.Height());
 }
 
 void TTBXEditItemViewer::Leaving() {
@@ -255,6 +280,15 @@ void TTBXEditItemViewer::MouseDown(TShiftState, int X, int Y, bool& Handled) {
     // The view holds the viewer down until the release, so that the part shows pressed.
     Handled = false;
     SetButtonParts(SideButtonPart(X, Y), SideButtonPart(X, Y));
+    if (EditItem()->ButtonKind() == ebkSpin) {
+      // Held down, a spin half steps on and on, as spin boxes do.
+      if (!FRepeat) {
+        FRepeat = std::make_unique<QTimer>();
+        QObject::connect(FRepeat.get(), &QTimer::timeout, [this] { GuardEvent(nullptr, [this] { RepeatStep(); }); });
+      }
+      FRepeat->start(RepeatDelay());
+    }
+    // Last: the item's handlers may free the item, and this viewer with it.
     EditItem()->ButtonPressed(Y - FieldRect().Top, FieldRect().Height());
     return;
   }

@@ -14,6 +14,10 @@
 
 #include <QLineEdit>
 
+#include <memory>
+
+class QTimer;
+
 namespace vesk {
 
 class TTBXStringList;
@@ -119,6 +123,9 @@ private:
   /// The side button's area, relative to the viewer.
   TRect SideButtonRect() const;
   void SetButtonParts(int Hot, int Pressed);
+  /// Steps again while a spin half is held down under the pointer.
+  void RepeatStep();
+  std::unique_ptr<QTimer> FRepeat;
   int FCaptionWidth = 0;  // measured by CalcSize
   int FHotPart = sbpNone;
   int FPressedPart = sbpNone;

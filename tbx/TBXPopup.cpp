@@ -483,7 +483,8 @@ void TTBPopupChain::PointerPressed(TPoint Screen) {
   }
   bool Handled = false;
   V->MouseDown({}, X, Y, Handled);
-  if (!Handled) W->View()->SetPushed(V);
+  // The press may have run handlers that freed the item and its viewer.
+  if (!Handled && W->View()->IndexOf(V) >= 0) W->View()->SetPushed(V);
 }
 
 void TTBPopupChain::PointerReleased(TPoint Screen) {

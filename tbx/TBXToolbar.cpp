@@ -265,7 +265,8 @@ void TTBXToolbar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
   }
   bool Handled = false;
   V->MouseDown(Shift, X - R.Left, Y - R.Top, Handled);
-  if (!Handled) FView->SetPushed(V);
+  // The press may have run handlers that freed the item and its viewer.
+  if (!Handled && FView->IndexOf(V) >= 0) FView->SetPushed(V);
 }
 
 void TTBXToolbar::MouseMove(TShiftState Shift, int X, int Y) {
@@ -312,12 +313,15 @@ void TTBXToolbar::MouseLeave() {
 // Keyboard
 // ---------------------------------------------------------------------------
 
+bool TTBXToolbar::IsKeyStop(const TTBItemViewer* Viewer) const {
+  return Viewer && FView->IndexOf(Viewer) >= 0 && Viewer->IsAccessible() && !IsItemHidden(Viewer->Item()) &&
+         !Viewer->BoundsRect().IsEmpty();
+}
+
 std::vector<TTBItemViewer*> TTBXToolbar::KeyStops() const {
   std::vector<TTBItemViewer*> Stops;
-  for (int I = 0; I < FView->ViewerCount(); ++I) {
-    TTBItemViewer* V = FView->Viewers(I);
-    if (V->IsAccessible() && !IsItemHidden(V->Item()) && !V->BoundsRect().IsEmpty()) Stops.push_back(V);
-  }
+  for (int I = 0; I < FView->ViewerCount(); ++I)
+    if (IsKeyStop(FView->Viewers(I))) Stops.push_back(FView->Viewers(I));
   if (ChevronShown()) Stops.push_back(nullptr);
   return Stops;
 }
@@ -345,10 +349,8 @@ void TTBXToolbar::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (Key == 0 || FChain) return;
   const bool Alt = Shift.Contains(TShiftStateFlag::ssAlt);
   const std::vector<TTBItemViewer*> Stops = KeyStops();
-  TTBItemViewer* Sel = FChevronSelected ? nullptr : FView->Selected();
-  auto Current = FChevronSelected ? std::find(Stops.begin(), Stops.end(), nullptr)
-                                  : (Sel ? std::find(Stops.begin(), Stops.end(), Sel) : Stops.end());
-  if (Current == Stops.end()) Sel = nullptr;  // a hot item the keyboard cannot reach
+  TTBItemViewer* Sel = FChevronSelected || !IsKeyStop(FView->Selected()) ? nullptr : FView->Selected();
+  const auto Current = FChevronSelected || Sel ? std::find(Stops.begin(), Stops.end(), Sel) : Stops.end();
   // The hot item has the first say: an edit item opens its editor on Enter, a spin edit
   // steps on Up and Down.
   if (Sel && !Alt) {
@@ -395,7 +397,8 @@ void TTBXToolbar::KeyDown(uint16_t& Key, TShiftState Shift) {
       break;
     case VK_ESCAPE:
       SelectStop(nullptr, false);
-      if (FFocusBefore && FFocusBefore->isVisible() && FFocusBefore->isEnabled()) FFocusBefore->setFocus(Qt::OtherFocusReason);
+      if (FFocusBefore && FFocusBefore->isVisible() && FFocusBefore->isEnabled())
+        FFocusBefore->setFocus(Qt::OtherFocusReason);
       else clearFocus();
       break;
     default:
@@ -406,13 +409,12 @@ void TTBXToolbar::KeyDown(uint16_t& Key, TShiftState Shift) {
 
 void TTBXToolbar::DoEnter(bool Restored) {
   TCustomControl::DoEnter(Restored);
-  const std::vector<TTBItemViewer*> Stops = KeyStops();
-  const bool OnStop = FChevronSelected || (FView->Selected() && std::find(Stops.begin(), Stops.end(), FView->Selected()) != Stops.end());
   // Back from a popup, another window or an item's editor, the stop stays; reached with Tab,
   // the first stop is hot.
-  if (OnStop) return;
-  SelectStop(nullptr, false);
+  if (FChevronSelected || IsKeyStop(FView->Selected())) return;
+  const std::vector<TTBItemViewer*> Stops = KeyStops();
   if (!Restored && !Stops.empty()) SelectStop(Stops.front(), Stops.front() == nullptr);
+  else SelectStop(nullptr, false);
 }
 
 void TTBXToolbar::DoExit(bool Temporary) {
@@ -462,11 +464,10 @@ void TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKe
   FChevronOpen = false;
   FChevronHot = false;
   // Opened from the keyboard, the opener stays the hot stop (if it still is a stop).
-  const std::vector<TTBItemViewer*> Stops = FromKeyboard ? KeyStops() : std::vector<TTBItemViewer*>{};
-  TTBItemViewer* Opened = Root == FChevronItem ? nullptr : FView->Find(Root);
-  const bool Keep = FromKeyboard && (Root == FChevronItem ? ChevronShown()
-                                                          : std::find(Stops.begin(), Stops.end(), Opened) != Stops.end());
-  SelectStop(Keep ? Opened : nullptr, Keep && Root == FChevronItem);
+  const bool Chevron = Root == FChevronItem;
+  TTBItemViewer* From = Chevron ? nullptr : FView->Find(Root);
+  if (FromKeyboard && (Chevron ? ChevronShown() : IsKeyStop(From))) SelectStop(From, Chevron);
+  else SelectStop(nullptr, false);
   Invalidate();
   // The chain's watch dropped the clicked item if it was destroyed meanwhile.
   if (Clicked) Clicked->Click();

@@ -151,6 +151,7 @@ private:
   /// Keyboard stops in order: the shown items that can be selected; nullptr stands for the
   /// chevron, the last stop while it shows.
   std::vector<TTBItemViewer*> KeyStops() const;
+  bool IsKeyStop(const TTBItemViewer* Viewer) const;
   /// Makes Stop (a viewer, or nullptr with Chevron for the chevron, or neither) the hot stop.
   void SelectStop(TTBItemViewer* Stop, bool Chevron);
   /// Makes Viewer (or none) the hot item as the pointer does.

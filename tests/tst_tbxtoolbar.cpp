@@ -15,6 +15,8 @@
 #include "VeskRibbonColors.h"
 
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QtTest>
 
 using namespace vesk;
@@ -39,6 +41,25 @@ public:
     Canvas->Brush()->SetColor(State.Down ? 0x000000FF : 0x00FF0000);
     Canvas->FillRect(ARect);
   }
+};
+
+// While it lives, spin buttons held down repeat after Threshold ms, then every Rate ms.
+class TSpinTiming {
+public:
+  TSpinTiming(int Threshold, int Rate) { QApplication::setStyle(new TStyle(FOld, Threshold, Rate)); }
+  ~TSpinTiming() { QApplication::setStyle(FOld); }
+
+private:
+  struct TStyle : QProxyStyle {
+    TStyle(const QString& Base, int T, int R) : QProxyStyle(QStyleFactory::create(Base)), Threshold(T), Rate(R) {}
+    int styleHint(StyleHint Hint, const QStyleOption* O, const QWidget* W, QStyleHintReturn* Ret) const override {
+      if (Hint == SH_SpinBox_ClickAutoRepeatThreshold) return Threshold;
+      if (Hint == SH_SpinBox_ClickAutoRepeatRate) return Rate;
+      return QProxyStyle::styleHint(Hint, O, W, Ret);
+    }
+    int Threshold, Rate;
+  };
+  QString FOld = QApplication::style()->name();
 };
 
 // How many pixels of Image inside Area have exactly the colour C.
@@ -675,6 +696,7 @@ private slots:
     TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
     auto* Spin = Make<TTBXSpinEditItem>(F.Form, u"Spin", T->Items());
     Spin->SetValue(3);
+    const TSpinTiming NoRepeat(3600000, 3600000);  // one step per press here
     QVERIFY(F.Show());
     auto* V = static_cast<TTBXEditItemViewer*>(T->View()->Find(Spin));
     const TRect Field = V->FieldRect().Offset(V->BoundsRect().Left, V->BoundsRect().Top);
@@ -760,6 +782,44 @@ private slots:
     QEvent Leave(QEvent::Leave);
     QCoreApplication::sendEvent(T, &Leave);
     Check("pointer gone", {0, 0});
+  }
+
+  void heldSpinHalfStepsOn() {
+    const TSpinTiming Quick(20, 5);
+    TDockFixture F;
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    TTBXSpinEditItem* Spin = Make<TTBXSpinEditItem>(F.Form, u"Spin", T->Items());
+    QVERIFY(F.Show());
+    auto* V = static_cast<TTBXEditItemViewer*>(T->View()->Find(Spin));
+    const TRect Field = V->FieldRect().Offset(V->BoundsRect().Left, V->BoundsRect().Top);
+    const QPoint Upper(Field.Right - Spin->ButtonWidth() / 2, Field.Top + 3);
+    const QPoint Lower(Upper.x(), Field.Bottom - 3);
+
+    // Held down, a half steps on until the release.
+    QTest::mouseMove(T, Upper);
+    QTest::mousePress(T, Qt::LeftButton, {}, Upper);
+    QTRY_VERIFY(Spin->Value() >= 4);
+    QTest::mouseRelease(T, Qt::LeftButton, {}, Upper);
+    QCOMPARE(V->PressedButtonPart(), int(TTBXEditItemViewer::sbpNone));
+    const int Top = Spin->Value();
+    QTest::mouseMove(T, Lower);
+    QTest::mousePress(T, Qt::LeftButton, {}, Lower);
+    QTRY_VERIFY(Spin->Value() <= Top - 4);
+    QTest::mouseRelease(T, Qt::LeftButton, {}, Lower);
+
+    // The item freed while its half is held: the toolbar goes on without it.
+    Spin->OnValueChange = [&](TObject*) {
+      if (Spin->Value() == Top) QTimer::singleShot(0, [&] {
+          Spin->Free();
+          Spin = nullptr;
+        });
+    };
+    QTest::mouseMove(T, Upper);
+    QTest::mousePress(T, Qt::LeftButton, {}, Upper);
+    QTRY_VERIFY(!Spin);
+    QTest::mouseRelease(T, Qt::LeftButton, {}, Upper);
+    QCOMPARE(T->View()->ViewerCount(), 0);
+    QCOMPARE(T->View()->Pushed(), nullptr);
   }
 
   void comboBoxChoosesFromItsList() {
