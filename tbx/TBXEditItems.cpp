@@ -568,13 +568,15 @@ void TTBXComboBoxItem::SetItemIndex(int Value) {
   FList->SetItemIndex(Value);
   if (FList->ItemIndex() >= 0) SetText(FList->Strings()->Strings(FList->ItemIndex()));
 }
+
 bool TTBXComboBoxItem::EditorKey(uint16_t Key) {
   if (Key != VK_UP && Key != VK_DOWN) return false;
   // Up and Down choose the row before or after the chosen one, stopping at the ends; with no
   // row chosen, Down chooses the first.
   const int Count = Strings()->Count();
   const int Old = ItemIndex();
-  const int New = Old < 0 ? (Key == VK_DOWN && Count > 0 ? 0 : -1) : std::clamp(Old + (Key == VK_DOWN ? 1 : -1), 0, Count - 1);
+  const int Step = Key == VK_DOWN ? 1 : -1;
+  const int New = Old < 0 ? (Step > 0 && Count > 0 ? 0 : -1) : std::clamp(Old + Step, 0, Count - 1);
   if (New != Old && New >= 0) {
     SetItemIndex(New);
     OnItemClick(this);
