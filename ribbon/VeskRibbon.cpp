@@ -361,7 +361,9 @@ TVeskRibbon::TVeskRibbon(TComponent* AOwner) : TVeskRibbonBase(AOwner) {}
 
 void TVeskRibbon::Loaded() {
   TVeskRibbonBase::Loaded();
-  Relayout();
+  // Checking the current tab may just have laid everything out: measuring a large ribbon
+  // twice would double the cost of reading it.
+  RelayoutForWidth();
 }
 
 void TVeskRibbon::Resize() {

@@ -45,8 +45,6 @@ TVeskCustomRibbonItem::TVeskCustomRibbonItem(TComponent* AOwner) : TComponent(AO
   FImagesLink->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
   FSmallImagesLink = std::make_unique<TChangeLink>();
   FSmallImagesLink->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
-  FSuperTooltip = std::make_unique<TVeskSuperTooltip>(this);
-  FComboSuperTooltip = std::make_unique<TVeskSuperTooltip>(this);
 }
 
 void TVeskCustomRibbonItem::AfterConstruction() {
@@ -296,8 +294,8 @@ void TVeskCustomRibbonItem::Notification(TComponent* Component, TOperation Opera
     auto* List = static_cast<TImageList*>(Component);
     if (FImages == List) SetImages(nullptr);
     if (FSmallImages == List) SetSmallImages(nullptr);
-    if (FSuperTooltip->InfoImages() == List) FSuperTooltip->SetInfoImages(nullptr);
-    if (FComboSuperTooltip->InfoImages() == List) FComboSuperTooltip->SetInfoImages(nullptr);
+    for (TVeskSuperTooltip* Tip : {FSuperTooltip.get(), FComboSuperTooltip.get()})
+      if (Tip && Tip->InfoImages() == List) Tip->SetInfoImages(nullptr);
   } else if (Component == FPopupMenu) {
     SetPopupMenu(nullptr);
   } else if (Component == FDropDownMenu) {
@@ -424,9 +422,21 @@ void TVeskCustomRibbonItem::SetDropDownMenu(TComponent* V) {
   if (V) V->FreeNotification(this);
 }
 
-void TVeskCustomRibbonItem::SetSuperTooltip(const TVeskSuperTooltip* V) { FSuperTooltip->Assign(V); }
+// Most items of a large ribbon never show a tooltip: each is made when first asked for.
+static TVeskSuperTooltip* TooltipOnFirstUse(std::unique_ptr<TVeskSuperTooltip>& Tip, const TVeskCustomRibbonItem* Item) {
+  if (!Tip) Tip = std::make_unique<TVeskSuperTooltip>(const_cast<TVeskCustomRibbonItem*>(Item));
+  return Tip.get();
+}
 
-void TVeskCustomRibbonItem::SetComboSuperTooltip(const TVeskSuperTooltip* V) { FComboSuperTooltip->Assign(V); }
+TVeskSuperTooltip* TVeskCustomRibbonItem::SuperTooltip() const { return TooltipOnFirstUse(FSuperTooltip, this); }
+
+TVeskSuperTooltip* TVeskCustomRibbonItem::ComboSuperTooltip() const {
+  return TooltipOnFirstUse(FComboSuperTooltip, this);
+}
+
+void TVeskCustomRibbonItem::SetSuperTooltip(const TVeskSuperTooltip* V) { SuperTooltip()->Assign(V); }
+
+void TVeskCustomRibbonItem::SetComboSuperTooltip(const TVeskSuperTooltip* V) { ComboSuperTooltip()->Assign(V); }
 
 // ---------------------------------------------------------------------------
 // Item kinds
@@ -530,7 +540,8 @@ B& Checked(B& b) { return b.Ord("Checked", &Item::Checked, &Item::SetChecked, 0)
 B& Enabled(B& b) { return b.Ord("Enabled", &Item::Enabled, &Item::SetEnabled, 1); }
 B& KeyTag(B& b) { return b.Str("KeyTag", &Item::KeyTag, &Item::SetKeyTag); }
 B& Popup(B& b) { return b.Ref("PopupMenu", &Item::PopupMenu, &Item::SetPopupMenu); }
-B& Tooltip(B& b) { return b.Sub("SuperTooltip", &Item::SuperTooltip); }
+// A tooltip never asked for holds only defaults: the writer need not make it to find that out.
+B& Tooltip(B& b) { return b.Sub("SuperTooltip", &Item::SuperTooltip).StoredIf(&Item::HasSuperTooltip); }
 B& Row(B& b) { return b.Ord("Row", &Item::Row, &Item::SetRow, First); }
 B& CollapseToRow(B& b) { return b.Ord("CollapseToRow", &Item::CollapseToRow, &Item::SetCollapseToRow, First); }
 B& FirstCollapse(B& b) {
@@ -557,6 +568,7 @@ void DefineRibbonItem(TPropList& L) {
   b.Ord("ComboPart", &Item::ComboPart, &Item::SetComboPart, 0)
       .Ord("ComboPartLarge", &Item::ComboPartLarge, &Item::SetComboPartLarge, 0)
       .Sub("ComboSuperTooltip", &Item::ComboSuperTooltip)
+      .StoredIf(&Item::HasComboSuperTooltip)
       .Ord("ComboTooltip", &Item::ComboTooltip, &Item::SetComboTooltip, 0)
       .Ord("DisplayOptions", &Item::DisplayOptions, &Item::SetDisplayOptions, DefaultDisplay)
       .Ord("DropDown", &Item::DropDown, &Item::SetDropDown, 0)

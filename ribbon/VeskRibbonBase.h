@@ -273,7 +273,8 @@ public:
   void SetComboPart(bool V);
   bool ComboPartLarge() const { return FComboPartLarge; }
   void SetComboPartLarge(bool V);
-  TVeskSuperTooltip* ComboSuperTooltip() const { return FComboSuperTooltip.get(); }
+  /// The drop part's tooltip; made on first use, so that items without one cost nothing.
+  TVeskSuperTooltip* ComboSuperTooltip() const;
   void SetComboSuperTooltip(const TVeskSuperTooltip* V);
   bool ComboTooltip() const { return FComboTooltip; }
   void SetComboTooltip(bool V) { FComboTooltip = V; }
@@ -313,7 +314,11 @@ public:
   void SetRow(TItemRow V);
   TShortCut ShortCut() const { return FShortCut; }
   void SetShortCut(TShortCut V) { FShortCut = V; }
-  TVeskSuperTooltip* SuperTooltip() const { return FSuperTooltip.get(); }
+  /// The item's tooltip; made on first use, so that items without one cost nothing.
+  TVeskSuperTooltip* SuperTooltip() const;
+  /// True once SuperTooltip() (or ComboSuperTooltip()) has been asked for.
+  bool HasSuperTooltip() const { return FSuperTooltip != nullptr; }
+  bool HasComboSuperTooltip() const { return FComboSuperTooltip != nullptr; }
   void SetSuperTooltip(const TVeskSuperTooltip* V);
 
   TNotifyEvent OnCheckedChanged;
@@ -370,8 +375,8 @@ private:
   TPopupMenu* FPopupMenu = nullptr;
   int FCustomWidth = -1;
   bool FTreeLocked = false;
-  std::unique_ptr<TVeskSuperTooltip> FSuperTooltip;
-  std::unique_ptr<TVeskSuperTooltip> FComboSuperTooltip;
+  mutable std::unique_ptr<TVeskSuperTooltip> FSuperTooltip;
+  mutable std::unique_ptr<TVeskSuperTooltip> FComboSuperTooltip;
   bool FComboTooltip = false;
   TShortCut FShortCut = 0;
   TRibbonItemKeyTag FKeyTag;

@@ -78,5 +78,10 @@ object F: TForm
 end
 VRD
 run index 0 "$VESKRIBBON" render "$tmp/index.vrd" --width 400 -o "$tmp/index.png"
+# Nor do the largest images asked for their last placeholder take gigabytes (1024 placeholders
+# of 1024 x 1024 pixels would be 4 GB, and minutes of painting).
+sed -e 's/object L: TImageList/&\n    Width = 1024\n    Height = 1024/' -e 's/ImageIndex = 2147483647/ImageIndex = 1023/' \
+  "$tmp/index.vrd" > "$tmp/large-images.vrd"
+run large-images 0 timeout 120 "$VESKRIBBON" render "$tmp/large-images.vrd" --width 400 -o "$tmp/large-images.png"
 
 echo ok

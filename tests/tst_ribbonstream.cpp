@@ -168,6 +168,34 @@ private slots:
     Form->Free();
   }
 
+  // An item's tooltips are made when first asked for: a large ribbon whose items have none
+  // carries none. Making one without changing it writes nothing, and a list a tooltip was never
+  // made for goes away without making one.
+  void tooltipsAreMadeOnFirstUse() {
+    TForm* Form = ReadForm(RibbonForm);
+    auto Item = [Form](const char16_t* Name) { return static_cast<TVeskCustomRibbonItem*>(Form->FindComponent(Name)); };
+    QVERIFY(Item(u"Clipboard")->HasSuperTooltip());
+    QVERIFY(!Item(u"Clipboard")->HasComboSuperTooltip());
+    QVERIFY(!Item(u"Paste")->HasSuperTooltip());
+    QVERIFY(Item(u"Paste")->HasComboSuperTooltip());
+    QVERIFY(!Item(u"Ruler")->HasSuperTooltip());
+    QVERIFY(WriteComponentDescription(Form) == RibbonForm);
+    QVERIFY(!Item(u"Ruler")->HasSuperTooltip());  // writing made none
+
+    auto* List = TImageList::Create(Form);
+    Item(u"Save")->ComboSuperTooltip()->SetInfoImages(List);
+    List->Free();
+    QCOMPARE(Item(u"Save")->ComboSuperTooltip()->InfoImages(), nullptr);
+    QVERIFY(!Item(u"Save")->HasSuperTooltip());  // the notice made none
+
+    QVERIFY(Item(u"Ruler")->SuperTooltip()->IsSimple());
+    QCOMPARE(Item(u"Ruler")->SuperTooltip()->OwnerItem(), Item(u"Ruler"));
+    QCOMPARE(QString::fromStdString(WriteComponentDescription(Form)), QString(RibbonForm));
+    Item(u"Ruler")->SuperTooltip()->SetCaption(u"Show the ruler");
+    QVERIFY(QString::fromStdString(WriteComponentDescription(Form)).contains("SuperTooltip.Caption = 'Show the ruler'\n"));
+    Form->Free();
+  }
+
   void loadingBuildsTheTree() {
     std::string Text = RibbonForm;
     Text.erase(Text.find("        Checked = True\n"), 23);  // the streamed TabIndex alone selects the tab

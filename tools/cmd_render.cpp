@@ -44,8 +44,10 @@ namespace {
 enum { MaxSize = 32767 };
 // The largest picture written: 64 megapixels (256 MB while it is painted).
 constexpr int64_t MaxPicturePixels = int64_t(64) << 20;
-// Placeholders are made for image indices below this; items asking for more show no image.
+// Placeholders are made for image indices below this, and no more than fit in the pixel budget
+// below across all lists; items asking for more show no image.
 enum { MaxPlaceholders = 1024 };
+constexpr int64_t MaxPlaceholderPixels = int64_t(16) << 20;  // 64 MB
 
 struct TRenderOptions {
   std::string File;
@@ -168,9 +170,14 @@ void FillEmptyImageLists(TComponent* Root) {
     }
     for (int K = 0; K < C->ComponentCount(); ++K) Pending.push_back(C->Components(K));
   }
-  for (auto& [List, Max] : Lists)
-    for (int I = 0; I <= std::min<int>(Max, MaxPlaceholders - 1); ++I)
-      List->Add(PlaceholderPicture(List->Width(), List->Height(), I));
+  // A list of the largest images asked for its last index would otherwise take gigabytes.
+  int64_t Budget = MaxPlaceholderPixels;
+  for (auto& [List, Max] : Lists) {
+    const int64_t Each = std::max<int64_t>(1, int64_t(List->Width()) * List->Height());
+    const int64_t Count = std::min<int64_t>({int64_t(Max) + 1, MaxPlaceholders, Budget / Each});
+    for (int I = 0; I < Count; ++I) List->Add(PlaceholderPicture(List->Width(), List->Height(), I));
+    Budget -= Count * Each;
+  }
 }
 
 // ---------------------------------------------------------------------------
