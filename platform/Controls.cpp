@@ -419,7 +419,7 @@ void TControl::ApplyHint() {
   setToolTip(FShowHint ? QString::fromStdU16String(Short) : QString());
 }
 
-void TControl::SetPopupMenu(TPopupMenu* Value) {
+void TControl::SetPopupMenu(TCustomPopupMenu* Value) {
   if (Value == FPopupMenu) return;
   if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
   FPopupMenu = Value;

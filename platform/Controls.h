@@ -16,7 +16,7 @@
 
 namespace vesk {
 
-class TPopupMenu;
+class TCustomPopupMenu;
 struct THintInfo;
 
 // ---------------------------------------------------------------------------
@@ -149,8 +149,8 @@ public:
   void SetShowHint(bool Value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
-  TPopupMenu* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TPopupMenu* Value);
+  TCustomPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TCustomPopupMenu* Value);
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
   /// Position in the tab chain among the siblings; -1 when not set.
@@ -318,7 +318,7 @@ private:
   bool MouseOutsideDropped(const QMouseEvent* Event) const;
 
   std::unique_ptr<TFont> FFont;
-  TPopupMenu* FPopupMenu = nullptr;
+  TCustomPopupMenu* FPopupMenu = nullptr;
   WideString FCaption;
   WideString FHint;
   TColor FColor = clBtnFace;

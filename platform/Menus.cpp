@@ -114,19 +114,37 @@ void TMenuItem::SetChildOrder(TComponent* Child, int Order) {
 }
 
 // ---------------------------------------------------------------------------
+// TCustomPopupMenu
+// ---------------------------------------------------------------------------
+
+VESK_IMPLEMENT_CLASS(TCustomPopupMenu, TComponent, nullptr)
+
+void TCustomPopupMenu::SetPopupComponent(TComponent* Value) {
+  if (Value == FPopupComponent) return;
+  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+  FPopupComponent = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TCustomPopupMenu::Notification(TComponent* Component, TOperation Operation) {
+  TComponent::Notification(Component, Operation);
+  if (Operation == TOperation::opRemove && Component == FPopupComponent) FPopupComponent = nullptr;
+}
+
+// ---------------------------------------------------------------------------
 // TPopupMenu
 // ---------------------------------------------------------------------------
 
 static void DefinePopupMenu(TPropList& L) {
   TPropBuilder<TPopupMenu>(L)
-      .Inherit(TComponent::StaticClass())
+      .Inherit(TCustomPopupMenu::StaticClass())
       .Ord("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, 1)
       .Ref("Images", &TPopupMenu::Images, &TPopupMenu::SetImages)
       .Event("OnPopup", &TPopupMenu::OnPopup);
 }
-VESK_IMPLEMENT_COMPONENT(TPopupMenu, TComponent, DefinePopupMenu)
+VESK_IMPLEMENT_COMPONENT(TPopupMenu, TCustomPopupMenu, DefinePopupMenu)
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner) {
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TCustomPopupMenu(AOwner) {
   FItems = TMenuItem::Create(this);
   FItems->FMenu = this;
 }
@@ -147,18 +165,10 @@ void TPopupMenu::SetImages(TImageList* Value) {
   if (Value) Value->FreeNotification(this);
 }
 
-void TPopupMenu::SetPopupComponent(TComponent* Value) {
-  if (Value == FPopupComponent) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
-  FPopupComponent = Value;
-  if (Value) Value->FreeNotification(this);
-}
-
 void TPopupMenu::Notification(TComponent* Component, TOperation Operation) {
-  TComponent::Notification(Component, Operation);
+  TCustomPopupMenu::Notification(Component, Operation);
   if (Operation != TOperation::opRemove) return;
   if (Component == FImages) FImages = nullptr;
-  if (Component == FPopupComponent) FPopupComponent = nullptr;
   if (Component == FItems) FItems = nullptr;
 }
 

@@ -14,6 +14,29 @@ namespace vesk {
 class TImageList;
 class TPopupMenu;
 
+/// What a control or a ribbon item names as its PopupMenu: a menu that pops up at a screen
+/// point for the component that asked. The plain TPopupMenu below is one; a menu framework
+/// can add its own.
+class TCustomPopupMenu : public TComponent {
+  VESK_CLASS(TCustomPopupMenu, TComponent)
+public:
+  /// The component the menu was last popped up for (weak: cleared when it is destroyed).
+  TComponent* PopupComponent() const { return FPopupComponent; }
+  void SetPopupComponent(TComponent* Value);
+
+  /// Shows the menu with its top-left corner at the screen point (X, Y) and returns when it
+  /// has closed; the chosen item's Click runs after that.
+  virtual void Popup(int X, int Y) = 0;
+
+  void Notification(TComponent* Component, TOperation Operation) override;
+
+protected:
+  explicit TCustomPopupMenu(TComponent* AOwner) : TComponent(AOwner) {}
+
+private:
+  TComponent* FPopupComponent = nullptr;
+};
+
 /// One menu command, or a submenu when it has items of its own; a Caption of "-" is a
 /// separator. Items are components of their owner (the form) and children of their parent
 /// item: destroying an item destroys its sub-items, and each leaves its owner's list.
@@ -88,9 +111,10 @@ private:
   std::vector<TMenuItem*> FItems;
 };
 
-/// A menu that pops up on request (a control's context menu or a call of Popup).
-class TPopupMenu : public TComponent {
-  VESK_COMPONENT(TPopupMenu, TComponent)
+/// A menu that pops up on request (a control's context menu or a call of Popup), shown as a
+/// native QMenu.
+class TPopupMenu : public TCustomPopupMenu {
+  VESK_COMPONENT(TPopupMenu, TCustomPopupMenu)
 public:
   ~TPopupMenu() override;
 
@@ -100,13 +124,8 @@ public:
   void SetImages(TImageList* Value);
   bool AutoPopup() const { return FAutoPopup; }
   void SetAutoPopup(bool Value) { FAutoPopup = Value; }
-  /// The component the menu was last popped up for.
-  TComponent* PopupComponent() const { return FPopupComponent; }
-  void SetPopupComponent(TComponent* Value);
 
-  /// Shows the menu with its top-left corner at the screen point (X, Y) and returns when it
-  /// has closed; the chosen item's Click runs after that.
-  virtual void Popup(int X, int Y);
+  void Popup(int X, int Y) override;
   /// The menu on screen while Popup runs, else nullptr (tests and themes look at it).
   QMenu* ActiveMenu() const { return FActive; }
   TNotifyEvent OnPopup;
@@ -125,7 +144,6 @@ private:
 
   TMenuItem* FItems = nullptr;
   TImageList* FImages = nullptr;
-  TComponent* FPopupComponent = nullptr;
   bool FAutoPopup = true;
   QMenu* FActive = nullptr;
   std::vector<std::pair<QAction*, TMenuItem*>> FActions;  // while the menu is on screen

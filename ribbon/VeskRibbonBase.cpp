@@ -412,7 +412,7 @@ void TVeskCustomRibbonItem::SetRow(TItemRow V) {
   Changed(true);
 }
 
-void TVeskCustomRibbonItem::SetPopupMenu(TPopupMenu* V) {
+void TVeskCustomRibbonItem::SetPopupMenu(TCustomPopupMenu* V) {
   FPopupMenu = V;
   if (V) V->FreeNotification(this);
 }

@@ -308,8 +308,8 @@ public:
   void SetOnFirstCollapse(TItemCollapseAction V) { FOnFirstCollapse = V; }
   TItemCollapseAction OnSecondCollapse() const { return FOnSecondCollapse; }
   void SetOnSecondCollapse(TItemCollapseAction V) { FOnSecondCollapse = V; }
-  TPopupMenu* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TPopupMenu* V);
+  TCustomPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TCustomPopupMenu* V);
   TItemRow Row() const { return FRow; }
   void SetRow(TItemRow V);
   TShortCut ShortCut() const { return FShortCut; }
@@ -372,7 +372,7 @@ private:
   int FGroupWith = 0;
   TItemRow FCollapseToRow = TItemRow::irFirst;
   bool FAllowAllUp = false;
-  TPopupMenu* FPopupMenu = nullptr;
+  TCustomPopupMenu* FPopupMenu = nullptr;
   int FCustomWidth = -1;
   bool FTreeLocked = false;
   mutable std::unique_ptr<TVeskSuperTooltip> FSuperTooltip;

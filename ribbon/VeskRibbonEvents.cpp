@@ -283,7 +283,7 @@ void TVeskCustomRibbonItemEvents::DoContextPopup(TPoint P, bool& Handled) {
     if (Handled) return;
   }
   TVeskCustomRibbonChunk* Chunk = ParentChunk();
-  TPopupMenu* Menu = I->PopupMenu();
+  TCustomPopupMenu* Menu = I->PopupMenu();
   if (!Menu && Chunk) Menu = Chunk->PopupMenu();
   if (!Menu) return;
   if (auto* ChunkEvents = As<TVeskRibbonChunkEvents>(this)) {

@@ -588,15 +588,15 @@ TTBPopupWindowClass TTBXRootItem::GetPopupWindowClass() const { return PopupWind
 
 static void DefinePopupMenu(TPropList& L) {
   TPropBuilder<TTBXPopupMenu>(L)
-      .Inherit(TComponent::StaticClass())
+      .Inherit(TCustomPopupMenu::StaticClass())
       .Ref("Images", &TTBXPopupMenu::Images, &TTBXPopupMenu::SetImages)
       .Ref("LinkSubitems", &TTBXPopupMenu::LinkSubitems, &TTBXPopupMenu::SetLinkSubitems)
       .Event("OnPopup", &TTBXPopupMenu::OnPopup);
 }
-VESK_IMPLEMENT_COMPONENT(TTBXPopupMenu, TComponent, DefinePopupMenu)
+VESK_IMPLEMENT_COMPONENT(TTBXPopupMenu, TCustomPopupMenu, DefinePopupMenu)
 
 void TTBXPopupMenu::AfterConstruction() {
-  TComponent::AfterConstruction();
+  TCustomPopupMenu::AfterConstruction();
   // The most derived class chooses the root item's class.
   TComponent* Root = GetRootItemClass().CreateComponent ? GetRootItemClass().CreateComponent(nullptr) : nullptr;
   FItems = As<TTBCustomItem>(Root);

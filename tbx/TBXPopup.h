@@ -5,6 +5,7 @@
 //
 // Sections: placement · TTBXPopupWindow · TTBPopupChain · TTBXRootItem · TTBXPopupMenu.
 
+#include "Menus.h"
 #include "TBItem.h"
 #include "TBXThemes.h"
 
@@ -187,10 +188,11 @@ protected:
 // TTBXPopupMenu
 // ---------------------------------------------------------------------------
 
-/// A menu that pops up on request. Its items are its root item's children, or those of the
-/// linked source, which stay where they are.
-class TTBXPopupMenu : public TComponent, public ITBItemsHolder {
-  VESK_COMPONENT(TTBXPopupMenu, TComponent)
+/// A menu that pops up on request, themed: a control's or a ribbon item's PopupMenu, or a
+/// call of Popup. Its items are its root item's children, or those of the linked source,
+/// which stay where they are.
+class TTBXPopupMenu : public TCustomPopupMenu, public ITBItemsHolder {
+  VESK_COMPONENT(TTBXPopupMenu, TCustomPopupMenu)
 public:
   ~TTBXPopupMenu() override;
   void AfterConstruction() override;
@@ -208,7 +210,7 @@ public:
 
   /// Shows the menu with its top-left corner at the screen point (X, Y) and returns when it
   /// has closed; the clicked item's Click runs after that.
-  void Popup(int X, int Y);
+  void Popup(int X, int Y) override;
   /// Shows the menu against a screen rectangle (opening below its bottom-left corner without
   /// covering it) and returns the clicked item, whose Click has run, or nullptr.
   TTBCustomItem* PopupEx(const TRect& ControlRect);
@@ -221,7 +223,7 @@ public:
   void SetChildOrder(TComponent* Child, int Order) override;
 
 protected:
-  explicit TTBXPopupMenu(TComponent* AOwner) : TComponent(AOwner) {}
+  explicit TTBXPopupMenu(TComponent* AOwner) : TCustomPopupMenu(AOwner) {}
 
 private:
   TTBCustomItem* FItems = nullptr;

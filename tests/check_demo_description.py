@@ -536,9 +536,26 @@ class Checker:
             self.expect(panels == want, bar.line, 'status bar panels should be %s, found %s' % (want, panels))
             self.expect(bar.get('UseSystemFont') == 'False', bar.line, 'the status bar does not use the system font')
         self.check_dock()
+        self.check_common_popup()
         switcher = self.find('TBXSwitcher1', 'TTBXSwitcher')
         if switcher:
             self.expect(switcher.get('Theme') == 'Default', switcher.line, 'TBXSwitcher1: Theme Default')
+
+    def check_common_popup(self):
+        popup = self.find('CommonPopup', 'TTBXPopupMenu')
+        if popup:
+            got = [(c.name, c.cls, c.get('Caption')) for c in popup.children]
+            want = [('QAAdd', 'TTBXItem', 'Add to Quick Access Toolbar'), ('N1', 'TTBXSeparatorItem', None),
+                    ('QACustomize', 'TTBXItem', 'Customize Quick Access Toolbar...')]
+            self.expect(got == want, popup.line, 'CommonPopup should hold %s, found %s' % (want, got))
+        # Every chunk of Home, Insert, Page Layout and Design offers it; View's and Test's none.
+        tabs = ('VeskRibbonTab1', 'VeskRibbonTab2', 'VeskRibbonTab3', 'VeskRibbonTab9')
+        for obj in walk(self.root):
+            if obj.cls != 'TVeskRibbonChunk':
+                continue
+            want = 'CommonPopup' if obj.parent is not None and obj.parent.name in tabs else None
+            self.expect(obj.get('PopupMenu') == want, obj.line,
+                        '%s: PopupMenu should be %s, found %s' % (obj.name, want, obj.get('PopupMenu')))
 
     def check_dock(self):
         dock = self.find('TBXDock1', 'TTBXDock')

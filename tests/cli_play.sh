@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # veskribbon play on the demo's description: clicks, split parts, a check item, a tab switch,
-# collapsed chunks' popups, tooltips, a context menu, and script and argument errors. Points come from the
+# collapsed chunks' popups, tooltips, and script and argument errors (the demo's menus and its
+# chunks' popup menu: cli_demo_play.sh). Points come from the
 # layout of the same description, so the scripts follow the layout wherever it places things.
 set -euo pipefail
 demo="$VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd"
@@ -11,29 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$VESKRIBBON" layout "$demo" --width 709 > "$tmp/home.json"
 "$VESKRIBBON" layout "$demo" --width 709 --tab 1 > "$tmp/insert.json"
 
-# point LAYOUT NAME PART: "X Y" inside the item's rectangle in ribbon pixels. PART is centre,
-# top (5 pixels below the top edge), bottom (5 above the bottom edge), right (5 left of the
-# right edge) or launcher (inside a chunk's dialog launcher, 14 x 13 pixels 4 from its corner).
-point() {
-  python3 - "$1" "$2" "$3" <<'EOF'
-import json, sys
-layout, name, part = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3]
-found = None
-for group in ("tabs", "toolbar", "chunks"):
-    for element in layout[group]:
-        if element["name"] == name:
-            found = element["rect"]
-        for item in element.get("items", []):
-            if item["name"] == name:  # chunk items: left relative to the chunk, top absolute
-                found = [element["rect"][0] + item["rect"][0]] + item["rect"][1:]
-if found is None:
-    sys.exit("no element " + name)
-x, y, w, h = found
-cx, cy = x + w // 2, y + h // 2
-print(*{"centre": (cx, cy), "top": (cx, y + 5), "bottom": (cx, y + h - 5), "right": (x + w - 5, cy),
-        "launcher": (x + w - 11, y + h - 10)}[part])
-EOF
-}
+# point LAYOUT NAME PART: "X Y" inside the item's rectangle in ribbon pixels (tests/layout_point.py).
+point() { python3 "$VESK_SOURCE_DIR/tests/layout_point.py" "$@"; }
 
 # play NAME ARGS... < script: runs play, keeps its output in $tmp/NAME.out, fails on errors.
 play() {
@@ -201,15 +181,6 @@ state VeskRibbonChunk5 risComboHot
 state VeskRibbonChunk5 risNormal
 OnOpenDialog VeskRibbonChunk5"
 
-# A right click on the Clipboard chunk outside its items shows the chunk's popup menu.
-read -r x y <<< "$(point "$tmp/home.json" VeskRibbonChunk5 bottom)"
-play popup --width 709 <<< "move $x $y
-press right $x $y
-release right $x $y"
-expect popup "state VeskRibbonChunk5 risHot
-state VeskRibbonChunk5 risNormal
-popup CommonPopup"
-
 # Straight from a chunk item to a tab: the chunk and its item are left.
 read -r x y <<< "$(point "$tmp/home.json" VeskRibbonItem4 top)"
 read -r tx ty <<< "$(point "$tmp/home.json" VeskRibbonTab2 centre)"
@@ -256,6 +227,42 @@ state B risCheckedPressed
 checked A false
 state A risNormal
 tab 1"
+
+# A chunk whose popup menu is the platform's plain one: a right click outside its items prints
+# the menu's name, and the menu is closed at once.
+cat > "$tmp/plain-menu.vrd" <<'EOF'
+object Form1: TForm
+  object VeskRibbon1: TVeskRibbon
+    Width = 600
+    Height = 115
+    object VeskRibbonTabs1: TVeskRibbonTabs
+      object A: TVeskRibbonTab
+        Caption = 'A'
+        Checked = True
+        object Chunk1: TVeskRibbonChunk
+          Caption = 'Chunk'
+          PopupMenu = Menu1
+        end
+      end
+    end
+    object VeskRibbonToolbar1: TVeskRibbonToolbar
+    end
+  end
+  object Menu1: TPopupMenu
+    object Add1: TMenuItem
+      Caption = 'Add'
+    end
+  end
+end
+EOF
+"$VESKRIBBON" layout "$tmp/plain-menu.vrd" --width 600 > "$tmp/plain-menu.json"
+read -r x y <<< "$(point "$tmp/plain-menu.json" Chunk1 bottom)"
+"$VESKRIBBON" play "$tmp/plain-menu.vrd" --width 600 > "$tmp/plain-menu.out" <<< "move $x $y
+press right $x $y
+release right $x $y"
+expect plain-menu "state Chunk1 risHot
+state Chunk1 risNormal
+popup Menu1"
 
 # Errors: a malformed script line names its line; bad arguments; a missing file.
 set +e

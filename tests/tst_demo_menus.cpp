@@ -8,6 +8,7 @@
 #include "DemoColors.h"
 #include "DemoControls.h"
 #include "Graphics.h"
+#include "MenuRunner.h"
 #include "MoveWatch.h"
 #include "QuorvelMainWin.h"
 #include "StdCtrls.h"
@@ -82,17 +83,16 @@ struct TDemo {
   /// Runs Open, which opens the drop menu and returns when it has closed, with Script running
   /// inside the menu's loop once its first window shows; a menu still open is closed after.
   void RunInMenu(const std::function<void()>& Open, const std::function<void()>& Script) {
-    QTimer Start;
-    Start.setSingleShot(true);
-    QObject::connect(&Start, &QTimer::timeout, [this, Script] {
-      TTBPopupChain* C = Chain();
-      if (!C) return;
-      if (QTest::qWaitForWindowExposed(C->Windows(0))) Script();
-      if (Chain() && Chain()->IsOpen()) Chain()->CloseAll(nullptr);
-    });
-    Start.start(0);
-    Open();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fixture::RunOpened(DropMenu(), Open, Script);
+  }
+
+  /// A right click at P (ribbon pixels), as a user makes it.
+  void RightClick(QPoint P) {
+    MoveGlobal(Global(P));
+    QWindow* W = Window->windowHandle();
+    const QPoint Local = W->mapFromGlobal(Global(P));
+    QTest::mousePress(W, Qt::RightButton, {}, Local);
+    QTest::mouseRelease(W, Qt::RightButton, {}, Local);
   }
 
   /// Presses and releases the left button at P (ribbon pixels) with Script inside the menu.
@@ -492,6 +492,68 @@ private slots:
     QCOMPARE(MenuAfter.size(), MenuBefore.size());
     QVERIFY(MenuAfter != MenuBefore);
     QVERIFY(Grab(D.Ribbon()) != RibbonBefore);
+  }
+
+  // Every chunk that names CommonPopup offers it on a right click, themed, at the pointer: on
+  // the chunk itself and on its items (the item is what it pops up for). An item chosen there
+  // runs once it has closed; Escape and a click outside close it without running anything.
+  void commonPopupOnChunksAndItems_data() {
+    QTest::addColumn<int>("Tab");
+    QTest::addColumn<QString>("Target");
+    QTest::addColumn<QString>("Close");
+    QTest::addColumn<int>("Clicks");
+    QTest::newRow("Clipboard chunk, Add chosen") << 0 << "VeskRibbonChunk5" << "choose" << 1;
+    QTest::newRow("Bold in the Font chunk, Escape") << 0 << "VeskRibbonItem54" << "escape" << 0;
+    QTest::newRow("Table chunk of Insert, click outside") << 1 << "VeskRibbonChunk11" << "outside" << 0;
+    QTest::newRow("Go To Header of Design, Add chosen") << 8 << "VeskRibbonItem46" << "choose" << 1;
+  }
+
+  void commonPopupOnChunksAndItems() {
+    QFETCH(int, Tab);
+    QFETCH(QString, Target);
+    QFETCH(QString, Close);
+    QFETCH(int, Clicks);
+    TDemo D;
+    auto* Popup = D.Find<TTBXPopupMenu>("CommonPopup");
+    auto* Add = D.Find<TTBXItem>("QAAdd");
+    int Added = 0;
+    Add->OnClick = [&](TObject*) { ++Added; };
+    D.Ribbon()->SetTabIndex(Tab);
+    QCOMPARE(D.Ribbon()->TabIndex(), Tab);
+    auto* Item = D.Find<TVeskCustomRibbonItem>(Target);
+    const TRect R = Item->Events()->GetItemRect();
+    QVERIFY(!R.IsEmpty());
+    // On a chunk, below its items (over its caption); on an item, its middle.
+    const bool IsChunk = Item->InheritsFrom(TVeskCustomRibbonChunk::StaticClass());
+    const QPoint At((R.Left + R.Right) / 2, IsChunk ? R.Bottom - 5 : (R.Top + R.Bottom) / 2);
+
+    QPoint ShownAt;
+    QStringList Items;
+    TComponent* For = nullptr;
+    fixture::RunOpened(
+        Popup, [&] { D.RightClick(At); },
+        [&] {
+          TTBXPopupWindow* W = Popup->ActiveChain()->Windows(0);
+          ShownAt = W->pos();
+          Items = Shown(W->View());
+          For = Popup->PopupComponent();
+          if (Close == "choose") {
+            const TRect A = W->View()->Find(Add)->BoundsRect();
+            const QPoint P((A.Left + A.Right) / 2, (A.Top + A.Bottom) / 2);
+            QTest::mouseMove(W, P);
+            QTest::mouseClick(W, Qt::LeftButton, {}, P);
+          } else if (Close == "escape") {
+            QTest::keyClick(W, Qt::Key_Escape);
+          } else {
+            QTest::mouseClick(W, Qt::LeftButton, {}, QPoint(W->width() + 40, W->height() / 2));
+          }
+        });
+    QCOMPARE(Items, (QStringList{"Add to Quick Access Toolbar", "[TTBXSeparatorItem]",
+                                 "Customize Quick Access Toolbar..."}));
+    QCOMPARE(ShownAt, D.Global(At));
+    QCOMPARE(Q(For ? For->Name() : u""), Target);
+    QCOMPARE(Added, Clicks);
+    QVERIFY(!Popup->ActiveChain());
   }
 
   // "Drop-down Underline" opens the Underline menu under its item, on the Home tab.

@@ -2,6 +2,8 @@
 // tracking, keys, mnemonics, submenus, clicks inside and outside, nested modal loops.
 // VESK_XCB_TOO
 
+#include "FormStream.h"
+#include "StdCtrls.h"
 #include "TBXItems.h"
 #include "TBXPopup.h"
 #include "MenuRunner.h"
@@ -347,6 +349,57 @@ private slots:
     QCOMPARE(OuterResult, Outer.Open);
     QCOMPARE(Inner.Clicks, QStringList({"Save"}));
     QCOMPARE(Outer.Clicks, QStringList({"Open"}));
+  }
+
+  // A control names a themed menu as its PopupMenu in its description: a right click opens
+  // that menu at the pointer for the control, and the item chosen there runs once it closes.
+  void controlsPopupMenuOpensThemed() {
+    std::unique_ptr<TComponent, void (*)(TComponent*)> Root(ReadComponentDescription(R"(object Form1: TForm
+  object Panel1: TPanel
+    Left = 10
+    Top = 20
+    Width = 200
+    Height = 100
+    PopupMenu = Menu1
+  end
+  object Menu1: TTBXPopupMenu
+    object One: TTBXItem
+      Caption = '&One'
+      OnClick = OneClick
+    end
+  end
+end
+)"),
+                                                             [](TComponent* C) { C->Free(); });
+    auto* Form = As<TForm>(Root.get());
+    QVERIFY(Form);
+    auto* Panel = As<TPanel>(Form->FindComponent(u"Panel1"));
+    auto* Menu = As<TTBXPopupMenu>(Form->FindComponent(u"Menu1"));
+    QVERIFY(Panel && Menu);
+    QCOMPARE(Panel->PopupMenu(), Menu);
+    Form->SetBounds(0, 0, 300, 200);
+    Form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+
+    const QPoint At(30, 40);  // in the panel
+    QPoint Shown;
+    QStringList Items;
+    TComponent* For = nullptr;
+    RunOpened(
+        Menu, [&] { QTest::mouseClick(Form->windowHandle(), Qt::RightButton, {}, Panel->mapTo(Form, At)); },
+        [&] {
+          TTBXPopupWindow* W = Menu->ActiveChain()->Windows(0);
+          Shown = W->pos();
+          for (int I = 0; I < W->View()->ViewerCount(); ++I)
+            Items << QString::fromStdU16String(W->View()->Viewers(I)->GetCaptionText());
+          For = Menu->PopupComponent();
+          QTest::keyClick(W, Qt::Key_O);
+        });
+    QCOMPARE(Shown, Panel->mapToGlobal(At));
+    QCOMPARE(Items, QStringList{"&One"});
+    QCOMPARE(For, Panel);
+    QCOMPARE(Form->CallLog().Lines(), (std::vector<std::string>{"OnClick: OneClick(One)"}));
+    QVERIFY(!Menu->ActiveChain());
   }
 
   void paintsThroughTheTheme() {

@@ -2,15 +2,18 @@
 // pointer events read from standard input and prints, in the order they happen, every recorded
 // handler call ("OnClick VeskRibbonItem4", "OnMouseDown VeskRibbonItem52 left 10 40") and every
 // item state or check change ("state VeskRibbonItem4 risHot", "checked VeskRibbonItem54 true").
-// A context menu that opens is printed ("popup CommonPopup") and closed at once. A chunk popup
+// A plain context menu (the platform's native one) that opens is printed ("popup NAME") and
+// closed at once; a themed one prints and runs like a drop-down menu below. A chunk popup
 // prints "popup open NAME X Y W H" (NAME: the chunk; its rectangle in ribbon client pixels)
 // when it shows and "popup close NAME" when it goes; while it is open the script goes on inside
 // its loop, and one still open at the end is closed.
 // A drop-down menu or submenu window prints the same lines (NAME: the ribbon item or submenu
-// item it belongs to); while a menu is open the script goes on inside its loop, and one still
+// item it belongs to; for a themed context menu's own window, the popup menu, such as
+// CommonPopup); while a menu is open the script goes on inside its loop, and one still
 // open at the end is closed. Handler calls of menu items print like the ribbon's
 // ("OnClick TBXItem12", "OnSizeChanged vskTableSizeSelector1 3 2"); drawing and measuring
-// callbacks (OnDraw..., OnMeasure...) do not print.
+// callbacks (OnDraw..., OnMeasure...) and the colour sets' OnGetColorInfo, which palettes ask
+// while they paint, do not print.
 //
 // Script lines, in ribbon client pixels: "move X Y", "press left|right|middle X Y",
 // "release left|right|middle X Y", "wheel up|down X Y" (one notch), "hint X Y" (the tooltip
@@ -292,11 +295,18 @@ public:
     Schedule();
   }
 
-  /// Prints chunk popups as they show and go.
+  /// Prints chunk popups and the windows of menus other than drop-downs (context menus,
+  /// toolbar submenus) as they show and go; drop-down windows announce themselves.
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    auto* Popup = dynamic_cast<TVeskRibbonChunkPopup*>(Watched);
-    if (Popup && (Event->type() == QEvent::Show || Event->type() == QEvent::Hide))
-      PopupChanged(NameOf(Popup->Chunk()), Popup, Event->type() == QEvent::Show);
+    if (Event->type() != QEvent::Show && Event->type() != QEvent::Hide) return false;
+    const bool Shown = Event->type() == QEvent::Show;
+    if (auto* Popup = dynamic_cast<TVeskRibbonChunkPopup*>(Watched)) {
+      PopupChanged(NameOf(Popup->Chunk()), Popup, Shown);
+    } else if (auto* Window = dynamic_cast<TTBXPopupWindow*>(Watched); Window && !dynamic_cast<TvskPopupWindow*>(Window)) {
+      // A menu's first window shows its root item, which the popup menu holds.
+      TComponent* Holder = Window->Item()->HolderComponent();
+      PopupChanged(NameOf(Holder ? Holder : Window->Item()), Window, Shown);
+    }
     return false;
   }
 
@@ -512,9 +522,10 @@ int RunPlay(const TArgs& Args) {
     Player.PopupChanged(Owner ? NameOf(Owner) : "menu", Window, Shown);
   });
   Form->CallLog().OnCall = [](const std::string& EventName, const WideString&, const std::vector<std::string>& Args) {
-    // Drawing and measuring callbacks run whenever a window paints: how often depends on the
-    // platform, not on the script.
-    if (EventName.starts_with("OnDraw") || EventName.starts_with("OnMeasure")) return;
+    // Drawing and measuring callbacks, and the colour queries of palettes, run whenever a window
+    // paints: how often depends on the platform, not on the script.
+    if (EventName.starts_with("OnDraw") || EventName.starts_with("OnMeasure") || EventName == "OnGetColorInfo")
+      return;
     PrintLine(FormatCall(EventName, Args));
   };
   Player.Play();
