@@ -117,12 +117,12 @@ play popup-choose --width $width <<< "move $cx $cy
 $right
 key Down
 key Return"
-check popup-choose VeskRibbonChunk5 "$opened" "popup close CommonPopup" "OnClick QAAdd"
+check popup-choose VeskRibbonChunk5 "popup CommonPopup" "$opened" "popup close CommonPopup" "OnClick QAAdd"
 play popup-escape --width $width <<< "move $ix $iy
 press right $ix $iy
 release right $ix $iy
 key Escape"
-check popup-escape VeskRibbonItem54 "popup open CommonPopup" "popup close CommonPopup"
+check popup-escape VeskRibbonItem54 "popup CommonPopup" "popup open CommonPopup" "popup close CommonPopup"
 read -r tx ty <<< "$(point "$tmp/tab1.json" VeskRibbonChunk11 bottom)"
 play popup-outside --width $width --tab 1 <<< "move $tx $ty
 press right $tx $ty
@@ -130,7 +130,7 @@ release right $tx $ty
 move 5 300
 press left 5 300
 release left 5 300"
-check popup-outside VeskRibbonChunk11 "popup open CommonPopup" "popup close CommonPopup"
+check popup-outside VeskRibbonChunk11 "popup CommonPopup" "popup open CommonPopup" "popup close CommonPopup"
 
 # Inside the popup of the collapsed Font chunk (a narrow window), a right click opens
 # CommonPopup in the popup's loop; the choice runs and the chunk's popup stays: a second right
@@ -150,6 +150,7 @@ press right $((fx + 10)) 190
 release right $((fx + 10)) 190
 key Escape
 key Escape"
-check popup-nested VeskRibbonChunk4 "popup open VeskRibbonChunk4" "popup open CommonPopup" "popup close CommonPopup" \
-  "OnClick QAAdd" "popup open CommonPopup" "popup close CommonPopup" "popup close VeskRibbonChunk4"
+check popup-nested VeskRibbonChunk4 "popup open VeskRibbonChunk4" "popup CommonPopup" "popup open CommonPopup" \
+  "popup close CommonPopup" "OnClick QAAdd" "popup CommonPopup" "popup open CommonPopup" \
+  "popup close CommonPopup" "popup close VeskRibbonChunk4"
 echo ok

@@ -2,8 +2,8 @@
 // pointer events read from standard input and prints, in the order they happen, every recorded
 // handler call ("OnClick VeskRibbonItem4", "OnMouseDown VeskRibbonItem52 left 10 40") and every
 // item state or check change ("state VeskRibbonItem4 risHot", "checked VeskRibbonItem54 true").
-// A plain context menu (the platform's native one) that opens is printed ("popup NAME") and
-// closed at once; a themed one prints and runs like a drop-down menu below. A chunk popup
+// A context menu that opens is printed ("popup NAME"); a plain one (the platform's native one)
+// is closed at once, a themed one then prints and runs like a drop-down menu below. A chunk popup
 // prints "popup open NAME X Y W H" (NAME: the chunk; its rectangle in ribbon client pixels)
 // when it shows and "popup close NAME" when it goes; while it is open the script goes on inside
 // its loop, and one still open at the end is closed.
@@ -305,6 +305,8 @@ public:
     } else if (auto* Window = dynamic_cast<TTBXPopupWindow*>(Watched); Window && !dynamic_cast<TvskPopupWindow*>(Window)) {
       // A menu's first window shows its root item, which the popup menu holds.
       TComponent* Holder = Window->Item()->HolderComponent();
+      // A themed context menu first prints the line every context menu prints.
+      if (Shown && dynamic_cast<TCustomPopupMenu*>(Holder)) PrintLine("popup " + NameOf(Holder));
       PopupChanged(NameOf(Holder ? Holder : Window->Item()), Window, Shown);
     }
     return false;
