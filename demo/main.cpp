@@ -1,10 +1,12 @@
 // Quorvel: the demo program of the ribbon suite.
 //
-//   quorvel [--width W] [--height H] [--tab I] [--screenshot FILE]
+//   quorvel [--width W] [--height H] [--tab I] [--screenshot FILE] [--scale F]
 //
 // Without a display the window is rendered to a PNG in the temporary directory, whose path
-// is printed. Bad options exit with status 2.
+// is printed. --scale renders that picture as a screen of F device pixels per pixel shows the
+// window. Bad options exit with status 2.
 
+#include "Controls.h"
 #include "Graphics.h"
 #include "Platform.h"
 #include "QuorvelMainWin.h"
@@ -27,15 +29,17 @@ using vesk::TQuorvelMainWin;
 enum { MaxSide = 10000, ExitBadOption = 2 };
 
 const char* const Usage =
-    "usage: quorvel [--width W] [--height H] [--tab I] [--screenshot FILE]\n"
+    "usage: quorvel [--width W] [--height H] [--tab I] [--screenshot FILE] [--scale F]\n"
     "  --width W, --height H  client size in pixels (1 to 10000)\n"
     "  --tab I                select ribbon tab I (0 is the first)\n"
-    "  --screenshot FILE      render the window to a PNG file and exit\n";
+    "  --screenshot FILE      render the window to a PNG file and exit\n"
+    "  --scale F              render that picture at F device pixels per pixel (1 to 8, such as 1.5)\n";
 
 struct TOptions {
   std::optional<int> Width;
   std::optional<int> Height;
   std::optional<int> Tab;
+  std::optional<double> Scale;
   QString Screenshot;
   bool Help = false;
 };
@@ -54,7 +58,7 @@ bool ParseOptions(const QStringList& Args, TOptions& Options, QString& Error) {
       Options.Help = true;
       continue;
     }
-    if (Name != "--width" && Name != "--height" && Name != "--tab" && Name != "--screenshot") {
+    if (Name != "--width" && Name != "--height" && Name != "--tab" && Name != "--screenshot" && Name != "--scale") {
       Error = Name.startsWith('-') ? QString("unknown option %1").arg(Name) : QString("unexpected argument %1").arg(Name);
       return false;
     }
@@ -74,6 +78,18 @@ bool ParseOptions(const QStringList& Args, TOptions& Options, QString& Error) {
       continue;
     }
     bool Ok = false;
+    if (Name == "--scale") {
+      const double Ratio = Value.toDouble(&Ok);
+      if (!Ok || !(Ratio >= vesk::MinPictureRatio && Ratio <= vesk::MaxPictureRatio)) {
+        Error = QString("--scale needs a pixel ratio from %1 to %2, not '%3'")
+                    .arg(vesk::MinPictureRatio)
+                    .arg(vesk::MaxPictureRatio)
+                    .arg(Value);
+        return false;
+      }
+      Options.Scale = Ratio;
+      continue;
+    }
     const int Number = Value.toInt(&Ok);
     if (Name == "--tab") {
       if (!Ok || Number < 0) {
@@ -148,13 +164,14 @@ int main(int argc, char** argv) {
   // Without a screen to show the window on, a picture of it is the next best thing.
   const bool Offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
   if (Options.Screenshot.isEmpty() && !Offscreen) {
+    if (Options.Scale) return BadOption("--scale is for the picture: give --screenshot FILE too");
     Window->Show();
     return vesk::Application()->Run();
   }
 
   Window->Show();
   QCoreApplication::processEvents();
-  const QImage Picture = Window->grab().toImage();
+  const QImage Picture = Options.Scale ? vesk::GrabAtRatio(Window, *Options.Scale) : Window->grab().toImage();
   bool Saved = false;
   QString Path = Options.Screenshot;
   if (!Path.isEmpty()) {

@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -23,6 +24,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <string>
 
 namespace vesk {
 
@@ -304,6 +306,19 @@ void SetWidgetRegion(QWidget* Widget, std::span<const TPoint> Polygon) {
 }
 
 void TControl::SetWindowRegion(std::span<const TPoint> Polygon) { SetWidgetRegion(this, Polygon); }
+
+QImage GrabAtRatio(QWidget* Widget, double Ratio) {
+  if (!Widget) throw Exception(u"GrabAtRatio: no widget");
+  if (!(Ratio >= MinPictureRatio && Ratio <= MaxPictureRatio))
+    throw Exception(Utf8ToWide("GrabAtRatio: the pixel ratio " + std::to_string(Ratio) + " is outside " +
+                               std::to_string(int(MinPictureRatio)) + " to " + std::to_string(int(MaxPictureRatio))));
+  // as grab() does for the widget's own screen, at the ratio asked for
+  QImage Picture((QSizeF(Widget->size()) * Ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  Picture.setDevicePixelRatio(Ratio);
+  Picture.fill(Qt::transparent);
+  Widget->render(&Picture, QPoint(), QRegion(Widget->rect()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  return Picture;
+}
 
 void TControl::SetCaption(const WideString& Value) {
   if (Value == FCaption) return;

@@ -75,6 +75,13 @@ using TMouseWheelEvent =
 /// gives the whole rectangle back.
 void SetWidgetRegion(QWidget* Widget, std::span<const TPoint> Polygon);
 
+/// A picture of Widget and its children as a screen of Ratio device pixels per logical pixel
+/// shows them, whatever the widget's own screen: its size times Ratio in pixels, with that
+/// device pixel ratio. Raises Exception for a nil widget or a ratio outside
+/// MinPictureRatio..MaxPictureRatio (Qt draws nothing smaller than its logical pixels).
+QImage GrabAtRatio(QWidget* Widget, double Ratio);
+inline constexpr double MinPictureRatio = 1, MaxPictureRatio = 8;
+
 /// A component that is a QWidget. It lives in two trees: its owner (a component, which destroys
 /// what it owns) and its parent widget; destroying it through either removes it from both.
 /// Coordinates are pixels, relative to the parent's client area; rectangles exclude their

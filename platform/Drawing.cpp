@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace vesk {
 
@@ -294,6 +295,60 @@ namespace {
 // included, and 1-pixel lines cover the pixels of their points.
 constexpr double AntiAliasedShift = 0.5;
 constexpr double AliasedShift = 31.0 / 64.0;
+// On a device with more pixels than logical ones a logical pixel is a block of device pixels,
+// and one shift cannot serve fills and lines alike: a fill's edges are pixel edges, a line
+// runs through pixel centres. Each moves onto the device pixels of the logical pixels it
+// covers at ratio 1 (the same device pixels QPainter gives a whole-number rectangle), by a
+// hair past the block's edge so that no device pixel centre sits exactly on it.
+constexpr double DeviceHair = 1.0 / 64.0;
+
+// How far a shape moves on a device of the given ratio: lines and outlines (Stroke) onto the
+// centres of their pixels, fills onto pixel edges.
+double ShapeShift(bool AntiAliased, bool Stroke, double Ratio) {
+  if (AntiAliased) return AntiAliasedShift;
+  if (Ratio == 1.0) return AliasedShift;
+  return (Stroke ? 0.5 : 0.0) + DeviceHair / Ratio;
+}
+
+// On a device whose ratio is no whole number (1.25, 1.5) a logical pixel is one or two device
+// pixels wide, and anti-aliased shapes placed on logical pixels would be smeared over two
+// device rows. Thin lines move to the centres of their pixels' device blocks, with a width of
+// whole device pixels; fills of whole pixels cover their blocks.
+bool IsFractional(double Ratio) { return Ratio != std::floor(Ratio); }
+
+double DeviceLineWidth(double Ratio) { return std::max(1, qRound(Ratio)) / Ratio; }
+
+// V in the shape space (pixel centres at whole numbers).
+double SnapCentre(double V, double Ratio) {
+  const double Width = std::max(1, qRound(Ratio));
+  const auto At = [&](double I) { return (qRound(I * Ratio) + Width / 2) / Ratio - AntiAliasedShift; };
+  const double I = std::floor(V);
+  return V == I ? At(I) : At(I) + (V - I) * (At(I + 1) - At(I));
+}
+
+// Whether V in the shape space lies on an edge between pixels.
+bool OnPixelEdge(double V) {
+  const double Edge = V + AntiAliasedShift;
+  return std::abs(Edge - std::round(Edge)) < 1e-9;
+}
+
+// Whether the path is lines along rows and columns only.
+bool IsRectilinear(const QPainterPath& Shape) {
+  for (int I = 1; I < Shape.elementCount(); ++I) {
+    const QPainterPath::Element E = Shape.elementAt(I), Before = Shape.elementAt(I - 1);
+    if (E.isCurveTo() || E.type == QPainterPath::CurveToDataElement) return false;
+    if (E.isLineTo() && E.x != Before.x && E.y != Before.y) return false;
+  }
+  return true;
+}
+
+QPainterPath SnapPath(QPainterPath Shape, double Ratio) {
+  for (int I = 0; I < Shape.elementCount(); ++I) {
+    const QPainterPath::Element E = Shape.elementAt(I);
+    Shape.setElementPositionAt(I, SnapCentre(E.x, Ratio), SnapCentre(E.y, Ratio));
+  }
+  return Shape;
+}
 
 QPen ToQPen(const TGPPen& Pen, bool AntiAliased) {
   QPen P(Pen.Brush().ToQBrush(), Pen.Width());
@@ -303,9 +358,17 @@ QPen ToQPen(const TGPPen& Pen, bool AntiAliased) {
   return P;
 }
 
+// A pen of one pixel or less: Qt draws it aliased by its own thin-line rules.
+bool IsThin(const TGPPen& Pen) { return Pen.Width() <= 1.0; }
+
 // Qt's thin aliased lines may leave out an end point depending on their direction; glyphs need
 // every point of a 1-pixel outline, so such outlines plot their points as well.
-bool PlotsPoints(const TGPPen& Pen, bool AntiAliased) { return !AntiAliased && Pen.Width() <= 1.0; }
+bool PlotsPoints(const TGPPen& Pen, bool AntiAliased) { return !AntiAliased && IsThin(Pen); }
+
+// A thin anti-aliased outline moves onto whole device pixels (see SnapCentre).
+bool SnapsStroke(TSmoothingMode Mode, const TGPPen& Pen, double Ratio) {
+  return Mode == smHighQuality && IsThin(Pen) && IsFractional(Ratio);
+}
 
 QPolygonF ToQPolygon(std::span<const TPointF> Points) {
   QPolygonF Poly;
@@ -327,6 +390,7 @@ TGraphics::TGraphics(QPainter* Painter) : FPainter(Painter) {
   if (!Painter || !Painter->isActive()) throw Exception(u"TGraphics: the painter is missing or not painting");
   FPainter->save();
   FBase = std::make_unique<TBaseState>(TBaseState{Painter->transform(), Painter->hasClipping(), Painter->clipRegion()});
+  FRatio = DevicePixelRatio(Painter);
 }
 
 TGraphics::TGraphics(TCanvas* Canvas)
@@ -352,7 +416,7 @@ TGraphics::~TGraphics() {
 // drawing and other graphics objects on the same painter see whole-pixel coordinates; each
 // shape call moves into the shifted space for its own duration.
 template <class F>
-void TGraphics::InShapeSpace(F&& Draw) {
+void TGraphics::InShapeSpace(bool Stroke, F&& Draw) {
   struct TRestore {
     QPainter* P;
     ~TRestore() { P->restore(); }
@@ -360,10 +424,53 @@ void TGraphics::InShapeSpace(F&& Draw) {
   FPainter->save();
   TRestore Restore{FPainter};
   const bool AntiAliased = FMode == smHighQuality;
-  const double Shift = AntiAliased ? AntiAliasedShift : AliasedShift;
+  const double Shift = ShapeShift(AntiAliased, Stroke, FRatio);
   FPainter->setRenderHint(QPainter::Antialiasing, AntiAliased);
   FPainter->setTransform(QTransform::fromTranslate(Shift, Shift) * FBase->Transform);
   Draw();
+}
+
+template <class F>
+void TGraphics::StrokeSpace(const TGPPen& Pen, const QRectF& Bounds, F&& Draw) {
+  if (FMode == smHighQuality || FRatio == 1.0 || !IsThin(Pen) || FBase->Transform.type() > QTransform::TxTranslate)
+    return InShapeSpace(true, Draw);
+  // Qt's rules for thin lines (which pixels a slope or a corner takes) hold at ratio 1 only, and
+  // glyphs are drawn pixel by pixel with them: draw the outline at ratio 1 and cover each of its
+  // pixels' device blocks. Only what can show is drawn.
+  QRect Area = Bounds.toAlignedRect().adjusted(-2, -2, 2, 2);
+  const QPointF Offset(FBase->Transform.dx(), FBase->Transform.dy());
+  QRect Visible(QPoint(0, 0), QSize(FPainter->device()->width(), FPainter->device()->height()));
+  Visible.translate(-Offset.toPoint());
+  if (FPainter->hasClipping()) {
+    FPainter->setTransform(FBase->Transform);
+    Visible &= FPainter->clipBoundingRect().toAlignedRect();
+  }
+  Area &= Visible.adjusted(-1, -1, 1, 1);
+  if (Area.isEmpty()) return;
+  QImage Mask(Area.size(), QImage::Format_ARGB32_Premultiplied);
+  Mask.fill(Qt::transparent);
+  {
+    QPainter MaskPainter(&Mask);
+    struct TRestore {
+      TGraphics& G;
+      QPainter* Painter;
+      QTransform Base;
+      double Ratio;
+      ~TRestore() {
+        G.FPainter = Painter;
+        G.FBase->Transform = Base;
+        G.FRatio = Ratio;
+      }
+    } Restore{*this, std::exchange(FPainter, &MaskPainter),
+              std::exchange(FBase->Transform, QTransform::fromTranslate(-Area.left(), -Area.top())),
+              std::exchange(FRatio, 1.0)};
+    InShapeSpace(true, Draw);
+  }
+  InCanvasCoordinates([&] {
+    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const double Hair = DeviceHair / FRatio;  // blocks as whole-number rectangles cover them
+    FPainter->drawImage(QRectF(Area.left() + Hair, Area.top() + Hair, Area.width(), Area.height()), Mask);
+  });
 }
 
 template <class F>
@@ -415,7 +522,26 @@ void TGraphics::EndContainer(TContainer Container) {
 }
 
 void TGraphics::StrokePath(const TGPPen& Pen, const QPainterPath& Shape) {
-  InShapeSpace([&] {
+  if (SnapsStroke(FMode, Pen, FRatio)) {
+    const QPainterPath Snapped = SnapPath(Shape, FRatio);
+    // Along rows and columns the line now covers whole device pixels: drawn without smoothing
+    // it covers exactly those, where a smoothing rasterizer's rounding may leave an edge pixel
+    // a shade short.
+    struct TRestore {
+      TSmoothingMode& Mode;
+      TSmoothingMode Saved;
+      ~TRestore() { Mode = Saved; }
+    } Restore{FMode, FMode};
+    if (IsRectilinear(Snapped)) FMode = smHighSpeed;
+    return InShapeSpace(true, [&] {
+      QPen P = ToQPen(Pen, true);
+      P.setWidthF(DeviceLineWidth(FRatio));
+      FPainter->setPen(P);
+      FPainter->setBrush(Qt::NoBrush);
+      FPainter->drawPath(Snapped);
+    });
+  }
+  StrokeSpace(Pen, Shape.boundingRect(), [&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
     FPainter->setBrush(Qt::NoBrush);
     FPainter->drawPath(Shape);
@@ -423,14 +549,19 @@ void TGraphics::StrokePath(const TGPPen& Pen, const QPainterPath& Shape) {
 }
 
 void TGraphics::FillShape(const TGPBrush& Brush, const QPainterPath& Shape) {
-  InShapeSpace([&] {
+  InShapeSpace(false, [&] {
     if (const QPainterPath* Bounds = Brush.Bounds()) FPainter->fillPath(Shape.intersected(*Bounds), Brush.ToQBrush());
     else FPainter->fillPath(Shape, Brush.ToQBrush());
   });
 }
 
 void TGraphics::DrawLine(const TGPPen& Pen, double X1, double Y1, double X2, double Y2) {
-  InShapeSpace([&] {
+  if (SnapsStroke(FMode, Pen, FRatio)) {
+    QPainterPath Line(QPointF(X1, Y1));
+    Line.lineTo(X2, Y2);
+    return StrokePath(Pen, Line);
+  }
+  StrokeSpace(Pen, QRectF(QPointF(X1, Y1), QPointF(X2, Y2)).normalized(), [&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
     FPainter->drawLine(QPointF(X1, Y1), QPointF(X2, Y2));
     if (PlotsPoints(Pen, FMode == smHighQuality)) {
@@ -442,9 +573,14 @@ void TGraphics::DrawLine(const TGPPen& Pen, double X1, double Y1, double X2, dou
 
 void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPointF> Points) {
   if (Points.size() < 2) return;
-  InShapeSpace([&] {
+  const QPolygonF Poly = ToQPolygon(Points);
+  if (SnapsStroke(FMode, Pen, FRatio)) {
+    QPainterPath Lines;
+    Lines.addPolygon(Poly);
+    return StrokePath(Pen, Lines);
+  }
+  StrokeSpace(Pen, Poly.boundingRect(), [&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-    const QPolygonF Poly = ToQPolygon(Points);
     FPainter->drawPolyline(Poly);
     if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
   });
@@ -452,9 +588,14 @@ void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPointF> Points) {
 
 void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPoint> Points) {
   if (Points.size() < 2) return;
-  InShapeSpace([&] {
+  const QPolygonF Poly = ToQPolygon(Points);
+  if (SnapsStroke(FMode, Pen, FRatio)) {
+    QPainterPath Lines;
+    Lines.addPolygon(Poly);
+    return StrokePath(Pen, Lines);
+  }
+  StrokeSpace(Pen, Poly.boundingRect(), [&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-    const QPolygonF Poly = ToQPolygon(Points);
     FPainter->drawPolyline(Poly);
     if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
   });
@@ -462,10 +603,16 @@ void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPoint> Points) {
 
 void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPointF> Points) {
   if (Points.size() < 2) return;
-  InShapeSpace([&] {
+  const QPolygonF Poly = ToQPolygon(Points);
+  if (SnapsStroke(FMode, Pen, FRatio)) {
+    QPainterPath Outline;
+    Outline.addPolygon(Poly);
+    Outline.closeSubpath();
+    return StrokePath(Pen, Outline);
+  }
+  StrokeSpace(Pen, Poly.boundingRect(), [&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
     FPainter->setBrush(Qt::NoBrush);
-    const QPolygonF Poly = ToQPolygon(Points);
     FPainter->drawPolygon(Poly);
     if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
   });
@@ -473,10 +620,16 @@ void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPointF> Points) 
 
 void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPoint> Points) {
   if (Points.size() < 2) return;
-  InShapeSpace([&] {
+  const QPolygonF Poly = ToQPolygon(Points);
+  if (SnapsStroke(FMode, Pen, FRatio)) {
+    QPainterPath Outline;
+    Outline.addPolygon(Poly);
+    Outline.closeSubpath();
+    return StrokePath(Pen, Outline);
+  }
+  StrokeSpace(Pen, Poly.boundingRect(), [&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
     FPainter->setBrush(Qt::NoBrush);
-    const QPolygonF Poly = ToQPolygon(Points);
     FPainter->drawPolygon(Poly);
     if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
   });
@@ -484,7 +637,12 @@ void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPoint> Points) {
 
 void TGraphics::DrawRectangle(const TGPPen& Pen, double X, double Y, double W, double H) {
   if (W < 0 || H < 0) return;
-  InShapeSpace([&] {
+  if (SnapsStroke(FMode, Pen, FRatio)) {
+    QPainterPath Outline;
+    Outline.addRect(QRectF(X, Y, W, H));
+    return StrokePath(Pen, Outline);
+  }
+  StrokeSpace(Pen, QRectF(X, Y, W, H), [&] {
     FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
     FPainter->setBrush(Qt::NoBrush);
     FPainter->drawRect(QRectF(X, Y, W, H));
@@ -501,12 +659,21 @@ void TGraphics::DrawPath(const TGPPen& Pen, const TGraphicsPath& Path) { StrokeP
 
 void TGraphics::FillRectangle(const TGPBrush& Brush, double X, double Y, double W, double H) {
   if (W <= 0 || H <= 0) return;
+  if (FMode == smHighQuality && IsFractional(FRatio) && OnPixelEdge(X) && OnPixelEdge(Y) && OnPixelEdge(X + W) &&
+      OnPixelEdge(Y + H)) {
+    // Whole pixels, which a smoothed fill would blend into their neighbours where they are
+    // not whole device pixels: the same pixels filled without smoothing are their blocks.
+    FMode = smHighSpeed;
+    FillRectangle(Brush, X + AntiAliasedShift, Y + AntiAliasedShift, W, H);
+    FMode = smHighQuality;
+    return;
+  }
   if (Brush.Bounds()) {
     QPainterPath Shape;
     Shape.addRect(QRectF(X, Y, W, H));
     FillShape(Brush, Shape);
   } else {
-    InShapeSpace([&] { FPainter->fillRect(QRectF(X, Y, W, H), Brush.ToQBrush()); });
+    InShapeSpace(false, [&] { FPainter->fillRect(QRectF(X, Y, W, H), Brush.ToQBrush()); });
   }
 }
 

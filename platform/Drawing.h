@@ -8,6 +8,11 @@
 // a fill covers exactly the pixels whose centres lie inside it (left and top edges included)
 // and a 1-pixel line covers both of its end points.
 //
+// Coordinates are logical pixels. On a device with more pixels (a pixel ratio above 1) shapes
+// are drawn at the device's resolution, and with smoothing off each logical pixel that the
+// rules above cover becomes its whole block of device pixels: a 1-pixel line is as thick as a
+// logical pixel and never smeared over a neighbouring row.
+//
 // Sections: colours and geometry · paths · brushes · pens · graphics object · scopes.
 
 #include "Types.h"
@@ -24,6 +29,7 @@ class QImage;
 class QPainter;
 class QPainterPath;
 class QPixmap;
+class QRectF;
 
 namespace vesk {
 
@@ -359,9 +365,15 @@ public:
 
 private:
   QFont TextFont() const;
-  /// Runs Draw with the painter in the shifted space of the pixel model and the smoothing mode.
+  /// Runs Draw with the painter in the shifted space of the pixel model and the smoothing mode;
+  /// Stroke for lines and outlines, which the space of a dense device places apart from fills.
   template <class F>
-  void InShapeSpace(F&& Draw);
+  void InShapeSpace(bool Stroke, F&& Draw);
+  /// Runs Draw, which strokes with Pen inside Bounds (logical pixels), in the shape space; on a
+  /// dense device a thin pixel-exact outline covers the device blocks of the pixels it covers
+  /// at ratio 1.
+  template <class F>
+  void StrokeSpace(const TGPPen& Pen, const QRectF& Bounds, F&& Draw);
   void StrokePath(const TGPPen& Pen, const QPainterPath& Shape);
   void FillShape(const TGPBrush& Brush, const QPainterPath& Shape);
   /// Runs Draw with the painter in whole-pixel canvas coordinates.
@@ -374,6 +386,7 @@ private:
   std::shared_ptr<QFont> FFont;  // set by SetFont; shared with the containers that saved it
   std::unique_ptr<TBaseState> FBase;  // the painter's transform and clip at construction
   TSmoothingMode FMode = smHighSpeed;
+  double FRatio = 1;  // device pixels per logical pixel of the surface
   struct TSaved {
     TSmoothingMode Mode;
     std::shared_ptr<QFont> Font;

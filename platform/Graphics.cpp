@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
@@ -250,13 +251,24 @@ TCanvas::TCanvas()
 
 TCanvas::~TCanvas() = default;
 
+double DevicePixelRatio(const QPainter* Painter) {
+  if (!Painter || !Painter->isActive()) return 1;
+  // The engine's device is the surface written to: a widget painted into an image draws on the
+  // image, whatever ratio the widget's screen has.
+  const QPaintEngine* Engine = Painter->paintEngine();
+  const QPaintDevice* Device = Engine && Engine->paintDevice() ? Engine->paintDevice() : Painter->device();
+  return Device ? std::max(1.0, Device->devicePixelRatio()) : 1.0;
+}
+
 void TCanvas::BeginPaint(QPainter* Painter, const TRect& Clip) {
   FPainter = Painter;
+  FRatio = DevicePixelRatio(Painter);
   FClip = Clip;
 }
 
 void TCanvas::EndPaint() {
   FPainter = nullptr;
+  FRatio = 1;
   FClip = {};
 }
 
@@ -329,6 +341,14 @@ void TCanvas::ApplyPen() const {
   FPainter->setPen(P);
 }
 
+namespace {
+// On a device with more pixels than logical ones a line must run through the centres of its
+// logical pixels, to cover their whole blocks of device pixels: half a logical pixel on, and a
+// hair more so that no device pixel centre sits on a block's edge. (At ratio 1 Qt's thin lines
+// already cover the pixels of whole coordinates.)
+double DenseLineShift(double Ratio) { return 0.5 + 1.0 / (64.0 * Ratio); }
+}  // namespace
+
 void TCanvas::LineTo(int X, int Y) {
   const TPoint From = FPenPos;
   FPenPos = {X, Y};
@@ -336,7 +356,16 @@ void TCanvas::LineTo(int X, int Y) {
   FPainter->save();
   FPainter->setRenderHint(QPainter::Antialiasing, false);
   ApplyPen();  // a flat cap leaves the end point out
-  FPainter->drawLine(From.X, From.Y, X, Y);
+  if (FRatio == 1.0) {
+    FPainter->drawLine(From.X, From.Y, X, Y);
+  } else {
+    // through pixel centres, starting at the first pixel's near edge and ending at the last's
+    // far edge, the end point still left out
+    const double Length = std::hypot(X - From.X, Y - From.Y);
+    const double BackX = (X - From.X) / Length / 2, BackY = (Y - From.Y) / Length / 2;
+    const double S = DenseLineShift(FRatio);
+    FPainter->drawLine(QPointF(From.X - BackX + S, From.Y - BackY + S), QPointF(X - BackX + S, Y - BackY + S));
+  }
   FPainter->restore();
 }
 
@@ -348,7 +377,15 @@ void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom) {
   FPainter->setRenderHint(QPainter::Antialiasing, false);
   ApplyPen();
   FPainter->setBrush(Qt::NoBrush);
-  FPainter->drawRect(Left, Top, Right - Left - 1, Bottom - Top - 1);
+  if (FRatio == 1.0) {
+    FPainter->drawRect(Left, Top, Right - Left - 1, Bottom - Top - 1);
+  } else {
+    QPen P = FPainter->pen();
+    P.setJoinStyle(Qt::MiterJoin);  // whole corner blocks
+    FPainter->setPen(P);
+    const double S = DenseLineShift(FRatio);
+    FPainter->drawRect(QRectF(Left + S, Top + S, Right - Left - 1, Bottom - Top - 1));
+  }
   FPainter->restore();
 }
 

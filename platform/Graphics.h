@@ -32,6 +32,11 @@ inline constexpr int PixelsPerInch = 96;
 /// The largest font size in points: MaxFontHeight pixels.
 inline constexpr int MaxFontSize = MaxFontHeight * 72 / PixelsPerInch;
 
+/// Device pixels per logical pixel of the surface Painter draws on: 2 on a screen of double
+/// density, also when a widget is rendered into an image of another ratio; 1 for nullptr, a
+/// painter that is not painting, and surfaces of lower density.
+double DevicePixelRatio(const QPainter* Painter);
+
 /// Text as measured and drawn: at most its first MaxShownText units, a surrogate pair never cut
 /// in two, so that a caption of megabytes costs no more than one a window can show.
 QString ShownText(const WideString& Text);
@@ -186,6 +191,9 @@ public:
   /// The painter while painting, otherwise nullptr. The drawing layer draws through it.
   QPainter* Painter() const { return FPainter; }
   bool IsPainting() const { return FPainter != nullptr; }
+  /// Device pixels per logical pixel of the surface being painted (1 when not painting).
+  /// Coordinates stay logical; the canvas draws at the device's resolution.
+  double PixelRatio() const { return FRatio; }
   /// The area being painted; empty when not painting.
   TRect ClipRect() const { return FPainter ? FClip : TRect{}; }
 
@@ -222,6 +230,7 @@ private:
   std::unique_ptr<TPen> FPen;
   std::unique_ptr<TBrush> FBrush;
   QPainter* FPainter = nullptr;
+  double FRatio = 1;
   TRect FClip;
   TPoint FPenPos;
 };

@@ -191,8 +191,7 @@ QPixmap TImageList::Pixmap(int Index) const {
 QPixmap TImageList::DevicePixmap(TCanvas* Canvas, int Index) const {
   const QPixmap& Plain = FImages[static_cast<size_t>(Index)];
   const QIcon& FromIcon = FIcons[static_cast<size_t>(Index)];
-  const QPaintDevice* Device = Canvas->Painter()->device();
-  const qreal Ratio = Device ? Device->devicePixelRatioF() : 1.0;
+  const qreal Ratio = Canvas->PixelRatio();
   if (FromIcon.isNull() || Ratio <= 1.0) return Plain;
   QPixmap Dense = FromIcon.pixmap(QSize(FWidth, FHeight), Ratio);
   if (Dense.isNull()) return Plain;

@@ -39,6 +39,10 @@ expect_png designed 709 490
 expect_png tab 709 490 --tab 3
 expect_png contextual-tab 800 490 --tab=9 --width=800
 expect_png narrow 200 300 --width 200 --height 300
+# --scale: the same window as a denser screen shows it, the picture that many times larger.
+expect_png double 1418 980 --scale 2
+expect_png one-and-a-half 1200 900 --width 800 --height 600 --scale=1.5
+expect_png one-and-a-quarter 886 613 --scale 1.25
 
 # Without a display and without options the picture goes to a fresh file in the temp directory.
 path=$(cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TMPDIR="$tmp" "$QUORVEL" 2> "$tmp/nodisplay.err")
@@ -72,6 +76,9 @@ expect_refused tab-beyond "--tab 10: the ribbon's tabs are 0 to 9" --tab 10 --sc
 expect_refused unknown "unknown option --colour" --colour red
 expect_refused stray "unexpected argument picture.png" picture.png
 expect_refused empty-shot "--screenshot needs a file name" --screenshot=
+expect_refused scale-small "--scale needs a pixel ratio from 1 to 8, not '0.5'" --scale 0.5 --screenshot "$tmp/x.png"
+expect_refused scale-word "--scale needs a pixel ratio from 1 to 8, not 'big'" --scale big --screenshot "$tmp/x.png"
+expect_refused scale-missing "--scale needs a value" --scale
 [ ! -e "$tmp/x.png" ] || fail "a refused run wrote a picture"
 
 # A file that cannot be written is an error, not a silent success.

@@ -79,6 +79,21 @@ H=$(png_size "$WORK/popup-hint.png" | cut -dx -f2)
 "$VESKRIBBON" render "$DEMO" --width 1000 --hint VeskRibbonItem4:drop -o "$WORK/hint.png" || fail "render --hint"
 cmp -s "$WORK/plain.png" "$WORK/hint.png" && fail "the tooltip did not change the picture"
 
+# --scale F: the same layout as a screen of F device pixels per pixel paints it, F times the
+# size (rounded); 1 is the plain picture. Popups and the menus grow with it.
+"$VESKRIBBON" render "$DEMO" --width 1000 --scale 1 -o "$WORK/scale1.png"
+cmp -s "$WORK/plain.png" "$WORK/scale1.png" || fail "--scale 1 differs from the plain picture"
+"$VESKRIBBON" render "$DEMO" --width 709 --scale 2 -o "$WORK/scale2.png" || fail "render --scale 2"
+[ "$(png_size "$WORK/scale2.png")" = "1418x$((HEIGHT * 2))" ] || fail "--scale 2 gave $(png_size "$WORK/scale2.png")"
+"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 1000 --scale 1.5 -o "$WORK/scale15.png"
+[ "$(png_size "$WORK/scale15.png")" = "1500x173" ] || fail "--scale 1.5 gave $(png_size "$WORK/scale15.png")"
+"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 709 --tab 1 --popup VeskRibbonChunk9 --scale 2 -o "$WORK/popup2.png"
+[ "$(png_size "$WORK/popup2.png")" = "1418x394" ] || fail "--popup --scale 2 gave $(png_size "$WORK/popup2.png")"
+"$VESKRIBBON" render "$DEMO" --width 1000 --drop VeskRibbonItem4 -o "$WORK/drop1.png"
+"$VESKRIBBON" render "$DEMO" --width 1000 --drop VeskRibbonItem4 --scale 2 -o "$WORK/drop2.png"
+read -r W1 H1 < <(png_size "$WORK/drop1.png" | tr x ' ')
+[ "$(png_size "$WORK/drop2.png")" = "$((W1 * 2))x$((H1 * 2))" ] || fail "--drop --scale 2 gave $(png_size "$WORK/drop2.png"), not twice ${W1}x$H1"
+
 # Errors: what is wrong is named, and nothing is written.
 expect_error() {
   local code=$1 pattern=$2; shift 2
@@ -95,6 +110,10 @@ expect_error 2 "-o OUT.png is required" "$DEMO" --width 709
 expect_error 2 "--width wants a whole number" "$DEMO" --width 0 -o "$WORK/x.png"
 expect_error 2 "--tab 99 names no tab" "$DEMO" --width 709 --tab 99 -o "$WORK/x.png"
 expect_error 2 "unknown option '--zoom'" "$DEMO" --width 709 --zoom 2 -o "$WORK/x.png"
+for S in 0 0.5 9 abc -2 1e1 ""; do
+  expect_error 2 "--scale wants a pixel ratio from 1 to 8" "$DEMO" --width 709 --scale "$S" -o "$WORK/x.png"
+done
+expect_error 1 "the picture would be 65534 x 2000 pixels" "$WORK/ribbon.vrd" --width 32767 --height 1000 --scale 2 -o "$WORK/x.png"
 expect_error 1 "no ribbon item is named 'Nothing'" "$DEMO" --width 709 --hover Nothing -o "$WORK/x.png"
 expect_error 1 "does not take the state risPressed" "$DEMO" --width 709 --press VeskRibbonChunk4 -o "$WORK/x.png"
 expect_error 1 "'VeskRibbonChunk5' is no collapsed chunk" "$DEMO" --width 709 --popup VeskRibbonChunk5 -o "$WORK/x.png"

@@ -1,5 +1,7 @@
 // The layout object: item columns and rows in each stage, tabs and toolbar, chunk placement,
-// and the collapse pass with its walk order.
+// and the collapse pass with its walk order. Layout is in logical pixels: the same numbers
+// hold on screens of every pixel ratio.
+// VESK_RATIOS_TOO
 
 #include "LayoutFixture.h"
 
@@ -93,7 +95,12 @@ private slots:
   void initTestCase() {
     RegisterRibbonClasses();
     TLayoutFixture Probe;
-    if (!Probe.FontIsMonospaced()) QSKIP("the widths below need the font DejaVu Sans Mono");
+    if (!QFontInfo(Probe.Ribbon->Font()->ToQFont()).family().startsWith(QStringLiteral("DejaVu Sans Mono")))
+      QSKIP("the widths below need the font DejaVu Sans Mono");
+    // On a denser screen text must measure as it does at ratio 1, or no number below holds.
+    QVERIFY2(Probe.FontIsMonospaced(), qPrintable(QString("\"MMMMMMMMMM\" is %1 pixels wide at pixel ratio %2, not 60")
+                                                      .arg(Probe.Ribbon->Canvas()->TextWidth(u"MMMMMMMMMM"))
+                                                      .arg(qApp->devicePixelRatio())));
   }
   void cleanup() { F.reset(); }
 

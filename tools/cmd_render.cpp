@@ -1,16 +1,19 @@
 // veskribbon render FILE --width W [--height H] [--tab I] [--hover NAME] [--press NAME]
-// [--check NAME] [--popup NAME] [--hint NAME] [--keytips] [--drop NAME] -o OUT.png: lays the
+// [--check NAME] [--popup NAME] [--hint NAME] [--keytips] [--drop NAME] [--scale F] -o OUT.png: lays the
 // description's ribbon out and paints it offscreen (the whole form when the description's root
 // is a form), with the named items put in the hot, pressed or checked state first, a collapsed
 // chunk's popup open under it, an item's super tooltip under the ribbon, the first level of key
 // tips over it and an item's drop-down menu open below it, and writes the picture as PNG; the
-// picture grows to hold the popup, the tooltip and the menu.
+// picture grows to hold the popup, the tooltip and the menu. With --scale F everything is
+// painted as a screen of F device pixels per logical pixel shows it: the layout is the same,
+// the picture F times as wide and high.
 //
 // Sections: options · image placeholders · states · popup and tooltip · command.
 
 #include "Command.h"
 #include "Load.h"
 
+#include "Controls.h"
 #include "Forms.h"
 #include "TBXThemes.h"
 #include "TBXVeskRibbonTheme.h"
@@ -21,11 +24,14 @@
 #include "VeskRibbonKeyTips.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -59,13 +65,37 @@ struct TRenderOptions {
   std::string Drop;
   std::vector<std::string> Check, Hover, Press;
   std::string Popup, Hint;
+  double Scale = 0;  // device pixels per logical pixel of the picture; 0 for the screen's
 };
+
+/// A picture of the widget at the options' scale; at its screen's, the widget's own grab.
+QImage Grab(QWidget* Widget, const TRenderOptions& Options) {
+  return Options.Scale == Widget->devicePixelRatio() ? Widget->grab().toImage() : GrabAtRatio(Widget, Options.Scale);
+}
+
+/// An empty picture of Size logical pixels at the options' scale.
+QImage Blank(QSize Size, const TRenderOptions& Options) {
+  QImage Image((QSizeF(Size) * Options.Scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+  Image.setDevicePixelRatio(Options.Scale);
+  Image.fill(Qt::transparent);
+  return Image;
+}
 
 bool ParseSize(const std::string& Text, int& Value) { return ParseInt(Text, Value) && Value >= 1 && Value <= MaxSize; }
 
+/// A pixel ratio: a plain decimal number ("2", "1.25") from MinPictureRatio to MaxPictureRatio.
+bool ParseScale(const std::string& Text, double& Value) {
+  if (Text.empty() || Text.size() > 16 || Text.find_first_not_of("0123456789.") != std::string::npos) return false;
+  char* End = nullptr;
+  const double V = std::strtod(Text.c_str(), &End);
+  if (*End != '\0' || !std::isfinite(V) || V < MinPictureRatio || V > MaxPictureRatio) return false;
+  Value = V;
+  return true;
+}
+
 /// Reads the arguments into Options; returns 0 or the usage error's exit code.
 int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
-  const std::set<std::string> Single = {"--width", "--height", "--tab", "--popup", "--hint", "--drop", "-o"};
+  const std::set<std::string> Single = {"--width", "--height", "--tab", "--popup", "--hint", "--drop", "--scale", "-o"};
   const std::set<std::string> Repeated = {"--hover", "--press", "--check"};
   std::set<std::string> Seen;
   for (size_t I = 0; I < Args.size(); ++I) {
@@ -101,6 +131,10 @@ int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
     return UsageError("render: --height" + Range + ", not '" + OptionValue(Args, "--height") + "'");
   if (Seen.count("--tab") && (!ParseInt(OptionValue(Args, "--tab"), Options.Tab) || Options.Tab < 0))
     return UsageError("render: --tab wants a tab index from 0, not '" + OptionValue(Args, "--tab") + "'");
+  if (Seen.count("--scale") && !ParseScale(OptionValue(Args, "--scale"), Options.Scale))
+    return UsageError("render: --scale wants a pixel ratio from " + std::to_string(int(MinPictureRatio)) + " to " +
+                      std::to_string(int(MaxPictureRatio)) + " (such as 1.5 or 2), not '" + OptionValue(Args, "--scale") +
+                      "'");
   return 0;
 }
 
@@ -127,8 +161,10 @@ TComponent* FindNamed(TComponent* Root, const WideString& Name) {
 // left empty get neutral placeholders, enough for every index the items use, so that the
 // picture shows where images go and how they sit.
 
-QImage PlaceholderPicture(int Width, int Height, int Index) {
-  QImage Image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+/// Drawn for a device of Ratio pixels per pixel: Width x Height times Ratio pixels.
+QImage PlaceholderPicture(int Width, int Height, int Index, int Ratio) {
+  QImage Image(Width * Ratio, Height * Ratio, QImage::Format_ARGB32_Premultiplied);
+  Image.setDevicePixelRatio(Ratio);
   Image.fill(Qt::transparent);
   QPainter P(&Image);
   P.setRenderHint(QPainter::Antialiasing);
@@ -145,6 +181,8 @@ QImage PlaceholderPicture(int Width, int Height, int Index) {
   P.setPen(Qt::NoPen);
   P.setBrush(QColor(255, 255, 255, 190));
   P.drawRoundedRect(QRectF(Width * 0.28, Height * 0.42, Width * 0.44, Height * 0.16), 1, 1);
+  P.end();
+  Image.setDevicePixelRatio(1);  // an icon tells its sizes apart by their pixels
   return Image;
 }
 
@@ -170,12 +208,21 @@ void FillEmptyImageLists(TComponent* Root) {
     }
     for (int K = 0; K < C->ComponentCount(); ++K) Pending.push_back(C->Components(K));
   }
-  // A list of the largest images asked for its last index would otherwise take gigabytes.
+  // As icons with larger sizes, so that a dense picture (--scale) shows them sharp; a list of
+  // the largest images asked for its last index would otherwise take gigabytes.
+  constexpr int Ratios[] = {1, 2, 3};
   int64_t Budget = MaxPlaceholderPixels;
   for (auto& [List, Max] : Lists) {
-    const int64_t Each = std::max<int64_t>(1, int64_t(List->Width()) * List->Height());
+    int64_t Each = 0;
+    for (int Ratio : Ratios) Each += int64_t(List->Width()) * List->Height() * Ratio * Ratio;
+    Each = std::max<int64_t>(1, Each);
     const int64_t Count = std::min<int64_t>({int64_t(Max) + 1, MaxPlaceholders, Budget / Each});
-    for (int I = 0; I < Count; ++I) List->Add(PlaceholderPicture(List->Width(), List->Height(), I));
+    for (int I = 0; I < Count; ++I) {
+      QIcon Icon;
+      for (int Ratio : Ratios)
+        Icon.addPixmap(QPixmap::fromImage(PlaceholderPicture(List->Width(), List->Height(), I, Ratio)));
+      List->AddIcon(Icon);
+    }
     Budget -= Count * Each;
   }
 }
@@ -235,7 +282,7 @@ struct TOverlay {
 /// The popup of the collapsed chunk named Name, open under the chunk as the screen shows it
 /// (the chunk's button pressed). Prints why not and returns false.
 bool OpenPopup(TComponent* Root, const std::string& File, const std::string& Name, TVeskRibbon* Ribbon,
-               std::vector<TOverlay>& Overlays) {
+               const TRenderOptions& Options, std::vector<TOverlay>& Overlays) {
   auto* Chunk = As<TVeskCustomRibbonChunk>(FindNamed(Root, Utf8ToWide(Name)));
   if (!Chunk || Chunk->GetRibbon() != Ribbon || !Chunk->Collapsed) {
     std::fprintf(stderr, "%s: '%s' is no collapsed chunk of the current tab\n", File.c_str(), Name.c_str());
@@ -249,14 +296,14 @@ bool OpenPopup(TComponent* Root, const std::string& File, const std::string& Nam
   const QPoint At(M->Left, M->Top + TVeskRibbonChunkPopup::PopupHeight);
   const TPoint Screen = Ribbon->ClientToScreen({At.x(), At.y()});
   Popup->SetBounds(Screen.X, Screen.Y, Popup->Width(), Popup->Height());
-  Overlays.push_back({Popup->grab().toImage(), At});
+  Overlays.push_back({Grab(Popup, Options), At});
   return true;
 }
 
 /// The super tooltip of the item named Target ("NAME", or "NAME:drop" for a split button's
 /// drop part) as the ribbon shows it. Prints why not and returns false.
 bool ShowTooltip(TComponent* Root, const std::string& File, const std::string& Target, TVeskRibbon* Ribbon,
-                 std::vector<TOverlay>& Overlays) {
+                 const TRenderOptions& Options, std::vector<TOverlay>& Overlays) {
   const bool Drop = Target.size() > 5 && Target.substr(Target.size() - 5) == ":drop";
   const std::string Name = Drop ? Target.substr(0, Target.size() - 5) : Target;
   auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
@@ -274,7 +321,7 @@ bool ShowTooltip(TComponent* Root, const std::string& File, const std::string& T
   int Y = Ribbon->Height();
   if (auto* Chunk = As<TVeskCustomRibbonChunk>(Item->ParentItem()); Chunk && Chunk->PopupControl)
     Y += TVeskRibbonChunkPopup::PopupHeight;
-  Overlays.push_back({Window->grab().toImage(), {X, Y}});
+  Overlays.push_back({Grab(Window, Options), {X, Y}});
   Window->Free();
   return true;
 }
@@ -282,7 +329,7 @@ bool ShowTooltip(TComponent* Root, const std::string& File, const std::string& T
 /// Presses the item named Name as its open drop-down does and opens its drop-down menu below it
 /// as an overlay; prints why not and returns false.
 bool OpenDropDown(TComponent* Root, TVeskRibbon* Ribbon, const std::string& File, const std::string& Name,
-                  std::vector<TOverlay>& Overlays) {
+                  const TRenderOptions& Options, std::vector<TOverlay>& Overlays) {
   auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
   if (!Item) {
     std::fprintf(stderr, "%s: no ribbon item is named '%s'\n", File.c_str(), Name.c_str());
@@ -305,10 +352,9 @@ bool OpenDropDown(TComponent* Root, TVeskRibbon* Ribbon, const std::string& File
   Menu->SetOpener(Item);
   std::unique_ptr<TTBXPopupWindow> Window = Menu->Items()->GetPopupWindowClass()(nullptr, Menu->Items(), nullptr);
   Window->UpdateSize({});
-  const QImage MenuPicture = Window->grab().toImage();
+  const QImage MenuPicture = Grab(Window.get(), Options);
   const QRegion Outline = Window->mask().isEmpty() ? QRegion(Window->rect()) : Window->mask();
-  QImage Shape(MenuPicture.size(), QImage::Format_ARGB32_Premultiplied);
-  Shape.fill(Qt::transparent);
+  QImage Shape = Blank(Window->size(), Options);
   QPainter P(&Shape);
   P.setClipRegion(Outline);
   P.drawImage(0, 0, MenuPicture);
@@ -321,12 +367,12 @@ bool OpenDropDown(TComponent* Root, TVeskRibbon* Ribbon, const std::string& File
 }
 
 /// Picture with the overlays drawn over it; it grows to hold them. Origin: the ribbon's
-/// top-left corner in the picture.
-QImage Compose(const QImage& Picture, QPoint Origin, const std::vector<TOverlay>& Overlays) {
-  QRect All(QPoint(0, 0), Picture.size());
-  for (const TOverlay& O : Overlays) All |= QRect(Origin + O.At, O.Image.size());
-  QImage Result(All.size(), QImage::Format_ARGB32_Premultiplied);
-  Result.fill(Qt::transparent);
+/// top-left corner in the picture; places and sizes are logical pixels.
+QImage Compose(const QImage& Picture, QPoint Origin, const std::vector<TOverlay>& Overlays,
+               const TRenderOptions& Options) {
+  QRect All(QPoint(0, 0), Picture.deviceIndependentSize().toSize());
+  for (const TOverlay& O : Overlays) All |= QRect(Origin + O.At, O.Image.deviceIndependentSize().toSize());
+  QImage Result = Blank(All.size(), Options);
   QPainter P(&Result);
   P.drawImage(-All.topLeft(), Picture);
   for (const TOverlay& O : Overlays) P.drawImage(Origin + O.At - All.topLeft(), O.Image);
@@ -341,16 +387,15 @@ void QuietHandler(QtMsgType Type, const QMessageLogContext&, const QString& Mess
 
 /// The first level of key tips: each tip is a window of its own over the ribbon, taken in its
 /// cut-corner shape where it shows.
-void ShowKeyTips(TVeskRibbon* Ribbon, std::vector<TOverlay>& Overlays) {
+void ShowKeyTips(TVeskRibbon* Ribbon, const TRenderOptions& Options, std::vector<TOverlay>& Overlays) {
   qInstallMessageHandler(QuietHandler);
   Ribbon->NextKeyTipLevel();
   for (TVeskRibbonKeyTip* Tip : Ribbon->ShownKeyTips()) {
     const TPoint At = Ribbon->ScreenToClient({Tip->Left(), Tip->Top()});
-    QImage Shape(Tip->size(), QImage::Format_ARGB32_Premultiplied);
-    Shape.fill(Qt::transparent);
+    QImage Shape = Blank(Tip->size(), Options);
     QPainter P(&Shape);
     P.setClipRegion(Tip->mask());
-    P.drawImage(0, 0, Tip->grab().toImage());
+    P.drawImage(0, 0, Grab(Tip, Options));
     P.end();
     Overlays.push_back({Shape, QPoint(At.X, At.Y)});
   }
@@ -406,18 +451,20 @@ int RunRender(const TArgs& Args) {
     for (const std::string& N : O.Press)
       if (!ApplyState(Loaded->Root, O.File, N, TAsked::Press)) return 1;
 
+    if (O.Scale == 0) O.Scale = Target->devicePixelRatio();
     // A description may give its form any size a window can have; a picture of that is gigabytes.
-    if (int64_t(Target->Width()) * Target->Height() > MaxPicturePixels) {
+    const QSize Device = (QSizeF(Target->Width(), Target->Height()) * O.Scale).toSize();
+    if (int64_t(Device.width()) * Device.height() > MaxPicturePixels) {
       std::fprintf(stderr, "%s: the picture would be %d x %d pixels; at most %lld pixels are rendered\n",
-                   O.File.c_str(), Target->Width(), Target->Height(), static_cast<long long>(MaxPicturePixels));
+                   O.File.c_str(), Device.width(), Device.height(), static_cast<long long>(MaxPicturePixels));
       return 1;
     }
     std::vector<TOverlay> Overlays;
-    if (!O.Popup.empty() && !OpenPopup(Loaded->Root, O.File, O.Popup, Ribbon, Overlays)) return 1;
-    if (!O.Hint.empty() && !ShowTooltip(Loaded->Root, O.File, O.Hint, Ribbon, Overlays)) return 1;
-    if (O.KeyTips) ShowKeyTips(Ribbon, Overlays);
-    if (!O.Drop.empty() && !OpenDropDown(Loaded->Root, Ribbon, O.File, O.Drop, Overlays)) return 1;
-    const QImage Picture = Compose(Target->grab().toImage(), Ribbon->mapTo(Target, QPoint(0, 0)), Overlays);
+    if (!O.Popup.empty() && !OpenPopup(Loaded->Root, O.File, O.Popup, Ribbon, O, Overlays)) return 1;
+    if (!O.Hint.empty() && !ShowTooltip(Loaded->Root, O.File, O.Hint, Ribbon, O, Overlays)) return 1;
+    if (O.KeyTips) ShowKeyTips(Ribbon, O, Overlays);
+    if (!O.Drop.empty() && !OpenDropDown(Loaded->Root, Ribbon, O.File, O.Drop, O, Overlays)) return 1;
+    const QImage Picture = Compose(Grab(Target, O), Ribbon->mapTo(Target, QPoint(0, 0)), Overlays, O);
     if (Picture.isNull() || !Picture.save(QString::fromStdString(O.Out), "PNG")) {
       std::fprintf(stderr, "%s: cannot write the picture\n", O.Out.c_str());
       return 1;
@@ -432,7 +479,8 @@ int RunRender(const TArgs& Args) {
 const TCommandRegistration Registration(
     "render",
     "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] "
-    "[--popup CHUNK] [--hint NAME[:drop]] [--keytips] [--drop NAME] -o OUT.png   paint the ribbon (or the whole form) to a PNG",
+    "[--popup CHUNK] [--hint NAME[:drop]] [--keytips] [--drop NAME] [--scale F] -o OUT.png   paint the ribbon (or the "
+    "whole form) to a PNG, F device pixels per pixel",
     RunRender);
 
 }  // namespace
