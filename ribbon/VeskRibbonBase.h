@@ -617,7 +617,8 @@ public:
   /// cleared when that ribbon is destroyed.
   static TVeskRibbonBase* KeyTipRibbon();
   /// KeyTipRibbon, found first when there is none: the first ribbon on the form of the
-  /// message's control, when that ribbon is enabled.
+  /// message's control or, when that form has none or the window is no form (a program's own
+  /// main window), the first ribbon inside the message's window; taken when it is enabled.
   static TVeskRibbonBase* FindKeyTipRibbon(const TMsg& Msg);
 
   // Shortcuts and the wheel (VeskRibbonShortCuts.cpp).

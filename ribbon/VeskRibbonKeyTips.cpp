@@ -209,13 +209,14 @@ void TVeskRibbonBase::ReleaseKeyboard() {
 
 TVeskRibbonBase* TVeskRibbonBase::FindKeyTipRibbon(const TMsg& Msg) {
   if (GKeyTipRibbon) return GKeyTipRibbon;
-  TForm* Form = GetParentForm(Msg.Control);
-  if (!Form) return nullptr;
-  for (int I = 0; I < Form->ComponentCount(); ++I)
-    if (auto* Ribbon = As<TVeskRibbonBase>(Form->Components(I))) {
-      if (Ribbon->Enabled() && !Ribbon->IsDestroying()) GKeyTipRibbon = Ribbon;
-      break;
-    }
+  TVeskRibbonBase* Found = nullptr;
+  if (TForm* Form = GetParentForm(Msg.Control))
+    for (int I = 0; I < Form->ComponentCount() && !Found; ++I) Found = As<TVeskRibbonBase>(Form->Components(I));
+  // A window that is no form owns no components (a program's main window with a ribbon
+  // placed in it, and the focus perhaps in a widget that is no control): its ribbon is found
+  // among what the window holds.
+  if (!Found) Found = As<TVeskRibbonBase>(FindControlInWindow(Msg.Window, TVeskRibbonBase::StaticClass()));
+  if (Found && Found->Enabled() && !Found->IsDestroying()) GKeyTipRibbon = Found;
   return GKeyTipRibbon;
 }
 
