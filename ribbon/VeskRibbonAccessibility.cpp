@@ -23,14 +23,6 @@ using enum TRibbonItemState;
 
 namespace {
 
-TVeskCustomRibbonChunk* AsChunk(const TVeskCustomRibbonItem* Item) {
-  return As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Item));
-}
-
-bool PopupOpen(const TVeskCustomRibbonChunk* Chunk) {
-  return Chunk->Collapsed && Chunk->Events()->DroppedDown && Chunk->PopupControl;
-}
-
 /// The item's tab when the item is a chunk or chunk item, else nullptr.
 TVeskCustomRibbonItem* TabOf(const TVeskCustomRibbonItem* Item) {
   if (Item->GetItemKind() == TRibbonItemKind::ikChunk) return Item->ParentItem();
@@ -52,7 +44,7 @@ bool Shown(const TVeskRibbonBase* Ribbon, const TVeskCustomRibbonItem* Item) {
     case TRibbonItemKind::ikChunk: return IsCurrentTab(Ribbon, Item->ParentItem());
     case TRibbonItemKind::ikChunkItem: {
       const TVeskCustomRibbonChunk* Chunk = AsChunk(Item->ParentItem());
-      return Chunk && IsCurrentTab(Ribbon, Chunk->ParentItem()) && (!Chunk->Collapsed || PopupOpen(Chunk));
+      return Chunk && IsCurrentTab(Ribbon, Chunk->ParentItem()) && Chunk->ShownWhole();
     }
   }
   return false;
@@ -306,7 +298,7 @@ public:
     if (!FItem->IsEffectivelyEnabled()) S.Include(asDisabled);
     if (const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem)) {
       if (Chunk->Collapsed) {
-        S.Include(asExpandable).Include(asHasPopup).Include(PopupOpen(Chunk) ? asExpanded : asCollapsed);
+        S.Include(asExpandable).Include(asHasPopup).Include(Chunk->PopupOpen() ? asExpanded : asCollapsed);
         if (E->State == risPressed) S.Include(asPressed);
         if (E->State == risHot) S.Include(asHotTracked);
       }
@@ -412,7 +404,7 @@ public:
 
 private:
   bool Showing() const {
-    return FChunk->HasDialog() && Shown(Ribbon(), FChunk) && (!FChunk->Collapsed || PopupOpen(FChunk));
+    return FChunk->HasDialog() && Shown(Ribbon(), FChunk) && FChunk->ShownWhole();
   }
   bool Enabled() const { return FChunk->DialogEnabled() && FChunk->IsEffectivelyEnabled(); }
   TVeskCustomRibbonChunk* FChunk;

@@ -431,6 +431,10 @@ public:
   bool Collapsed = false;
   /// The popup window showing this chunk's content while it is open.
   TControl* PopupControl = nullptr;
+  /// The chunk's popup is on screen: it is dropped down and PopupControl shows its content.
+  bool PopupOpen() const;
+  /// The chunk shows its whole content: on the ribbon, or in its open popup.
+  bool ShownWhole() const { return !Collapsed || PopupOpen(); }
 
   /// Fires OnOpenDialog when the chunk has a dialog launcher.
   virtual void OpenDialog();
@@ -445,6 +449,11 @@ private:
   bool FDialogEnabled = true;
   TRibbonItemKeyTag FDialogKeyTag;
 };
+
+/// Item as a chunk; nullptr when it is no chunk or nullptr.
+inline TVeskCustomRibbonChunk* AsChunk(const TVeskCustomRibbonItem* Item) {
+  return As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Item));
+}
 
 class TVeskRibbonChunk : public TVeskCustomRibbonChunk {
   VESK_COMPONENT(TVeskRibbonChunk, TVeskCustomRibbonChunk)
