@@ -523,12 +523,35 @@ void TVeskRibbonAccessible::ItemChanged(TVeskCustomRibbonItem* Item) {
     return;
   }
   if (auto It = FItems.find(Item); It != FItems.end()) Refresh(It->second.get());
+  // The current tab's caption names the pane.
+  if (Item == FPaneTab && FPane) Refresh(FPane.get());
   if (auto* Chunk = AsChunk(Item)) {
     // A chunk's state is its launcher's too, and its collapse hides or shows its items.
     if (auto It = FLaunchers.find(Chunk); It != FLaunchers.end()) Refresh(It->second.get());
     for (int K = 0; K < Chunk->ChildCount(); ++K)
       if (auto It = FItems.find(Chunk->GetItem(K)); It != FItems.end()) Refresh(It->second.get());
   }
+}
+
+void TVeskRibbonAccessible::ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) {
+  TVeskCustomRibbonItem* Parent = Child ? Child->ParentItem() : nullptr;
+  if (!Parent || Operation == TChildListOperation::cloRemoved) return;  // the leaving was told
+  if (Operation == TChildListOperation::cloRemoving) {
+    if (Child == FPaneTab) {
+      // The pane takes the next current tab's chunks when that is told.
+      for (int K = 0; K < Child->ChildCount(); ++K) ForgetChunk(Child->GetItem(K));
+      FPaneTab = nullptr;
+    }
+    if (AsChunk(Child)) ForgetChunk(Child);
+    else FItems.erase(Child);
+  }
+  TNode* Node = nullptr;
+  if (Parent == FRibbon->Toolbar()) Node = FToolbar.get();
+  else if (Parent == FRibbon->Tabs()) Node = FTabList.get();
+  else if (Parent == FPaneTab) Node = FPane.get();
+  else if (auto It = FItems.find(Parent); It != FItems.end()) Node = It->second.get();
+  // A node not made yet has told nothing of its children.
+  if (Node) NotifyAccessible(Node, TAccessibleEvent::aeChildrenChanged);
 }
 
 void TVeskRibbonAccessible::FollowCurrentTab() {
