@@ -248,7 +248,6 @@ void TVeskRibbonChunkPopupManager::SetKeyItem(TVeskCustomRibbonItem* Item) {
 
 TLoopAction TVeskRibbonChunkPopupManager::KeyDown(uint16_t Key) {
   using enum TLoopAction;
-  constexpr uint16_t VK_F4 = VK_F1 + 3;
   switch (Key) {
     case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END: case VK_F4: case VK_RETURN:
     case VK_SPACE: break;

@@ -20,8 +20,6 @@ namespace {
 
 using enum TRibbonItemState;
 
-constexpr uint16_t VK_F4 = VK_F1 + 3;
-
 /// Where the stop shows: a chunk shown whole stands for its dialog launcher.
 TRect StopRect(const TVeskCustomRibbonItem* Item) {
   const TVeskCustomRibbonChunk* Chunk = AsChunk(Item);

@@ -11,6 +11,9 @@ namespace vesk {
 
 enum class TKeyDirection : uint8_t { kdLeft, kdRight, kdUp, kdDown };
 
+/// F4 opens a drop-down, as Down does.
+inline constexpr uint16_t VK_F4 = VK_F1 + 3;
+
 /// Command items and check boxes act on keys; labels and separators only show.
 bool ActsOnKeys(const TVeskCustomRibbonItem* Item);
 /// The chunk's dialog launcher can be pressed.
