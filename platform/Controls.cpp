@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -746,6 +747,26 @@ TRect ParentWindowRect(const TControl* Control) {
 TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly) {
   for (QWidget* W = QApplication::widgetAt(ScreenPos.X, ScreenPos.Y); W; W = W->parentWidget())
     if (auto* C = dynamic_cast<TControl*>(W); C && !C->IsDestroying() && (!EnabledOnly || C->isEnabled())) return C;
+  return nullptr;
+}
+
+TTopWindow* TopWindowOf(const TControl* Control) { return TopWindowOf(static_cast<const QWidget*>(Control)); }
+
+TControl* FindControlInWindow(TTopWindow* Window, const TClassInfo& Class) {
+  // Windows are widgets underneath; the suite only ever had them from TopWindowOf.
+  auto* Top = reinterpret_cast<QWidget*>(Window);
+  if (!Top) return nullptr;
+  std::vector<QWidget*> Pending{Top};
+  while (!Pending.empty()) {
+    QWidget* W = Pending.back();
+    Pending.pop_back();
+    if (auto* C = dynamic_cast<TControl*>(W); C && !C->IsDestroying() && C->InheritsFrom(Class)) return C;
+    // Children pushed last to first come off first to last; windows of their own (dialogs,
+    // popups, tips) are not part of this one.
+    const QObjectList& Children = W->children();
+    for (auto It = Children.rbegin(); It != Children.rend(); ++It)
+      if (auto* Child = qobject_cast<QWidget*>(*It); Child && !Child->isWindow()) Pending.push_back(Child);
+  }
   return nullptr;
 }
 

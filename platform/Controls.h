@@ -6,6 +6,7 @@
 
 #include "Graphics.h"
 #include "Keys.h"
+#include "Messages.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -364,6 +365,15 @@ TRect ParentWindowRect(const TControl* Control);
 /// The innermost control at a screen point, or nullptr; with EnabledOnly, disabled controls
 /// are passed over in favour of their enabled parents.
 TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly = true);
+/// The top-level window that holds Control (Control itself when it is one), or nullptr.
+TTopWindow* TopWindowOf(const TControl* Control);
+/// The top-level window that holds Widget, as the suite knows windows; nullptr for nullptr.
+inline TTopWindow* TopWindowOf(const QWidget* Widget) {
+  return Widget ? reinterpret_cast<TTopWindow*>(Widget->window()) : nullptr;
+}
+/// The first control of class Class (or a descendant) inside Window, parents before their
+/// children and children in the order they were placed; nullptr when there is none.
+TControl* FindControlInWindow(TTopWindow* Window, const TClassInfo& Class);
 
 // ---------------------------------------------------------------------------
 // Published properties of controls

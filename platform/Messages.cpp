@@ -62,7 +62,11 @@ public:
     if (Type == QEvent::Wheel) TranslateWheel(static_cast<QWheelEvent*>(Event), Messages);
     else TranslateKey(static_cast<QKeyEvent*>(Event), Messages);
     TControl* Control = ControlOf(Widget);
-    for (TMsg& M : Messages) M.Control = Control;
+    TTopWindow* Window = TopWindowOf(Widget);
+    for (TMsg& M : Messages) {
+      M.Control = Control;
+      M.Window = Window;
+    }
     QPointer<QWidget> Alive(Widget);
     const bool Swallowed = Dispatch(Messages);
     // A handler that destroyed the receiver leaves nothing to deliver to.

@@ -21,6 +21,9 @@
 namespace vesk {
 
 class TControl;
+/// A top-level window (a form, or any other window of the program), known by identity only:
+/// to compare with the window of a control and to search in, never looked into.
+class TTopWindow;
 
 // Message numbers.
 inline constexpr uint32_t WM_NULL = 0x0000;
@@ -48,6 +51,9 @@ struct TMsg {
   /// The control the input is addressed to (the innermost control around the widget that
   /// receives it), or nullptr when that widget is in no control.
   TControl* Control = nullptr;
+  /// The top-level window of the widget that receives the input (whether or not a control is
+  /// around it), or nullptr.
+  TTopWindow* Window = nullptr;
   /// Key messages: the virtual key; character messages: the UTF-16 code unit.
   uint16_t CharCode = 0;
   /// Key and character messages: repeat count and the KeyData* bits.

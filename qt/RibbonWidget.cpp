@@ -235,6 +235,9 @@ void RibbonWidgetPrivate::InstallCore(TVeskQtRibbon* NewRibbon) {
   LargeImages->SetHeight(32);
   SmallImages = TImageList::Create(Core);
   Layout->addWidget(Core);
+  // Alt shows the key tips in whatever window holds the widget. The actions' shortcuts are
+  // Qt's: a key they take never reaches the ribbon's own shortcut matching.
+  Core->SetProcessShortCuts(true);
   q->setSizePolicy(Core->sizePolicy());
   q->setFocusProxy(Core);
   Watch();

@@ -417,6 +417,7 @@ void TVeskRibbon::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCust
 void TVeskRibbon::ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) {
   MetricsChanged();
   if (IsLoading() || IsDestroying() || !Child || Child->TreeLocked()) return;
+  if (TVeskRibbonAccessible* A = AccessibleIfAny()) A->ChildListChanged(Operation, Child);
   if (Child->GetItemKind() != TRibbonItemKind::ikTab) return;
   // The current tab stays current whatever happens to the others: the index follows it.
   const int Current = TabIndex();

@@ -23,14 +23,6 @@ using enum TRibbonItemState;
 
 namespace {
 
-TVeskCustomRibbonChunk* AsChunk(const TVeskCustomRibbonItem* Item) {
-  return As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Item));
-}
-
-bool PopupOpen(const TVeskCustomRibbonChunk* Chunk) {
-  return Chunk->Collapsed && Chunk->Events()->DroppedDown && Chunk->PopupControl;
-}
-
 /// The item's tab when the item is a chunk or chunk item, else nullptr.
 TVeskCustomRibbonItem* TabOf(const TVeskCustomRibbonItem* Item) {
   if (Item->GetItemKind() == TRibbonItemKind::ikChunk) return Item->ParentItem();
@@ -52,7 +44,7 @@ bool Shown(const TVeskRibbonBase* Ribbon, const TVeskCustomRibbonItem* Item) {
     case TRibbonItemKind::ikChunk: return IsCurrentTab(Ribbon, Item->ParentItem());
     case TRibbonItemKind::ikChunkItem: {
       const TVeskCustomRibbonChunk* Chunk = AsChunk(Item->ParentItem());
-      return Chunk && IsCurrentTab(Ribbon, Chunk->ParentItem()) && (!Chunk->Collapsed || PopupOpen(Chunk));
+      return Chunk && IsCurrentTab(Ribbon, Chunk->ParentItem()) && Chunk->ShownWhole();
     }
   }
   return false;
@@ -306,7 +298,7 @@ public:
     if (!FItem->IsEffectivelyEnabled()) S.Include(asDisabled);
     if (const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem)) {
       if (Chunk->Collapsed) {
-        S.Include(asExpandable).Include(asHasPopup).Include(PopupOpen(Chunk) ? asExpanded : asCollapsed);
+        S.Include(asExpandable).Include(asHasPopup).Include(Chunk->PopupOpen() ? asExpanded : asCollapsed);
         if (E->State == risPressed) S.Include(asPressed);
         if (E->State == risHot) S.Include(asHotTracked);
       }
@@ -412,7 +404,7 @@ public:
 
 private:
   bool Showing() const {
-    return FChunk->HasDialog() && Shown(Ribbon(), FChunk) && (!FChunk->Collapsed || PopupOpen(FChunk));
+    return FChunk->HasDialog() && Shown(Ribbon(), FChunk) && FChunk->ShownWhole();
   }
   bool Enabled() const { return FChunk->DialogEnabled() && FChunk->IsEffectivelyEnabled(); }
   TVeskCustomRibbonChunk* FChunk;
@@ -531,12 +523,35 @@ void TVeskRibbonAccessible::ItemChanged(TVeskCustomRibbonItem* Item) {
     return;
   }
   if (auto It = FItems.find(Item); It != FItems.end()) Refresh(It->second.get());
+  // The current tab's caption names the pane.
+  if (Item == FPaneTab && FPane) Refresh(FPane.get());
   if (auto* Chunk = AsChunk(Item)) {
     // A chunk's state is its launcher's too, and its collapse hides or shows its items.
     if (auto It = FLaunchers.find(Chunk); It != FLaunchers.end()) Refresh(It->second.get());
     for (int K = 0; K < Chunk->ChildCount(); ++K)
       if (auto It = FItems.find(Chunk->GetItem(K)); It != FItems.end()) Refresh(It->second.get());
   }
+}
+
+void TVeskRibbonAccessible::ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) {
+  TVeskCustomRibbonItem* Parent = Child ? Child->ParentItem() : nullptr;
+  if (!Parent || Operation == TChildListOperation::cloRemoved) return;  // the leaving was told
+  if (Operation == TChildListOperation::cloRemoving) {
+    if (Child == FPaneTab) {
+      // The pane takes the next current tab's chunks when that is told.
+      for (int K = 0; K < Child->ChildCount(); ++K) ForgetChunk(Child->GetItem(K));
+      FPaneTab = nullptr;
+    }
+    if (AsChunk(Child)) ForgetChunk(Child);
+    else FItems.erase(Child);
+  }
+  TNode* Node = nullptr;
+  if (Parent == FRibbon->Toolbar()) Node = FToolbar.get();
+  else if (Parent == FRibbon->Tabs()) Node = FTabList.get();
+  else if (Parent == FPaneTab) Node = FPane.get();
+  else if (auto It = FItems.find(Parent); It != FItems.end()) Node = It->second.get();
+  // A node not made yet has told nothing of its children.
+  if (Node) NotifyAccessible(Node, TAccessibleEvent::aeChildrenChanged);
 }
 
 void TVeskRibbonAccessible::FollowCurrentTab() {

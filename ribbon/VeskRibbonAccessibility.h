@@ -16,6 +16,7 @@ class TVeskRibbonBase;
 class TVeskCustomRibbonItem;
 class TVeskCustomRibbonChunk;
 class TVeskCustomRibbonTab;
+enum class TChildListOperation : uint8_t;
 
 class TVeskRibbonAccessible {
 public:
@@ -43,6 +44,9 @@ public:
   void FocusChanged(TVeskCustomRibbonItem* Old, TVeskCustomRibbonItem* New);
   /// Item is being destroyed: its nodes go.
   void ItemGone(TVeskCustomRibbonItem* Item);
+  /// Child was added to its parent, moved within it or is about to leave it: the parent's node
+  /// tells that its children changed, and a leaving child's nodes go (made again if it returns).
+  void ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child);
 
 private:
   class TNode;

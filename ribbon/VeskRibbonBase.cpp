@@ -226,8 +226,8 @@ void TVeskCustomRibbonItem::ShowDropDown() {
     }
     case TRibbonItemKind::ikChunkItem:
       if (auto* Chunk = As<TVeskCustomRibbonChunk>(FParentItem)) {
-        // Inside a collapsed chunk the chunk's popup opens, not the item.
-        if (Chunk->Collapsed) {
+        // Inside a collapsed chunk the chunk's popup opens, not the item (unless it is open).
+        if (!Chunk->ShownWhole()) {
           Chunk->ShowDropDown();
           return;
         }

@@ -436,6 +436,10 @@ public:
   bool Collapsed = false;
   /// The popup window showing this chunk's content while it is open.
   TControl* PopupControl = nullptr;
+  /// The chunk's popup is on screen: it is dropped down and PopupControl shows its content.
+  bool PopupOpen() const;
+  /// The chunk shows its whole content: on the ribbon, or in its open popup.
+  bool ShownWhole() const { return !Collapsed || PopupOpen(); }
 
   /// Fires OnOpenDialog when the chunk has a dialog launcher.
   virtual void OpenDialog();
@@ -450,6 +454,11 @@ private:
   bool FDialogEnabled = true;
   TRibbonItemKeyTag FDialogKeyTag;
 };
+
+/// Item as a chunk; nullptr when it is no chunk or nullptr.
+inline TVeskCustomRibbonChunk* AsChunk(const TVeskCustomRibbonItem* Item) {
+  return As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Item));
+}
 
 class TVeskRibbonChunk : public TVeskCustomRibbonChunk {
   VESK_COMPONENT(TVeskRibbonChunk, TVeskCustomRibbonChunk)
@@ -622,7 +631,8 @@ public:
   /// cleared when that ribbon is destroyed.
   static TVeskRibbonBase* KeyTipRibbon();
   /// KeyTipRibbon, found first when there is none: the first ribbon on the form of the
-  /// message's control, when that ribbon is enabled.
+  /// message's control or, when that form has none or the window is no form (a program's own
+  /// main window), the first ribbon inside the message's window; taken when it is enabled.
   static TVeskRibbonBase* FindKeyTipRibbon(const TMsg& Msg);
 
   // Shortcuts and the wheel (VeskRibbonShortCuts.cpp).

@@ -1,4 +1,5 @@
-// Sections: the popup window (input, hints, painting) · the manager (showing, placing, the loop).
+// Sections: the chunk's side · the popup window (input, hints, painting) · the manager (showing,
+// placing, the loop) · keys inside the popup.
 
 #include "VeskRibbonChunkPopup.h"
 
@@ -8,12 +9,23 @@
 #include "VeskGraphUtils.h"
 #include "VeskRibbonColors.h"
 #include "VeskRibbonEvents.h"
+#include "VeskRibbonKeyboard.h"
 #include "VeskRibbonPainters.h"
 #include "VeskSuperTooltips.h"
 
 #include <algorithm>
 
 namespace vesk {
+
+// ---------------------------------------------------------------------------
+// The chunk's side
+// ---------------------------------------------------------------------------
+
+bool TVeskCustomRibbonChunk::PopupOpen() const {
+  // A layout pass while the popup is open may widen the chunk out of its collapse: the popup
+  // still shows its content until it closes.
+  return PopupControl && Events()->DroppedDown;
+}
 
 // ---------------------------------------------------------------------------
 // The popup window
@@ -107,19 +119,30 @@ void TVeskRibbonChunkPopupManager::ShowPopup() {
     ~TGuard() {
       Application()->CancelHint();
       ReleaseCapture();
+      M->SetKeyItem(nullptr);
       M->FPopup->SetVisible(false);
       M->FChunk->PopupControl = nullptr;
       M->FPopup->Free();
       M->FPopup = nullptr;
-      if (TVeskRibbonBase* Ribbon = M->FChunk->GetRibbon()) Ribbon->ChunkPopupClosed(M->FEscaped);
+      if (TVeskRibbonBase* Ribbon = M->FChunk->GetRibbon()) {
+        // Escape gives the keyboard back to the chunk the popup came from.
+        if (M->FEscaped && Ribbon->Focused()) Ribbon->SetFocusItem(M->FChunk);
+        Ribbon->ChunkPopupClosed(M->FEscaped);
+      }
     }
   } Guard{this};
+  FKeyItem = nullptr;
+  // Opened from the keyboard (the focused chunk's Enter or Down), the keys start on its first
+  // item, as a menu opened from the keyboard does.
+  const bool FromKeys = Ribbon->Focused() && Ribbon->FocusItem() == FChunk;
   FPopup->SetOwnerControl(Ribbon);
   TPoint P = Ribbon->ClientToScreen({FChunk->Metrics()->Left, FChunk->Metrics()->Top});
   PlacePopup(P);
   FPopup->SetBounds(P.X, P.Y, FPopup->Width(), FPopup->Height());
   FChunk->PopupControl = FPopup;
   FPopup->SetVisible(true);
+  if (FromKeys)
+    if (const std::vector<TVeskCustomRibbonItem*> Stops = KeyStops(); !Stops.empty()) SetKeyItem(Stops.front());
   Ribbon->ChunkPopupShown();
   // The platform has no foreground lock to take: a popup that is never activated cannot lose
   // the foreground to another program's window anyway.
@@ -175,15 +198,16 @@ TLoopAction TVeskRibbonChunkPopupManager::Judge(const TLoopMessage& M) {
       return laEnd;
     case TLoopMessage::lmPointerMove:
       if (FHaveLastMove && M.ScreenPos == FLastMove) return laDiscard;
+      // Once the pointer moves, it has the items rather than the keys (the first move only
+      // tells where it rests as the popup shows).
+      if (FHaveLastMove) SetKeyItem(nullptr);
       FHaveLastMove = true;
       FLastMove = M.ScreenPos;
       if (OverPopup(M.ScreenPos)) return laDispatch;
       FChunk->Events()->MouseLeave();
       return laDiscard;
     case TLoopMessage::lmKeyDown:
-      // Any key ends the popup and is lost; Escape also steps key tips back.
-      FEscaped = M.Key == VK_ESCAPE;
-      return laEnd;
+      return KeyDown(M.Key);
     case TLoopMessage::lmWheel:
     case TLoopMessage::lmCancelMode:
       return laEnd;
@@ -192,6 +216,97 @@ TLoopAction TVeskRibbonChunkPopupManager::Judge(const TLoopMessage& M) {
       return laDiscard;
   }
   return laDispatch;
+}
+
+// ---------------------------------------------------------------------------
+// Keys inside the popup
+// ---------------------------------------------------------------------------
+
+std::vector<TVeskCustomRibbonItem*> TVeskRibbonChunkPopupManager::KeyStops() const {
+  std::vector<TVeskCustomRibbonItem*> Stops;
+  for (int K = 0; K < FChunk->ChildCount(); ++K)
+    if (TVeskCustomRibbonItem* Item = FChunk->GetItem(K); ActsOnKeys(Item) && Item->IsEffectivelyEnabled())
+      Stops.push_back(Item);
+  if (LauncherEnabled(FChunk)) Stops.push_back(FChunk);
+  return Stops;
+}
+
+void TVeskRibbonChunkPopupManager::SetKeyItem(TVeskCustomRibbonItem* Item) {
+  TVeskCustomRibbonItem* Old = FKeyItem;
+  FKeyItem = Item;
+  if (!Old || Old == Item) {
+    if (Item) ShowKeyLook(Item);
+    return;
+  }
+  // A handler may have freed the old item: it is looked at only while the chunk still holds
+  // it, found by address alone.
+  bool Held = Old == FChunk;
+  for (int K = 0; K < FChunk->ChildCount() && !Held; ++K) Held = FChunk->GetItem(K) == Old;
+  if (Held) DropKeyLook(Old);
+  if (Item) ShowKeyLook(Item);
+}
+
+TLoopAction TVeskRibbonChunkPopupManager::KeyDown(uint16_t Key) {
+  using enum TLoopAction;
+  switch (Key) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END: case VK_F4: case VK_RETURN:
+    case VK_SPACE: break;
+    default:
+      // Any other key ends the popup and is lost; Escape also steps key tips back.
+      FEscaped = Key == VK_ESCAPE;
+      return laEnd;
+  }
+  const std::vector<TVeskCustomRibbonItem*> Stops = KeyStops();
+  // The item the keys were on may have gone meanwhile (freed, or disabled by a handler).
+  if (FKeyItem && std::find(Stops.begin(), Stops.end(), FKeyItem) == Stops.end()) SetKeyItem(nullptr);
+  if (Stops.empty()) return laDiscard;
+  if (!FKeyItem) {
+    // The first key shows where the keys are: at the start, or at the end going back.
+    if (Key == VK_LEFT || Key == VK_UP || Key == VK_END) SetKeyItem(Stops.back());
+    else if (Key != VK_RETURN && Key != VK_SPACE && Key != VK_F4) SetKeyItem(Stops.front());
+    return laDiscard;
+  }
+  TVeskCustomRibbonItem* Item = FKeyItem;
+  const bool OnLauncher = Item == FChunk;
+  auto Move = [&](TKeyDirection D) {
+    if (TVeskCustomRibbonItem* Next = NeighbourStop(Stops, Item, D)) SetKeyItem(Next);
+  };
+  switch (Key) {
+    case VK_LEFT: Move(TKeyDirection::kdLeft); break;
+    case VK_RIGHT: Move(TKeyDirection::kdRight); break;
+    case VK_UP:
+      if (TVeskCustomRibbonItem* Next = NeighbourStop(Stops, Item, TKeyDirection::kdUp)) SetKeyItem(Next);
+      else if (OnLauncher && Stops.size() > 1) SetKeyItem(Stops[Stops.size() - 2]);  // the last item above it
+      break;
+    case VK_DOWN:
+    case VK_F4:
+      if (!OnLauncher && Item->DropDown()) {
+        // The drop-down runs nested in the popup's loop and closes the popup as it ends.
+        Item->ShowDropDown();
+      } else if (Key == VK_DOWN) {
+        // Below the lowest item lies the launcher, wherever it shows.
+        if (TVeskCustomRibbonItem* Next = NeighbourStop(Stops, Item, TKeyDirection::kdDown)) SetKeyItem(Next);
+        else if (!OnLauncher && Stops.back() == FChunk) SetKeyItem(FChunk);
+      }
+      break;
+    case VK_HOME: SetKeyItem(Stops.front()); break;
+    case VK_END: SetKeyItem(Stops.back()); break;
+    case VK_RETURN:
+    case VK_SPACE:
+      // What the item does, then the popup closes, as after a click in it; a whole-button
+      // drop-down closes it as its menu ends.
+      if (OnLauncher) {
+        FChunk->OpenDialog();
+      } else if (Item->DropDown() && !Item->ComboPart()) {
+        Item->ShowDropDown();
+        break;
+      } else {
+        Item->Click();
+      }
+      return laEnd;
+    default: break;
+  }
+  return laDiscard;
 }
 
 }  // namespace vesk

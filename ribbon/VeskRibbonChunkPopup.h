@@ -1,9 +1,12 @@
 #pragma once
 // The chunk popup: a collapsed chunk's full content in a borderless window under its button,
-// kept open by a modal loop until a click, a key, the wheel or a press elsewhere ends it.
+// kept open by a modal loop until a click, a key other than those that move among its items,
+// the wheel or a press elsewhere ends it.
 
 #include "Popups.h"
 #include "VeskRibbonBase.h"
+
+#include <vector>
 
 namespace vesk {
 
@@ -70,8 +73,18 @@ private:
   TLoopAction Judge(const TLoopMessage& M);
   bool OverPopup(TPoint ScreenPos) const;
 
+  // Keys inside the popup: the arrows, Home and End move among its items and its dialog
+  // launcher, Enter and Space act on the one they are on (and close the popup), Down and F4
+  // open its drop-down; Escape and any other key close the popup.
+  TLoopAction KeyDown(uint16_t Key);
+  /// The chunk's items that act on keys and its launcher, in that order.
+  std::vector<TVeskCustomRibbonItem*> KeyStops() const;
+  /// Moves the keys' look to Item (nullptr: none), off an item still in the chunk.
+  void SetKeyItem(TVeskCustomRibbonItem* Item);
+
   TVeskRibbonChunkPopup* FPopup = nullptr;
   TVeskCustomRibbonChunk* FChunk;
+  TVeskCustomRibbonItem* FKeyItem = nullptr;  // the item the keys are on
   bool FIgnoreFirstUp = false;
   bool FEscaped = false;  // Escape ended the loop
   bool FHaveLastMove = false;

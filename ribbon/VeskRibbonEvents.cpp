@@ -45,11 +45,6 @@ bool IsPressed(TRibbonItemState S) {
 
 bool IsComboHot(TRibbonItemState S) { return S == risComboHot || S == risCheckedComboHot; }
 
-/// The chunk's popup is on screen.
-bool PopupOpen(const TVeskCustomRibbonChunk* Chunk) {
-  return Chunk->Events()->DroppedDown && Chunk->PopupControl;
-}
-
 bool InComboPart(const TVeskCustomRibbonItemEvents* E, TPoint P) {
   const TVeskCustomRibbonItem* I = E->Item();
   return I->DropDown() && I->ComboPart() && E->GetComboRect().Contains(P);
@@ -142,7 +137,7 @@ TVeskCustomRibbonChunk* TVeskCustomRibbonItemEvents::ParentChunk() const {
 
 TControl* TVeskCustomRibbonItemEvents::GetWindow() const {
   TVeskCustomRibbonChunk* Chunk = IsChunk(Item()) ? static_cast<TVeskCustomRibbonChunk*>(Item()) : ParentChunk();
-  if (Chunk && PopupOpen(Chunk)) return Chunk->PopupControl;
+  if (Chunk && Chunk->PopupOpen()) return Chunk->PopupControl;
   return Item()->GetRibbon();
 }
 
@@ -292,7 +287,7 @@ void TVeskCustomRibbonItemEvents::DoContextPopup(TPoint P, bool& Handled) {
     MouseLeave();
   } else if (Chunk) {
     // The items of a collapsed chunk are not on screen unless its popup is open.
-    if (Chunk->Collapsed && !PopupOpen(Chunk)) return;
+    if (!Chunk->ShownWhole()) return;
     Chunk->Events()->MouseLeave();
   }
   const TPoint At = GetCursorPos();
@@ -355,7 +350,7 @@ void TVeskCustomRibbonItemEvents::DoDropDown() {
   if (!DropHandled) ShowDropDownMenu();
   // ShowDropDownMenu returns when the menu has closed; a drop-down opened from inside a chunk
   // popup then closes the popup too.
-  if (TVeskCustomRibbonChunk* Chunk = ParentChunk(); Chunk && PopupOpen(Chunk))
+  if (TVeskCustomRibbonChunk* Chunk = ParentChunk(); Chunk && Chunk->PopupOpen())
     if (auto* Popup = As<TVeskRibbonChunkPopup>(Chunk->PopupControl)) Popup->ClosePopup();
 }
 
@@ -438,7 +433,8 @@ void TVeskRibbonChunkEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPo
   // A chunk that saw no press still passes the release on (an item's drop-down opened from
   // the keyboard holds that item alone), and while its popup is open the chunk's drop-down
   // runs but its items are on screen; the items take the release by their own flags.
-  if (TakeRelease() && !HandleMouseUp(Button, Shift, P) && !PopupOpen(static_cast<TVeskCustomRibbonChunk*>(Item()))) return;
+  const bool PopupOpen = static_cast<TVeskCustomRibbonChunk*>(Item())->PopupOpen();
+  if (TakeRelease() && !HandleMouseUp(Button, Shift, P) && !PopupOpen) return;
   if (!Item()->IsEffectivelyEnabled()) return;
   TVeskCustomRibbonItem* Chunk = Item();
   for (int K = 0; K < Chunk->ChildCount(); ++K) Chunk->GetItem(K)->Events()->MouseUp(Button, Shift, P);

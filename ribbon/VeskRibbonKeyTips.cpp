@@ -22,13 +22,6 @@ TVeskRibbonBase* GKeyTipRibbon = nullptr;
 // Orders the tips by when they were shown.
 uint64_t ShowSerial = 0;
 
-TVeskCustomRibbonChunk* AsChunk(TVeskCustomRibbonItem* Item) { return As<TVeskCustomRibbonChunk>(Item); }
-
-bool PopupOpen(const TVeskCustomRibbonChunk* Chunk) { return Chunk->Collapsed && Chunk->PopupControl; }
-
-/// The chunk shows its full content: on the ribbon, or in its open popup.
-bool ShownWhole(const TVeskCustomRibbonChunk* Chunk) { return !Chunk->Collapsed || PopupOpen(Chunk); }
-
 template <class F>
 void ForEachChild(TVeskCustomRibbonItem* Parent, F&& Fn) {
   if (!Parent) return;
@@ -68,7 +61,7 @@ void TVeskRibbonKeyTip::PlaceKeyTip() {
   const TRibbonItemKind Kind = FTipItem->GetItemKind();
   if (auto* Chunk = AsChunk(FTipItem)) {
     // A whole chunk is labelled at its dialog launcher, a collapsed one above its caption.
-    if (ShownWhole(Chunk)) P = {R.Right - W - 1, R.Bottom - 2};
+    if (Chunk->ShownWhole()) P = {R.Right - W - 1, R.Bottom - 2};
     else P = {CentreX, R.Bottom - H / 2 - H};
   } else if (Kind == TRibbonItemKind::ikChunkItem) {
     if (FTipItem->IsShownLarge()) {
@@ -114,7 +107,7 @@ void SetKeyTipsListener(std::function<void(TVeskRibbonBase*)> Listener) { KeyTip
 // ---------------------------------------------------------------------------
 
 TRibbonItemKeyTag TVeskCustomRibbonItem::ShownKeyTag() const {
-  if (auto* Chunk = As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(this)); Chunk && ShownWhole(Chunk))
+  if (const TVeskCustomRibbonChunk* Chunk = AsChunk(this); Chunk && Chunk->ShownWhole())
     return Chunk->HasDialog() ? Chunk->DialogKeyTag() : TRibbonItemKeyTag();
   return FKeyTag;
 }
@@ -162,7 +155,7 @@ TVeskCustomRibbonItem* CurrentTab(const TVeskRibbonBase* Ribbon) {
 TVeskCustomRibbonChunk* OpenPopupChunk(const TVeskRibbonBase* Ribbon) {
   TVeskCustomRibbonChunk* Found = nullptr;
   ForEachChild(CurrentTab(Ribbon), [&](TVeskCustomRibbonItem* C) {
-    if (auto* Chunk = AsChunk(C); !Found && Chunk && PopupOpen(Chunk)) Found = Chunk;
+    if (auto* Chunk = AsChunk(C); !Found && Chunk && Chunk->PopupOpen()) Found = Chunk;
   });
   return Found;
 }
@@ -209,13 +202,14 @@ void TVeskRibbonBase::ReleaseKeyboard() {
 
 TVeskRibbonBase* TVeskRibbonBase::FindKeyTipRibbon(const TMsg& Msg) {
   if (GKeyTipRibbon) return GKeyTipRibbon;
-  TForm* Form = GetParentForm(Msg.Control);
-  if (!Form) return nullptr;
-  for (int I = 0; I < Form->ComponentCount(); ++I)
-    if (auto* Ribbon = As<TVeskRibbonBase>(Form->Components(I))) {
-      if (Ribbon->Enabled() && !Ribbon->IsDestroying()) GKeyTipRibbon = Ribbon;
-      break;
-    }
+  TVeskRibbonBase* Found = nullptr;
+  if (TForm* Form = GetParentForm(Msg.Control))
+    for (int I = 0; I < Form->ComponentCount() && !Found; ++I) Found = As<TVeskRibbonBase>(Form->Components(I));
+  // A window that is no form owns no components (a program's main window with a ribbon
+  // placed in it, and the focus perhaps in a widget that is no control): its ribbon is found
+  // among what the window holds.
+  if (!Found) Found = As<TVeskRibbonBase>(FindControlInWindow(Msg.Window, TVeskRibbonBase::StaticClass()));
+  if (Found && Found->Enabled() && !Found->IsDestroying()) GKeyTipRibbon = Found;
   return GKeyTipRibbon;
 }
 
@@ -237,7 +231,7 @@ void TVeskRibbonBase::ShowKeyTipLevel(int Level) {
     case 2:
       ForEachChild(CurrentTab(this), [](TVeskCustomRibbonItem* C) {
         C->ShowKeyTip();
-        if (auto* Chunk = AsChunk(C); Chunk && ShownWhole(Chunk))
+        if (auto* Chunk = AsChunk(C); Chunk && Chunk->ShownWhole())
           ForEachChild(Chunk, [](TVeskCustomRibbonItem* Item) { Item->ShowKeyTip(); });
       });
       break;
@@ -263,7 +257,7 @@ void TVeskRibbonBase::HideKeyTipLevel(int Level) {
       ForEachChild(Tabs(), [](TVeskCustomRibbonItem* Tab) {
         ForEachChild(Tab, [](TVeskCustomRibbonItem* C) {
           C->HideKeyTip();
-          if (auto* Chunk = AsChunk(C); Chunk && !PopupOpen(Chunk))
+          if (auto* Chunk = AsChunk(C); Chunk && !Chunk->PopupOpen())
             ForEachChild(Chunk, [](TVeskCustomRibbonItem* Item) { Item->HideKeyTip(); });
         });
       });

@@ -1,10 +1,11 @@
 // Keyboard focus: the focus stops of the current tab, moving between them with the arrow keys
 // by where they show, and acting on the focused one.
 //
-// Sections: focus stops · the focus look · keys.
+// Sections: moving by where items show · focus stops · the focus look · keys.
+
+#include "VeskRibbonKeyboard.h"
 
 #include "VeskRibbon.h"
-
 #include "VeskRibbonAccessibility.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
@@ -19,14 +20,22 @@ namespace {
 
 using enum TRibbonItemState;
 
-constexpr uint16_t VK_F4 = VK_F1 + 3;
-
-TVeskCustomRibbonChunk* AsChunk(const TVeskCustomRibbonItem* Item) {
-  return As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Item));
+/// Where the stop shows: a chunk shown whole stands for its dialog launcher.
+TRect StopRect(const TVeskCustomRibbonItem* Item) {
+  const TVeskCustomRibbonChunk* Chunk = AsChunk(Item);
+  if (Chunk && Chunk->ShownWhole()) return Item->Events()->GetComboRect();
+  return Item->Events()->GetItemRect();
 }
 
-/// Command items and check boxes act; labels and separators only show.
-bool Acts(const TVeskCustomRibbonItem* Item) {
+bool Overlap(int A1, int A2, int B1, int B2) { return A1 < B2 && B1 < A2; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Moving by where items show
+// ---------------------------------------------------------------------------
+
+bool ActsOnKeys(const TVeskCustomRibbonItem* Item) {
   return !Item->InheritsFrom(TVeskCustomRibbonSeparatorItem::StaticClass()) &&
          !Item->InheritsFrom(TVeskCustomRibbonLabelItem::StaticClass());
 }
@@ -35,16 +44,57 @@ bool LauncherEnabled(const TVeskCustomRibbonChunk* Chunk) {
   return Chunk->HasDialog() && Chunk->DialogEnabled() && Chunk->IsEffectivelyEnabled();
 }
 
-/// Where the stop shows on the ribbon: a whole chunk stands for its dialog launcher.
-TRect StopRect(const TVeskCustomRibbonItem* Item) {
-  const TVeskCustomRibbonChunk* Chunk = AsChunk(Item);
-  if (Chunk && !Chunk->Collapsed) return Item->Events()->GetComboRect();
-  return Item->Events()->GetItemRect();
+TVeskCustomRibbonItem* NeighbourStop(const std::vector<TVeskCustomRibbonItem*>& Stops, TVeskCustomRibbonItem* From,
+                                     TKeyDirection D) {
+  const TRect F = StopRect(From);
+  TVeskCustomRibbonItem* Best = nullptr;
+  long long BestScore = LLONG_MAX;
+  for (TVeskCustomRibbonItem* S : Stops) {
+    if (S == From || S->GetItemKind() == TRibbonItemKind::ikTab) continue;
+    const TRect R = StopRect(S);
+    long long Score = 0;
+    switch (D) {
+      case TKeyDirection::kdRight:
+      case TKeyDirection::kdLeft: {
+        const bool Ahead = D == TKeyDirection::kdRight ? R.Left >= F.Right : R.Right <= F.Left;
+        if (!Ahead) continue;
+        const int Gap = D == TKeyDirection::kdRight ? R.Left - F.Right : F.Left - R.Right;
+        const bool SameRow = Overlap(F.Top, F.Bottom, R.Top, R.Bottom);
+        Score = (SameRow ? 0LL : 1LL << 40) + (static_cast<long long>(Gap) << 16) + std::abs(R.Top - F.Top);
+        break;
+      }
+      case TKeyDirection::kdDown:
+      case TKeyDirection::kdUp: {
+        const bool Ahead = D == TKeyDirection::kdDown ? R.Top >= F.Bottom : R.Bottom <= F.Top;
+        if (!Ahead || !Overlap(F.Left, F.Right, R.Left, R.Right)) continue;
+        const int Gap = D == TKeyDirection::kdDown ? R.Top - F.Bottom : F.Top - R.Bottom;
+        Score = (static_cast<long long>(Gap) << 16) + std::abs(R.Left - F.Left);
+        break;
+      }
+    }
+    if (Score < BestScore) {
+      BestScore = Score;
+      Best = S;
+    }
+  }
+  return Best;
 }
 
-bool Overlap(int A1, int A2, int B1, int B2) { return A1 < B2 && B1 < A2; }
+void ShowKeyLook(TVeskCustomRibbonItem* Item) {
+  TVeskCustomRibbonItemEvents* E = Item->Events();
+  // A whole chunk shows the keys on its dialog launcher.
+  if (const TVeskCustomRibbonChunk* Chunk = AsChunk(Item); Chunk && Chunk->ShownWhole()) {
+    if (E->State != risComboPressed) E->SetState(risComboHot);
+  } else if (E->State == risNormal || E->State == risChecked) {
+    E->SetState(Item->Checked() ? risCheckedHot : risHot);
+  }
+}
 
-}  // namespace
+void DropKeyLook(TVeskCustomRibbonItem* Item) {
+  TVeskCustomRibbonItemEvents* E = Item->Events();
+  const bool Hovered = E->MouseInside && !AsChunk(Item);
+  E->SetState(Item->Checked() ? (Hovered ? risCheckedHot : risChecked) : (Hovered ? risHot : risNormal));
+}
 
 // ---------------------------------------------------------------------------
 // Focus stops
@@ -78,7 +128,7 @@ bool TVeskRibbonBase::IsFocusStop(const TVeskCustomRibbonItem* Item) const {
     }
     case TRibbonItemKind::ikChunkItem: {
       const TVeskCustomRibbonChunk* Chunk = AsChunk(Item->ParentItem());
-      return Chunk && Chunk->ParentItem() == Tab && !Chunk->Collapsed && Acts(Item) && Item->IsEffectivelyEnabled();
+      return Chunk && Chunk->ParentItem() == Tab && !Chunk->Collapsed && ActsOnKeys(Item) && Item->IsEffectivelyEnabled();
     }
     case TRibbonItemKind::ikToolItem: return false;
   }
@@ -90,16 +140,7 @@ bool TVeskRibbonBase::IsFocusStop(const TVeskCustomRibbonItem* Item) const {
 // ---------------------------------------------------------------------------
 
 void TVeskRibbonBase::ShowFocusLook() {
-  if (!FFocusItem || !Focused()) return;
-  TVeskCustomRibbonItemEvents* E = FFocusItem->Events();
-  const bool Checked = FFocusItem->Checked();
-  // A whole chunk shows the focus on its dialog launcher.
-  const TVeskCustomRibbonChunk* Chunk = AsChunk(FFocusItem);
-  if (Chunk && !Chunk->Collapsed) {
-    if (E->State != risComboPressed) E->SetState(risComboHot);
-  } else if (E->State == risNormal || E->State == risChecked) {
-    E->SetState(Checked ? risCheckedHot : risHot);
-  }
+  if (FFocusItem && Focused()) ShowKeyLook(FFocusItem);
 }
 
 bool TVeskRibbonBase::SetFocusItem(TVeskCustomRibbonItem* Item) {
@@ -111,10 +152,7 @@ bool TVeskRibbonBase::SetFocusItem(TVeskCustomRibbonItem* Item) {
   }
   FFocusItem = Item;
   if (Old) {
-    // Back to what the pointer says.
-    TVeskCustomRibbonItemEvents* E = Old->Events();
-    const bool Hovered = E->MouseInside && !AsChunk(Old);
-    E->SetState(Old->Checked() ? (Hovered ? risCheckedHot : risChecked) : (Hovered ? risHot : risNormal));
+    DropKeyLook(Old);
     Old->RemoveFreeNotification(this);
   }
   if (Item) {
@@ -170,47 +208,6 @@ void TVeskRibbonBase::DoExit(bool Temporary) {
 
 namespace {
 
-enum class TDirection { dLeft, dRight, dUp, dDown };
-
-/// The stop nearest From in direction D by where they show, or nullptr. Across, the next
-/// column wins (a stop beside From in the same row before one lower or higher), then the
-/// stop whose top is closest; up and down, only stops of the same column count.
-TVeskCustomRibbonItem* Neighbour(const std::vector<TVeskCustomRibbonItem*>& Stops, TVeskCustomRibbonItem* From,
-                                 TDirection D) {
-  const TRect F = StopRect(From);
-  TVeskCustomRibbonItem* Best = nullptr;
-  long long BestScore = LLONG_MAX;
-  for (TVeskCustomRibbonItem* S : Stops) {
-    if (S == From || S->GetItemKind() == TRibbonItemKind::ikTab) continue;
-    const TRect R = StopRect(S);
-    long long Score = 0;
-    switch (D) {
-      case TDirection::dRight:
-      case TDirection::dLeft: {
-        const bool Ahead = D == TDirection::dRight ? R.Left >= F.Right : R.Right <= F.Left;
-        if (!Ahead) continue;
-        const int Gap = D == TDirection::dRight ? R.Left - F.Right : F.Left - R.Right;
-        const bool SameRow = Overlap(F.Top, F.Bottom, R.Top, R.Bottom);
-        Score = (SameRow ? 0LL : 1LL << 40) + (static_cast<long long>(Gap) << 16) + std::abs(R.Top - F.Top);
-        break;
-      }
-      case TDirection::dDown:
-      case TDirection::dUp: {
-        const bool Ahead = D == TDirection::dDown ? R.Top >= F.Bottom : R.Bottom <= F.Top;
-        if (!Ahead || !Overlap(F.Left, F.Right, R.Left, R.Right)) continue;
-        const int Gap = D == TDirection::dDown ? R.Top - F.Bottom : F.Top - R.Bottom;
-        Score = (static_cast<long long>(Gap) << 16) + std::abs(R.Left - F.Left);
-        break;
-      }
-    }
-    if (Score < BestScore) {
-      BestScore = Score;
-      Best = S;
-    }
-  }
-  return Best;
-}
-
 /// The last of Chunk's items among the stops (above its dialog launcher), or nullptr.
 TVeskCustomRibbonItem* LastItemStop(const std::vector<TVeskCustomRibbonItem*>& Stops, TVeskCustomRibbonChunk* Chunk) {
   for (auto It = Stops.rbegin(); It != Stops.rend(); ++It)
@@ -245,8 +242,8 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
   TVeskCustomRibbonItem* Item = FFocusItem;
   const bool IsTab = Item->GetItemKind() == TRibbonItemKind::ikTab;
   TVeskCustomRibbonChunk* Chunk = AsChunk(Item);
-  auto Move = [&](TDirection D) {
-    if (TVeskCustomRibbonItem* Next = Neighbour(Stops, Item, D)) SetFocusItem(Next);
+  auto Move = [&](TKeyDirection D) {
+    if (TVeskCustomRibbonItem* Next = NeighbourStop(Stops, Item, D)) SetFocusItem(Next);
   };
   auto SwitchTab = [&](int Index) {
     if (Index == FTabIndex) return;
@@ -256,15 +253,15 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
   switch (Key) {
     case VK_LEFT:
       if (IsTab) SwitchTab(PrevVisibleTab());
-      else Move(TDirection::dLeft);
+      else Move(TKeyDirection::kdLeft);
       break;
     case VK_RIGHT:
       if (IsTab) SwitchTab(NextVisibleTab());
-      else Move(TDirection::dRight);
+      else Move(TKeyDirection::kdRight);
       break;
     case VK_UP:
       if (IsTab) break;
-      if (TVeskCustomRibbonItem* Next = Neighbour(Stops, Item, TDirection::dUp)) SetFocusItem(Next);
+      if (TVeskCustomRibbonItem* Next = NeighbourStop(Stops, Item, TKeyDirection::kdUp)) SetFocusItem(Next);
       else if (TVeskCustomRibbonItem* Last = Chunk ? LastItemStop(Stops, Chunk) : nullptr) SetFocusItem(Last);
       else if (Stops.front()->GetItemKind() == TRibbonItemKind::ikTab) SetFocusItem(Stops.front());
       break;
@@ -281,7 +278,7 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
         Item->ShowDropDown();
       } else if (Key == VK_DOWN && !Alt) {
         // Below the lowest item of a chunk lies its dialog launcher, wherever it shows.
-        if (TVeskCustomRibbonItem* Next = Neighbour(Stops, Item, TDirection::dDown)) SetFocusItem(Next);
+        if (TVeskCustomRibbonItem* Next = NeighbourStop(Stops, Item, TKeyDirection::kdDown)) SetFocusItem(Next);
         else if (!Chunk && Item->ParentItem() && IsFocusStop(Item->ParentItem())) SetFocusItem(Item->ParentItem());
       }
       break;

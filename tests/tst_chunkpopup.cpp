@@ -411,6 +411,93 @@ private slots:
     QVERIFY(!QApplication::activePopupWidget());
   }
 
+  // Keys inside a popup the pointer opened. Big gets Paste, a whole-button drop-down under
+  // Cut, a label beside it and a dialog launcher at the popup's bottom right, under Copy; the
+  // keys' item is named after every key that moves.
+  void keysMoveAmongTheItemsAndAct_data() {
+    QTest::addColumn<QString>("Keys");
+    QTest::addColumn<QStringList>("Expected");
+    QTest::newRow("the first arrow shows the first item; Enter clicks and closes")
+        << "Right Right Left Enter"
+        << QStringList{"Cut", "Copy", "Cut", "OnClick Cut", "OnDropDown Big closed"};
+    QTest::newRow("going back starts at the launcher; Space clicks")
+        << "Up Up Space" << QStringList{"launcher", "Copy", "OnClick Copy", "OnDropDown Big closed"};
+    QTest::newRow("Down reaches the launcher under the lowest item; Enter opens the dialog")
+        << "Home Right Down Enter"
+        << QStringList{"Cut", "Copy", "launcher", "OnOpenDialog Big", "OnDropDown Big closed"};
+    QTest::newRow("Down on a drop-down opens it, and the popup closes after it")
+        << "Home Down Down" << QStringList{"Cut", "Paste", "OnDropDown Paste open", "OnDropDown Big closed"};
+    QTest::newRow("End, and no way on past the edges") << "End Down Right Home Left Up"
+                                                       << QStringList{"launcher", "launcher", "launcher", "Cut",
+                                                                      "Cut", "Cut", "left open Big",
+                                                                      "OnDropDown Big closed"};
+    QTest::newRow("Escape closes without acting") << "Right Esc" << QStringList{"Cut", "OnDropDown Big closed"};
+  }
+  void keysMoveAmongTheItemsAndAct() {
+    QFETCH(QString, Keys);
+    QFETCH(QStringList, Expected);
+    Fixture F;
+    auto* Big = static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Big"));
+    Big->SetHasDialog(true);
+    Big->OnOpenDialog = [&](TObject*) { F.Trace << "OnOpenDialog Big"; };
+    auto* Paste = AddHandItem<TVeskRibbonItem>(F.Form, Big, u"Paste", Bounds(4, 49, 40, 22));
+    Paste->SetDropDown(true);
+    Paste->OnDropDown = [&](TObject*, bool& Handled) {
+      F.Trace << QString("OnDropDown Paste ") + (OpenPopup() ? "open" : "closed");
+      Handled = true;
+    };
+    // A label does not take the keys.
+    AddHandItem<TVeskRibbonLabelItem>(F.Form, Big, u"Note", Bounds(48, 49, 40, 22));
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      for (const QString& Key : Keys.split(' ')) {
+        static const std::map<QString, Qt::Key> Names{{"Left", Qt::Key_Left},   {"Right", Qt::Key_Right},
+                                                     {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},
+                                                     {"Home", Qt::Key_Home},   {"End", Qt::Key_End},
+                                                     {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space},
+                                                     {"Esc", Qt::Key_Escape}};
+        QTest::keyClick(P->windowHandle(), Names.at(Key));
+        // Enter, Space and Escape end the loop; the window goes once it has returned.
+        if (!OpenPopup() || Key == "Enter" || Key == "Space" || Key == "Esc") return;
+        QStringList Hot;
+        for (int K = 0; K < Big->ChildCount(); ++K)
+          if (Big->GetItem(K)->Events()->State == TRibbonItemState::risHot) Hot << Q(Big->GetItem(K)->Name());
+        if (Big->Events()->State == TRibbonItemState::risComboHot) Hot << "launcher";
+        F.Trace << Hot.join(',');
+      }
+    });
+    F.Click({370, 60});
+    QCOMPARE(F.Trace, Expected);
+    QVERIFY(!OpenPopup());
+    // The keys' look goes with the popup.
+    for (int K = 0; K < Big->ChildCount(); ++K) QCOMPARE(Big->GetItem(K)->Events()->State, TRibbonItemState::risNormal);
+  }
+
+  // Opened from the keyboard, the popup starts on its first item; Escape gives the keys back
+  // to the chunk, which shows the focus again.
+  void fromTheKeyboardAndBack() {
+    Fixture F;
+    auto* Big = F.Item(u"Big");
+    F.Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F.Form));
+    F.Ribbon->setFocus();
+    QTRY_VERIFY(F.Ribbon->Focused());
+    QVERIFY(F.Ribbon->SetFocusItem(Big));
+    QStringList Seen;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      Seen << QString("Cut %1").arg(F.Item(u"Cut")->Events()->State == TRibbonItemState::risHot ? "hot" : "not hot");
+      QTest::keyClick(P->windowHandle(), Qt::Key_Right);
+      Seen << QString("Copy %1").arg(F.Item(u"Copy")->Events()->State == TRibbonItemState::risHot ? "hot" : "not hot");
+      QTest::keyClick(P->windowHandle(), Qt::Key_Escape);
+    });
+    QTest::keyClick(F.Ribbon, Qt::Key_Down);
+    QCOMPARE(Seen, (QStringList{"Cut hot", "Copy hot"}));
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
+    QVERIFY(F.Ribbon->Focused());
+    QCOMPARE(F.Ribbon->FocusItem(), Big);
+    QCOMPARE(Big->Events()->State, TRibbonItemState::risHot);
+    QCOMPARE(F.Item(u"Copy")->Events()->State, TRibbonItemState::risNormal);
+  }
+
   void movingOutLeavesTheItems() {
     Fixture F;
     QStringList Seen;

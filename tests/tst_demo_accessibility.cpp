@@ -314,6 +314,49 @@ private slots:
     QVERIFY(!QAccessible::accessibleInterface(ClipboardId));
   }
 
+  // Items coming and going, and captions changing, are told to the node that lists them or
+  // that the caption names; an item that leaves takes its node with it.
+  void childrenAndNamesAreTold() {
+    QAccessibleInterface* Toolbar = Root->child(0);
+    QAccessibleInterface* Strip = Root->child(1);
+    QAccessibleInterface* Pane = Root->child(2);
+    QAccessibleInterface* Clipboard = ChildNamed(Pane, "Clipboard");
+    QVERIFY(ChildNamed(Strip, "Home") && Toolbar->childCount() == 2);
+    auto* Home = As<TVeskCustomRibbonItem>(Window->FindComponent(u"VeskRibbonTab1"));
+    auto* ClipboardChunk = As<TVeskCustomRibbonItem>(Window->FindComponent(u"VeskRibbonChunk5"));
+    const int Before = Clipboard->childCount();
+
+    GEvents.clear();
+    auto* Special = TVeskRibbonItem::Create(Window.get());
+    Special->SetCaption(u"Paste Special");
+    ClipboardChunk->AddChild(Special);
+    QVERIFY2(GEvents.contains("children Clipboard"), qPrintable(GEvents.join('\n')));
+    QCOMPARE(Clipboard->childCount(), Before + 1);
+    QVERIFY(ChildNamed(Clipboard, "Paste Special"));
+
+    GEvents.clear();
+    Special->SetCaption(u"Paste Link");
+    Home->SetCaption(u"Start");  // the tab's name, and the pane's
+    QCOMPARE(GEvents.filter(QRegularExpression("^name ")), (QStringList{"name Paste Link", "name Start", "name Start"}));
+    QCOMPARE(Pane->text(QAccessible::Name), QString("Start"));
+
+    GEvents.clear();
+    auto* Extra = TVeskRibbonTab::Create(Window.get());
+    Extra->SetCaption(u"Extra");
+    Window->Ribbon()->Tabs()->AddChild(Extra);
+    TVeskCustomRibbonItem* Help = Window->Ribbon()->Toolbar()->GetItem(1);
+    const QAccessible::Id HelpId = QAccessible::uniqueId(ChildNamed(Toolbar, "Help"));
+    Window->Ribbon()->Toolbar()->RemoveItem(Help);  // kept, not freed
+    QVERIFY(GEvents.contains("children Ribbon Tabs"));
+    QVERIFY(GEvents.contains("children Quick Access Toolbar"));
+    QVERIFY(ChildNamed(Strip, "Extra"));
+    QCOMPARE(Names(Toolbar), QStringList{"File"});
+    QVERIFY(!QAccessible::accessibleInterface(HelpId));
+    // Back in its place, it has a node again.
+    Window->Ribbon()->Toolbar()->AddChild(Help);
+    QVERIFY(ChildNamed(Toolbar, "Help"));
+  }
+
 private:
   /// Gives the focus to the window's edit box.
   void FocusElsewhere() {

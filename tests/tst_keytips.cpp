@@ -28,6 +28,7 @@
 #include "VeskRibbonKeyTips.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QtTest>
 
 #include <map>
@@ -540,6 +541,39 @@ private slots:
     QCOMPARE(Ribbon()->KeyTipLevel(), 0);
     Type("Alt");
     QCOMPARE(Ribbon()->KeyTipLevel(), 0);
+  }
+
+  void aWindowThatIsNoFormFindsItsOwnRibbon() {
+    // A program's own main window, with the focus in a widget that is no control; the form
+    // with its ribbon stays open beside it.
+    QMainWindow Window;
+    auto* Ribbon = THandRibbon::Create(nullptr);
+    Window.setMenuWidget(Ribbon);
+    auto* Edit = new QLineEdit(&Window);
+    Window.setCentralWidget(Edit);
+    auto* Home = test::AddHandItem<TVeskRibbonTab>(Ribbon, Ribbon->Tabs(), u"Home", Bounds(46, 1, 60, 22));
+    Home->SetKeyTag(u"H");
+    auto* Clip = test::AddHandItem<TVeskRibbonChunk>(Ribbon, Home, u"Clip", Bounds(4, 25, 250, 86));
+    auto* Paste = test::AddHandItem<TVeskRibbonItem>(Ribbon, Clip, u"Paste", Bounds(4, 27, 40, 66));
+    Paste->SetKeyTag(u"V");
+    Paste->OnClick = [this](TObject*) { Trace << "OnClick Paste"; };
+    Ribbon->SetProcessShortCuts(true);
+    Window.setGeometry(750, 50, 640, 300);
+    Window.show();
+    Window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    Edit->setFocus();
+    QTRY_VERIFY(Edit->hasFocus());
+
+    Type("Alt");
+    QCOMPARE(TVeskRibbonBase::KeyTipRibbon(), static_cast<TVeskRibbonBase*>(Ribbon));
+    QCOMPARE(Tips(Ribbon), QStringList{"H"});
+    Type("hv");
+    QCOMPARE(Ribbon->KeyTipLevel(), 0);
+    QCOMPARE(Trace.filter(QRegularExpression("^(?!OnShortCut)")), QStringList{"OnClick Paste"});
+    QCOMPARE(Edit->text(), QString());  // the tags were the tips'
+    Type("q");
+    QCOMPARE(Edit->text(), QStringLiteral("q"));
   }
 
   void destroyingTheKeyTipRibbonLeavesNoDanglingUse() {

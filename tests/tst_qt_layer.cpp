@@ -345,10 +345,12 @@ private slots:
     TVeskRibbon* Core = F.Ribbon->core();
     QCOMPARE(Core->Tabs()->GetItem(0)->Caption(), u"Home");
     QCOMPARE(F.Chunk->core()->KeyTag(), u"E");
-    Core->NextKeyTipLevel();
-    Core->HandleKeyTipChar(u'H');
+    // Typed in a window that is no form, as a Qt program's is.
+    QTest::keyClick(&F.Window, Qt::Key_Alt);
+    QCOMPARE(Core->KeyTipLevel(), 1);
+    QTest::keyClick(&F.Window, Qt::Key_H);
     QCOMPARE(Core->KeyTipLevel(), 2);
-    Core->HandleKeyTipChar(u'P');
+    QTest::keyClick(&F.Window, Qt::Key_P);
     QCOMPARE(Core->KeyTipLevel(), 0);
     QCOMPARE(Triggered.count(), 4);
     // Disabled, nothing triggers it.
