@@ -1119,7 +1119,10 @@ void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) 
   TARGB Context = 0;
   const bool Contextual = Current && IsTabVisible(Current) && ContextColorOf(Current, Context);
 
-  FillRect(G, TSolidBrush(clrPanelBackground), Clip.Left, Clip.Top, Clip.Width(), Clip.Height());
+  // The fill is smoothed, so its edges blend half a pixel: it covers the whole ribbon, never
+  // just the area painted, or a repaint would blend its first row and column where a whole
+  // paint has the plain fill.
+  FillRect(G, TSolidBrush(clrPanelBackground), 0, 0, Ribbon->Width(), Ribbon->Height());
   // The band always spans the whole panel: one cut at the clip's edges would draw the band's
   // light side edges there, in the middle of the panel, whenever one item repaints.
   const TRect Band{-1, P.Top, Ribbon->Width() + 1, P.Bottom};
