@@ -72,8 +72,9 @@ void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, std::vector<uint32_t> 
   auto It = Cache.find(Key);
   if (It == Cache.end()) {
     QImage& S = Scratch();
-    if (S.width() < DX + W || S.height() < DY + H || S.format() != Format)
-      S = QImage(std::max<int>(S.width(), int(DX + W)), std::max<int>(S.height(), int(DY + H)), Format);
+    const int Right = int(DX) + W, Bottom = int(DY) + H;
+    if (S.width() < Right || S.height() < Bottom || S.format() != Format)
+      S = QImage(std::max(S.width(), Right), std::max(S.height(), Bottom), Format);
     const QRect Device(int(DX), int(DY), W, H);
     {
       QPainter On(&S);

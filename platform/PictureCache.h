@@ -14,7 +14,7 @@ class TCanvas;
 
 /// Draws into Rect on Canvas what Paint draws there. Paint must draw the same picture for the
 /// same Key on the same device pixels, whatever lies under it, covering every pixel of Rect
-/// with an opaque colour; the first call paints into a picture (on a canvas of its own placed
+/// with an opaque colour and none outside it; the first call paints into a picture (on a canvas of its own placed
 /// on the same device pixels), later ones with that key at that place copy it. A picture with
 /// a pixel left clear, a canvas that does not draw in whole device pixels, or a canvas not
 /// painting gets Paint on the canvas itself. Key holds any words that tell the pictures apart.
