@@ -5,6 +5,7 @@
 // Sections: painting context · large recipes · small recipes · group recipes · faces.
 
 #include "Graphics.h"
+#include "PictureCache.h"
 #include "TBXVeskRibbonTheme_p.h"
 #include "VeskGraphUtils.h"
 #include "VeskRibbonColors.h"
@@ -597,17 +598,28 @@ void DrawFace(TCanvas* Canvas, const TRect& Rect, const TThemeItemState& State, 
     S.Hover = thNone;
     S.Checked = true;
   }
-  TGraphics G(Canvas);
-  G.SetClipRect(Rect);
-  const TRect Under = Kind == TFaceKind::fkGroup ? Rect.Inflate(-1, -1) : Rect;
-  G.FillRectangle(TSolidBrush(White), Under.Left, Under.Top, Under.Width(), Under.Height());
-  G.SetSmoothingMode(smHighQuality);
-  switch (Kind) {
-    case TFaceKind::fkLarge: PaintLargeFace(G, Rect, S); break;
-    case TFaceKind::fkSmall: PaintSmallFace(G, Rect, S); break;
-    case TFaceKind::fkGroup: PaintGroupFace(G, Rect, S); break;
-  }
-  G.ResetClip();
+  auto PaintFace = [&S, Kind](TCanvas* On, const TRect& R) {
+    TGraphics G(On);
+    G.SetClipRect(R);
+    const TRect Under = Kind == TFaceKind::fkGroup ? R.Inflate(-1, -1) : R;
+    G.FillRectangle(TSolidBrush(White), Under.Left, Under.Top, Under.Width(), Under.Height());
+    G.SetSmoothingMode(smHighQuality);
+    switch (Kind) {
+      case TFaceKind::fkLarge: PaintLargeFace(G, R, S); break;
+      case TFaceKind::fkSmall: PaintSmallFace(G, R, S); break;
+      case TFaceKind::fkGroup: PaintGroupFace(G, R, S); break;
+    }
+    G.ResetClip();
+  };
+  // A group member's edge blends with what lies under it; every other face starts white all
+  // over, so its picture depends on its size, its state and the colours alone, and is painted
+  // once for them at each place.
+  if (Kind == TFaceKind::fkGroup || !Canvas || !Canvas->IsPainting()) return PaintFace(Canvas, Rect);
+  std::vector<uint32_t> Key{uint32_t(Kind), S.ViewKind, S.ItemFlags, S.Enabled, S.Down, S.Hover, S.Checked, S.HasImage,
+                            uint32_t(S.ImageCX), uint32_t(S.ImageCY), S.Vertical, S.SplitPart, S.PopupParent,
+                            uint32_t(S.PopupIndent)};
+  for (const TColorSlotInfo& Slot : ColorSlots()) Key.push_back(*Slot.Slot);
+  DrawOpaqueCached(Canvas, Rect, std::move(Key), PaintFace);
 }
 
 void PaintMenuItemHotFace(TGraphics& Graphics, const TRect& Rect) {

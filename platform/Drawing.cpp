@@ -285,6 +285,7 @@ struct TGraphics::TBaseState {
   QTransform Transform;
   bool Clipping;
   QRegion Clip;
+  bool WholePixels = false;  // the transform moves by whole pixels, nothing else
 };
 
 namespace {
@@ -391,6 +392,8 @@ TGraphics::TGraphics(QPainter* Painter) : FPainter(Painter) {
   FPainter->save();
   FBase = std::make_unique<TBaseState>(TBaseState{Painter->transform(), Painter->hasClipping(), Painter->clipRegion()});
   FRatio = DevicePixelRatio(Painter);
+  const QTransform& T = FBase->Transform;
+  FBase->WholePixels = T.type() <= QTransform::TxTranslate && T.dx() == std::floor(T.dx()) && T.dy() == std::floor(T.dy());
 }
 
 TGraphics::TGraphics(TCanvas* Canvas)
@@ -415,17 +418,30 @@ TGraphics::~TGraphics() {
 // Between calls the painter keeps the transform it had at construction, so that canvas
 // drawing and other graphics objects on the same painter see whole-pixel coordinates; each
 // shape call moves into the shifted space for its own duration.
+//
+// A shape call changes only the smoothing hint, the transform, the pen and the brush, and puts
+// back just those: a whole save and restore of the painter's state (clip included) would cost
+// more than most of the shapes drawn.
 template <class F>
 void TGraphics::InShapeSpace(bool Stroke, F&& Draw) {
   struct TRestore {
     QPainter* P;
-    ~TRestore() { P->restore(); }
+    QTransform Transform;
+    QPen Pen;
+    QBrush Brush;
+    bool AntiAliased;
+    ~TRestore() {
+      P->setTransform(Transform);
+      P->setPen(Pen);
+      P->setBrush(Brush);
+      if (P->testRenderHint(QPainter::Antialiasing) != AntiAliased) P->setRenderHint(QPainter::Antialiasing, AntiAliased);
+    }
   };
-  FPainter->save();
-  TRestore Restore{FPainter};
+  TRestore Restore{FPainter, FPainter->transform(), FPainter->pen(), FPainter->brush(),
+                   FPainter->testRenderHint(QPainter::Antialiasing)};
   const bool AntiAliased = FMode == smHighQuality;
   const double Shift = ShapeShift(AntiAliased, Stroke, FRatio);
-  FPainter->setRenderHint(QPainter::Antialiasing, AntiAliased);
+  if (Restore.AntiAliased != AntiAliased) FPainter->setRenderHint(QPainter::Antialiasing, AntiAliased);
   FPainter->setTransform(QTransform::fromTranslate(Shift, Shift) * FBase->Transform);
   Draw();
 }
@@ -672,9 +688,21 @@ void TGraphics::FillRectangle(const TGPBrush& Brush, double X, double Y, double 
     QPainterPath Shape;
     Shape.addRect(QRectF(X, Y, W, H));
     FillShape(Brush, Shape);
-  } else {
-    InShapeSpace(false, [&] { FPainter->fillRect(QRectF(X, Y, W, H), Brush.ToQBrush()); });
+    return;
   }
+  // One colour over whole pixels (every 1-pixel line and plain fill the painters draw) on a
+  // surface of one device pixel per pixel: the pixels the model covers are the rectangle's own,
+  // with or without smoothing, so the painter fills them as they are, in canvas coordinates.
+  const double Edge = FMode == smHighQuality ? 0.5 : 0;
+  const double Left = X + Edge, Top = Y + Edge;
+  if (const auto* Solid = dynamic_cast<const TSolidBrush*>(&Brush);
+      Solid && Left == std::floor(Left) && Top == std::floor(Top) && W == std::floor(W) && H == std::floor(H) &&
+      std::max({std::abs(Left), std::abs(Top), W, H}) < MaxCoord && FRatio == 1.0 && FBase->WholePixels &&
+      FPainter->transform() == FBase->Transform) {
+    FPainter->fillRect(QRect(int(Left), int(Top), int(W), int(H)), ToQColor(Solid->Color()));
+    return;
+  }
+  InShapeSpace(false, [&] { FPainter->fillRect(QRectF(X, Y, W, H), Brush.ToQBrush()); });
 }
 
 void TGraphics::FillPolygon(const TGPBrush& Brush, std::span<const TPointF> Points, TFillMode Mode) {

@@ -665,6 +665,8 @@ public:
     if (It == Alive.end()) return;
     Created[It->second] = nullptr;
     Alive.erase(It);
+    ++Destroyed;
+    if (LastReferenced.Target == C) LastReferenced = {};
     if (!Abandoning)
       for (TFixup& F : Fixups)
         if (F.Holder == C) F.Instance = nullptr;
@@ -753,7 +755,9 @@ private:
     if (FOnCreated) AtLine(Node.Line, Node.Column, [&] { FOnCreated(C); });
   }
 
-  bool IsAlive(TComponent* C) const { return Alive.count(C) != 0; }
+  // Until the first component made here is destroyed, every one of them is alive: the common
+  // case asks no question of the map, whose look-ups miss the cache once it holds thousands.
+  bool IsAlive(TComponent* C) const { return (Destroyed == 0 && C) || Alive.count(C) != 0; }
 
   void ReadProperties(TObject* Instance, TComponent* Holder, const std::vector<TPropNode>& Props) {
     for (const TPropNode& Prop : Props) {
@@ -918,11 +922,18 @@ private:
     }
   }
 
-  TComponent* FindReferenced(const std::string& Name) const {
+  TComponent* FindReferenced(const std::string& Name) {
+    // Descriptions name the same few image lists and menus over and over: the last one found
+    // answers again while it is still the root's component of that name.
+    const TReferenced& Last = LastReferenced;
+    if (Last.Target && Last.Name == Name && Last.Target->Owner() == Root && SameText(Last.Target->Name(), Last.Wide))
+      return Last.Target;
     const WideString N = W(Name);
-    if (TComponent* C = Root->FindComponent(N)) return C;
-    if (!Root->Name().empty() && SameText(Root->Name(), N)) return Root;
-    return nullptr;
+    TComponent* C = Root->FindComponent(N);
+    if (!C && !Root->Name().empty() && SameText(Root->Name(), N)) C = Root;
+    // Only a component made here: its destruction clears the entry.
+    if (C && C != Root && Alive.count(C)) LastReferenced = {C, Name, N};
+    return C;
   }
 
   void ResolveReferences() {
@@ -985,6 +996,12 @@ private:
   TReadWatch* Watch = nullptr;
   std::vector<TComponent*> Created;  // creation order; nullptr once destroyed
   std::unordered_map<TComponent*, size_t> Alive;  // index in Created
+  size_t Destroyed = 0;  // how many of Created were destroyed while reading
+  struct TReferenced {
+    TComponent* Target = nullptr;  // cleared when it is destroyed
+    std::string Name;
+    WideString Wide;
+  } LastReferenced;
   bool Abandoning = false;
   std::vector<TLoad> LoadOrder;
   std::vector<TFixup> Fixups;

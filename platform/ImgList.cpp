@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
 
 namespace vesk {
 
@@ -246,9 +247,11 @@ void TImageList::RegisterChanges(TChangeLink* Link) {
 
 void TImageList::UnRegisterChanges(TChangeLink* Link) {
   if (!Link) return;
-  auto It = std::find(FLinks.begin(), FLinks.end(), Link);
-  if (It == FLinks.end()) return;
-  FLinks.erase(It);
+  // Users mostly go in the reverse order of their coming, so the search starts at the end:
+  // freeing thousands of them stays linear.
+  const auto It = std::find(FLinks.rbegin(), FLinks.rend(), Link);
+  if (It == FLinks.rend()) return;
+  FLinks.erase(std::next(It).base());
   Link->FSender = nullptr;
 }
 

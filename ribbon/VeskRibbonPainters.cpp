@@ -572,6 +572,13 @@ std::array<TPoint, 7> LauncherPoints(const TRect& R) {
   return {{{l, t}, {l, b}, {r - 1, b}, {r - 1, b - 1}, {r, b - 1}, {r, t}, {l, t}}};
 }
 
+/// False when R misses the area being painted: a repaint of one item inside a chunk leaves the
+/// chunk's caption band and launcher alone.
+bool InPaintArea(TGraphics& G, const TRect& R) {
+  const TCanvas* Canvas = G.Canvas();
+  return !Canvas || !IntersectRect(R, Canvas->ClipRect()).IsEmpty();
+}
+
 /// The framed well that holds a collapsed chunk's image.
 void PaintImageFrame(TGraphics& G, const TRect& C, uint8_t Alpha, TARGB Band) {
   const int X0 = C.Left + (C.Width() - FrameSize) / 2, Y0 = C.Top + FrameTop;
@@ -663,7 +670,8 @@ void TVeskRibbonChunkPainter::PaintChunkFrame(TGraphics& G, const TRect& C, bool
   const auto* Chunk = static_cast<const TVeskCustomRibbonChunk*>(Item());
   const int L = C.Left, T = C.Top, R = C.Right, B = C.Bottom;
   TRect Band{L + 1, B - BandInsetBottom, R - 2, B - 1};
-  {
+  const bool BandShows = InPaintArea(G, Band);
+  if (BandShows) {
     TSmoothingScope PixelExact(G, smHighSpeed);
     FillRect(G,
              CreateMidBlendBrush(PF(L + 1, B - BandInsetBottom), PF(L + 1, B - 1), 0.4, clrChunkCaptionBand1,
@@ -675,8 +683,8 @@ void TVeskRibbonChunkPainter::PaintChunkFrame(TGraphics& G, const TRect& C, bool
   const TARGB Bottom = Contextual ? ColorWithAlpha(220, clrPanelShade) : clrChunkOutlineBottom;
   DrawRoundRect(G, TGPPen(Vertical(L, T, B, Top, Bottom)), L, T, R - L - 2, B - T - 2, ChunkCorner);
   if (Chunk->HasDialog()) Band.Right -= LauncherRoom;
-  PaintChunkCaption(G, Band);
-  if (DrawLauncher) PaintLauncherGlyph(G, C, InPopup);
+  if (BandShows) PaintChunkCaption(G, Band);
+  if (DrawLauncher && InPaintArea(G, LauncherRect(C, InPopup))) PaintLauncherGlyph(G, C, InPopup);
 }
 
 void TVeskRibbonChunkPainter::PaintHotChunkFrame(TGraphics& G, const TRect& C, bool DrawLauncher, bool InPopup,
@@ -1119,7 +1127,10 @@ void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) 
   TARGB Context = 0;
   const bool Contextual = Current && IsTabVisible(Current) && ContextColorOf(Current, Context);
 
-  FillRect(G, TSolidBrush(clrPanelBackground), Clip.Left, Clip.Top, Clip.Width(), Clip.Height());
+  // The fill is smoothed, so its edges blend half a pixel: it covers the whole ribbon, never
+  // just the area painted, or a repaint would blend its first row and column where a whole
+  // paint has the plain fill.
+  FillRect(G, TSolidBrush(clrPanelBackground), 0, 0, Ribbon->Width(), Ribbon->Height());
   // The band always spans the whole panel: one cut at the clip's edges would draw the band's
   // light side edges there, in the middle of the panel, whenever one item repaints.
   const TRect Band{-1, P.Top, Ribbon->Width() + 1, P.Bottom};

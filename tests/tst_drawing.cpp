@@ -3,6 +3,7 @@
 
 #include "Drawing.h"
 #include "Graphics.h"
+#include "PictureCache.h"
 #include "TextCache.h"
 
 #include <QPainter>
@@ -73,6 +74,7 @@ private slots:
   void aliasedLinesCoverBothEnds();
   void rotatedTextRunsDownwards();
   void cachedTextDrawsAsThePainterDoes();
+  void cachedPicturesMatchTheDrawing();
 };
 
 // Each row: what to draw, then pixels with their expected ink (tolerance 40 for blending).
@@ -493,6 +495,69 @@ void TstDrawing::cachedTextDrawsAsThePainterDoes() {
   for (size_t K = 0; K < TextCache::MaxTexts + 100; ++K) TextCache::Advance(Small, nullptr, u"Counter " + IntToStr(int(K)), false);
   QVERIFY(TextCache::Size() <= TextCache::MaxTexts);
   QVERIFY(TextCache::Size() > 0);
+}
+
+void TstDrawing::cachedPicturesMatchTheDrawing() {
+  // A face-like drawing: opaque white, then smoothed gradients and an outline whose colours
+  // depend on where they lie on the device. Drawn directly, through the cache once (painted
+  // into a picture) and again (copied), the pixels are the same, on every surface format and
+  // at odd places of a translated painter.
+  auto Face = [](TARGB Tint) {
+    return [Tint](TCanvas* On, const TRect& R) {
+      TGraphics G(On);
+      G.SetClipRect(R);
+      G.FillRectangle(TSolidBrush(0xFFFFFFFF), R.Left, R.Top, R.Width(), R.Height());
+      G.SetSmoothingMode(smHighQuality);
+      G.FillRectangle(TLinearGradientBrush({double(R.Left), R.Top + 1.0}, {double(R.Left), R.Top + 25.0}, Tint, 0x80FFD070),
+                      R.Left, R.Top + 1, R.Width(), 24);
+      G.FillRectangle(TLinearGradientBrush({R.Left + 1.0, double(R.Top)}, {R.Right - 1.0, double(R.Top)}, 0x00FFFFFF, 0x60FFFFFF),
+                      R.Left + 1, R.Top + 1, R.Width() - 2, R.Height() - 2);
+      G.DrawEllipse(TGPPen(0xC0305080), R.Left + 2.3, R.Top + 3.7, R.Width() - 5, R.Height() - 7);
+    };
+  };
+  const TRect Places[] = {{3, 5, 45, 63}, {17, 2, 59, 68}, {5, 9, 47, 67}};
+  for (QImage::Format Format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32})
+    for (const TRect& R : Places) {
+      auto Shot = [&](int Way, TARGB Tint) {
+        QImage Image(90, 80, Format);
+        Image.fill(qRgb(40, 90, 160));
+        {
+          QPainter P(&Image);
+          P.translate(7, 3);
+          TCanvas Canvas;
+          TCanvasPainting Bound(Canvas, P, {0, 0, 90, 80});
+          if (Way == 0) Face(Tint)(&Canvas, R);
+          else DrawOpaqueCached(&Canvas, R, {Tint}, Face(Tint));
+        }
+        return Image;
+      };
+      const QString Where = QStringLiteral("format %1 at %2,%3").arg(int(Format)).arg(R.Left).arg(R.Top);
+      const QImage Direct = Shot(0, 0xFF8DB2E3);
+      QVERIFY2(Shot(1, 0xFF8DB2E3) == Direct, qPrintable(Where + ": painted into a picture"));
+      QVERIFY2(Shot(1, 0xFF8DB2E3) == Direct, qPrintable(Where + ": copied"));
+      // another key is another picture
+      QVERIFY2(Shot(1, 0xFFE38D8D) == Shot(0, 0xFFE38D8D), qPrintable(Where + ": another key"));
+      QVERIFY(Shot(1, 0xFFE38D8D) != Direct);
+    }
+
+  // A drawing that leaves pixels clear is no picture to copy: it is drawn where it goes, over
+  // what lies there, every time.
+  auto Ring = [](TCanvas* On, const TRect& R) {
+    TGraphics G(On);
+    G.DrawRectangle(TGPPen(0xFF000000), R.Left, R.Top, R.Width() - 1, R.Height() - 1);
+  };
+  for (TARGB Under : {0xFFFF0000u, 0xFF00FF00u}) {
+    QImage Image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(QColor::fromRgba(Under));
+    {
+      QPainter P(&Image);
+      TCanvas Canvas;
+      TCanvasPainting Bound(Canvas, P, {0, 0, 20, 20});
+      DrawOpaqueCached(&Canvas, {2, 2, 12, 12}, {7}, Ring);
+    }
+    QCOMPARE(Image.pixel(6, 6), QColor::fromRgba(Under).rgba());
+    QCOMPARE(Image.pixel(2, 6), qRgb(0, 0, 0));
+  }
 }
 
 QTEST_MAIN(TstDrawing)

@@ -239,11 +239,6 @@ void TestPainting::stateRepaintMatchesFullPaint() {
   Full.fill(Qt::black);
   F.Ribbon->render(&Full);
   Item->Events()->State = risNormal;
-  // Known and open: with these kinds the first column of the repainted area differs from the
-  // full paint in one pixel (a few levels where a gradient starts, more at the top of a tab).
-  const bool KnownEdgeFault = item == "check box" || item == "label" || item == "separator" || item == "tab" ||
-                              (IsChunk && state != int(risHot) && state != int(risComboHot));
-  if (KnownEdgeFault) QEXPECT_FAIL("", "one pixel at the left edge of the repainted area", Abort);
   for (int Y = 0; Y < Full.height(); ++Y)
     for (int X = 0; X < Full.width(); ++X)
       if (Picture.pixel(X, Y) != Full.pixel(X, Y))
