@@ -378,11 +378,11 @@ QPolygonF ToQPolygon(std::span<const TPointF> Points) {
   return Poly;
 }
 
-QPolygonF ToQPolygon(std::span<const TPoint> Points) {
-  QPolygonF Poly;
-  Poly.reserve(static_cast<qsizetype>(Points.size()));
-  for (const TPoint& P : Points) Poly.append(QPointF(P.X, P.Y));
-  return Poly;
+std::vector<TPointF> ToPointsF(std::span<const TPoint> Points) {
+  std::vector<TPointF> Exact;
+  Exact.reserve(Points.size());
+  for (const TPoint& P : Points) Exact.push_back({double(P.X), double(P.Y)});
+  return Exact;
 }
 
 }  // namespace
@@ -603,18 +603,8 @@ void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPointF> Points) {
 }
 
 void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPoint> Points) {
-  if (Points.size() < 2) return;
-  const QPolygonF Poly = ToQPolygon(Points);
-  if (SnapsStroke(FMode, Pen, FRatio)) {
-    QPainterPath Lines;
-    Lines.addPolygon(Poly);
-    return StrokePath(Pen, Lines);
-  }
-  StrokeSpace(Pen, Poly.boundingRect(), [&] {
-    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-    FPainter->drawPolyline(Poly);
-    if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
-  });
+  const std::vector<TPointF> Exact = ToPointsF(Points);
+  DrawLines(Pen, Exact);
 }
 
 void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPointF> Points) {
@@ -635,20 +625,8 @@ void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPointF> Points) 
 }
 
 void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPoint> Points) {
-  if (Points.size() < 2) return;
-  const QPolygonF Poly = ToQPolygon(Points);
-  if (SnapsStroke(FMode, Pen, FRatio)) {
-    QPainterPath Outline;
-    Outline.addPolygon(Poly);
-    Outline.closeSubpath();
-    return StrokePath(Pen, Outline);
-  }
-  StrokeSpace(Pen, Poly.boundingRect(), [&] {
-    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
-    FPainter->setBrush(Qt::NoBrush);
-    FPainter->drawPolygon(Poly);
-    if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
-  });
+  const std::vector<TPointF> Exact = ToPointsF(Points);
+  DrawPolygon(Pen, Exact);
 }
 
 void TGraphics::DrawRectangle(const TGPPen& Pen, double X, double Y, double W, double H) {
