@@ -27,7 +27,11 @@ if [ "$mode" = input ]; then
 else
   export VESK_BUILD_DIR=${VESK_SANITIZE_BUILD_DIR:-build-sanitize}
 fi
-export VESK_CMAKE_ARGS="-DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF ${VESK_CMAKE_ARGS:-}"
+# The input pass builds without optimisation: it compiles several times faster, and the
+# sanitizers see every access as written.
+build_type=
+if [ "$mode" = input ]; then build_type=-DCMAKE_BUILD_TYPE=Debug; fi
+export VESK_CMAKE_ARGS="-DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF $build_type ${VESK_CMAKE_ARGS:-}"
 if [ "$mode" = input ]; then
   bash scripts/setup.sh veskribbon "${input_tests[@]}"
 else
