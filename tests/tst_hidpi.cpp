@@ -5,6 +5,7 @@
 // VESK_RATIOS_TOO
 
 #include "LayoutFixture.h"
+#include "SavedColorSlots.h"
 
 #include "Controls.h"
 #include "Drawing.h"
@@ -84,7 +85,7 @@ QPixmap Striped(int Size) {
 
 class TestHighDpi : public QObject {
   Q_OBJECT
-  std::vector<uint32_t> FSaved;
+  test::TSavedColorSlots FSaved;
 
 private slots:
   void initTestCase() {
@@ -93,12 +94,10 @@ private slots:
     RegisterRibbonClasses();
   }
   void init() {
-    FSaved.clear();
-    for (const TColorSlotInfo& S : ColorSlots()) FSaved.push_back(*S.Slot);
+    FSaved.Save();
   }
   void cleanup() {
-    size_t K = 0;
-    for (const TColorSlotInfo& S : ColorSlots()) *S.Slot = FSaved[K++];
+    FSaved.Restore();
   }
 
   void pixelExactDrawingCoversWholeBlocks_data() {

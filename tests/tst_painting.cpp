@@ -3,6 +3,7 @@
 // items; group runs.
 
 #include "LayoutFixture.h"
+#include "SavedColorSlots.h"
 
 #include "TBXThemes.h"
 #include "TBXVeskRibbonTheme.h"
@@ -92,7 +93,7 @@ struct TPaintFixture : TLayoutFixture {
 
 class TestPainting : public QObject {
   Q_OBJECT
-  std::vector<uint32_t> FSaved;
+  test::TSavedColorSlots FSaved;
 
 private slots:
   void initTestCase() {
@@ -101,12 +102,10 @@ private slots:
   }
   // Every test sets the slots it probes; the scheme comes back afterwards.
   void init() {
-    FSaved.clear();
-    for (const TColorSlotInfo& S : ColorSlots()) FSaved.push_back(*S.Slot);
+    FSaved.Save();
   }
   void cleanup() {
-    size_t K = 0;
-    for (const TColorSlotInfo& S : ColorSlots()) *S.Slot = FSaved[K++];
+    FSaved.Restore();
   }
 
   void panelFrameAndGapUnderTheCurrentTab();
