@@ -245,11 +245,16 @@ bool TVeskCustomRibbonItemEvents::HandleMouseUp(TMouseButton Button, TShiftState
   }
   bool Handled = false;
   if (Button == TMouseButton::mbRight && MouseInside && RightDown) DoContextPopup(P, Handled);
-  if (InDropDown) return false;
+  const bool LauncherClicked = Chunk && static_cast<TVeskCustomRibbonChunk*>(I)->DialogEnabled() && MouseInside &&
+                               InCombo && ComboPressed && WasLeftDown;
+  if (InDropDown) {
+    // A collapsed chunk's popup shows its launcher: a click on it opens the dialog as Enter
+    // does there, and the popup then closes.
+    if (LauncherClicked && static_cast<TVeskCustomRibbonChunk*>(I)->PopupOpen()) DoOpenDialog();
+    return false;
+  }
   if (MouseInside && !InCombo && WasLeftDown) DoClick();
-  if (Chunk && static_cast<TVeskCustomRibbonChunk*>(I)->DialogEnabled() && MouseInside && InCombo && ComboPressed &&
-      WasLeftDown)
-    DoOpenDialog();
+  if (LauncherClicked) DoOpenDialog();
   DoMouseUp(Button, Shift, P);
   return true;
 }

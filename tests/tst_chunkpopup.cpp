@@ -249,6 +249,19 @@ private slots:
     QVERIFY(!QWidget::mouseGrabber());
   }
 
+  void clickingTheDialogLauncherOpensTheDialogAndCloses() {
+    Fixture F;
+    auto* Big = static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Big"));
+    Big->SetHasDialog(true);
+    Big->OnOpenDialog = [&](TObject*) { F.Trace << QString("OnOpenDialog Big, popup %1").arg(OpenPopup() ? "open" : "closed"); };
+    // The launcher lies 18..4 pixels from the popup's right edge and 17..4 from its bottom.
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) { F.Click(F.InPopup(P, {88, 75})); });
+    F.Click({370, 60});
+    QCOMPARE(F.Trace, (QStringList{"OnOpenDialog Big, popup open", "OnDropDown Big closed"}));
+    QVERIFY(!OpenPopup());
+    QVERIFY(!QWidget::mouseGrabber());
+  }
+
   void pressAndReleaseOnEmptyPopupSpaceCloses() {
     Fixture F;
     F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) { F.Click(F.InPopup(P, {95, 70})); });
