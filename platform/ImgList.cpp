@@ -77,7 +77,8 @@ VESK_IMPLEMENT_COMPONENT(TImageList, TComponent, DefineImageList)
 TImageList::~TImageList() {
   // Links go first, so nobody can reach the list through a link once its end is announced;
   // the announcement itself still finds the list whole.
-  for (TChangeLink* Link : FLinks) Link->FSender = nullptr;
+  for (TChangeLink* Link : FLinks)
+    if (Link) Link->FSender = nullptr;
   FLinks.clear();
   BeforeDestruction();
 }
@@ -251,16 +252,26 @@ void TImageList::UnRegisterChanges(TChangeLink* Link) {
   // freeing thousands of them stays linear.
   const auto It = std::find(FLinks.rbegin(), FLinks.rend(), Link);
   if (It == FLinks.rend()) return;
-  FLinks.erase(std::next(It).base());
+  // While a change is being sent the list is walked by position: the link leaves a hole.
+  if (FSending > 0) *It = nullptr;
+  else FLinks.erase(std::next(It).base());
   Link->FSender = nullptr;
 }
 
 void TImageList::Change() {
   if (IsLoading() || IsDestroying()) return;
-  // A handler may unregister links (its own or others'): walk a copy, skip those gone.
-  const std::vector<TChangeLink*> Links = FLinks;
-  for (TChangeLink* Link : Links)
-    if (std::find(FLinks.begin(), FLinks.end(), Link) != FLinks.end()) Link->Change();
+  // Handlers may unregister links (their own or others') and register new ones: those gone
+  // leave holes, closed once the outermost send ends, and those added hear the next change.
+  struct TSending {
+    TImageList* List;
+    explicit TSending(TImageList* L) : List(L) { ++List->FSending; }
+    ~TSending() {
+      if (--List->FSending == 0) std::erase(List->FLinks, nullptr);
+    }
+  } Sending(this);
+  const size_t Count = FLinks.size();
+  for (size_t I = 0; I < Count; ++I)
+    if (TChangeLink* Link = FLinks[I]) Link->Change();
   OnChange(this);
 }
 

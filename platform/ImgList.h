@@ -105,7 +105,8 @@ private:
 
   std::vector<QPixmap> FImages;
   std::vector<QIcon> FIcons;  // beside FImages: the icon of each picture, or a null icon
-  std::vector<TChangeLink*> FLinks;
+  std::vector<TChangeLink*> FLinks;  // nullptr where a link left while a change was sent
+  int FSending = 0;                    // changes being sent, nested through handlers
   int FWidth = DefaultSize;
   int FHeight = DefaultSize;
 };

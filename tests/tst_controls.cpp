@@ -403,6 +403,46 @@ private slots:
     List->Free();
   }
 
+  // Handlers may leave, join and change the list again while a change is being sent: a link
+  // that left before its turn is not told, one that joined hears the next change, a change
+  // sent from a handler reaches the links as they are then, and the order stays.
+  void linksLeaveAndJoinWhileAChangeIsSent() {
+    TImageList* List = TImageList::Create(nullptr);
+    QStringList Told;
+    TChangeLink A, B, C, D, E;
+    bool Nested = false;
+    A.OnChange = [&](TObject*) {
+      Told << "A";
+      List->UnRegisterChanges(&C);
+      List->RegisterChanges(&E);
+    };
+    B.OnChange = [&](TObject*) {
+      Told << "B";
+      List->UnRegisterChanges(&A);
+      List->UnRegisterChanges(&B);
+    };
+    C.OnChange = [&](TObject*) { Told << "C"; };
+    D.OnChange = [&](TObject*) {
+      Told << "D";
+      if (Nested) return;
+      Nested = true;
+      Told << "(";
+      List->Change();
+      Told << ")";
+    };
+    E.OnChange = [&](TObject*) { Told << "E"; };
+    List->OnChange = [&](TObject*) { Told << "list"; };
+    for (TChangeLink* Link : {&A, &B, &C, &D}) List->RegisterChanges(Link);
+    List->Change();
+    QCOMPARE(Told, (QStringList{"A", "B", "D", "(", "D", "E", "list", ")", "list"}));
+    Told.clear();
+    List->Change();
+    QCOMPARE(Told, (QStringList{"D", "E", "list"}));
+    for (TChangeLink* Link : {&A, &B, &C}) QCOMPARE(Link->Sender(), nullptr);
+    List->Free();
+    QCOMPARE(E.Sender(), nullptr);
+  }
+
   void destroyingAnImageListClearsItsUsers_data() {
     QTest::addColumn<bool>("ByFree");
     QTest::newRow("Free") << true;
