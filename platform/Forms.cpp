@@ -231,10 +231,17 @@ TForm* GetParentForm(const TControl* Control) {
   return F && !F->IsDestroying() ? F : nullptr;
 }
 
-bool IsFormEnabled(const TForm* Form) {
-  if (!Form || !Form->isEnabled()) return false;
+TTopWindow* ActiveWindow() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  return TopWindowOf(QApplication::activeWindow());
+}
+
+bool IsWindowEnabled(const TTopWindow* Window) {
+  // Windows are widgets underneath; the suite only ever has them from TopWindowOf.
+  const auto* Top = reinterpret_cast<const QWidget*>(Window);
+  if (!Top || !Top->isEnabled()) return false;
   const QWidget* Modal = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeModalWidget() : nullptr;
-  return !Modal || Modal->window() == Form->window();
+  return !Modal || Modal->window() == Top;
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

@@ -164,8 +164,10 @@ TApplication* Application();
 TForm* ActiveForm();
 /// The form whose window holds Control (Control itself when it is a form), or nullptr.
 TForm* GetParentForm(const TControl* Control);
-/// The form's window takes input: it is enabled and no modal window blocks it.
-bool IsFormEnabled(const TForm* Form);
+/// The active top-level window (a form or any other window of the program), or nullptr.
+TTopWindow* ActiveWindow();
+/// The window takes input: it is enabled and no modal window blocks it.
+bool IsWindowEnabled(const TTopWindow* Window);
 
 /// The work area (the screen minus panels and docks) of the monitor that holds P, or of the
 /// monitor nearest to it when P is on none; screen pixels. Empty when there is no screen.

@@ -648,8 +648,8 @@ public:
   /// Offers the key to OnShortCut, then clicks the enabled item it is the shortcut of (and
   /// drops a whole-button drop-down down); true when an item took it or OnShortCut handled it.
   static bool FireShortCut(TVeskRibbonBase* Ribbon, TWMKey& Key);
-  /// Offers the key to the ribbons on Form that process shortcuts, in registration order.
-  static bool ProcessFormShortCut(TForm* Form, TWMKey& Key);
+  /// Offers the key to the ribbons in Window that process shortcuts, in registration order.
+  static bool ProcessWindowShortCut(TTopWindow* Window, TWMKey& Key);
   /// The hook on the application's main window that matches keys against shortcuts.
   static bool AppHook(TMessage& Message);
   /// The message hook of ribbons that process shortcuts: key tips and the wheel.

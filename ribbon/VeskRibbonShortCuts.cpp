@@ -104,13 +104,13 @@ bool TVeskRibbonBase::FireShortCut(TVeskRibbonBase* Ribbon, TWMKey& Key) {
   return true;
 }
 
-bool TVeskRibbonBase::ProcessFormShortCut(TForm* Form, TWMKey& Key) {
-  if (!Form || !GShortCutRibbons) return false;
+bool TVeskRibbonBase::ProcessWindowShortCut(TTopWindow* Window, TWMKey& Key) {
+  if (!Window || !GShortCutRibbons) return false;
   // A handler may register or unregister ribbons: walk a copy, skipping those gone meanwhile.
   const std::vector<TVeskRibbonBase*> Ribbons = *GShortCutRibbons;
   for (TVeskRibbonBase* Ribbon : Ribbons) {
     if (!IsRegistered(Ribbon) || Ribbon->IsDestroying() || !Ribbon->ProcessShortCuts()) continue;
-    if (GetParentForm(Ribbon) == Form && IsFormEnabled(Form) && FireShortCut(Ribbon, Key)) {
+    if (TopWindowOf(Ribbon) == Window && IsWindowEnabled(Window) && FireShortCut(Ribbon, Key)) {
       Key.Result = 1;
       return true;
     }
@@ -125,10 +125,12 @@ bool TVeskRibbonBase::ProcessFormShortCut(TForm* Form, TWMKey& Key) {
 bool TVeskRibbonBase::AppHook(TMessage& Message) {
   if (Message.Msg != CM_APPKEYDOWN || !GShortCutRibbons) return false;
   TWMKey Key{static_cast<uint16_t>(Message.WParam), static_cast<int32_t>(Message.LParam), 0};
-  // The active form's ribbons first; the main form's when the active form is another.
-  TForm* Active = ActiveForm();
-  TForm* Main = Application()->MainForm();
-  const bool Done = ProcessFormShortCut(Active, Key) || (Active != Main && ProcessFormShortCut(Main, Key));
+  // The ribbons of the active window (a form, or any window a ribbon is placed in) first; the
+  // main form's when the active window is another. A key that a Qt action of the window takes
+  // as its shortcut never comes here, so nothing fires twice.
+  TTopWindow* Active = ActiveWindow();
+  TTopWindow* Main = TopWindowOf(Application()->MainForm());
+  const bool Done = ProcessWindowShortCut(Active, Key) || (Active != Main && ProcessWindowShortCut(Main, Key));
   if (Done) Message.Result = Key.Result;
   return Done;
 }

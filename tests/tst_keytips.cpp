@@ -27,6 +27,7 @@
 #include "VeskRibbonItems.h"
 #include "VeskRibbonKeyTips.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QtTest>
@@ -545,7 +546,7 @@ private slots:
 
   void aWindowThatIsNoFormFindsItsOwnRibbon() {
     // A program's own main window, with the focus in a widget that is no control; the form
-    // with its ribbon stays open beside it.
+    // with its ribbon stays open beside it. Its ribbon takes the key tips and the shortcuts.
     QMainWindow Window;
     auto* Ribbon = THandRibbon::Create(nullptr);
     Window.setMenuWidget(Ribbon);
@@ -556,7 +557,16 @@ private slots:
     auto* Clip = test::AddHandItem<TVeskRibbonChunk>(Ribbon, Home, u"Clip", Bounds(4, 25, 250, 86));
     auto* Paste = test::AddHandItem<TVeskRibbonItem>(Ribbon, Clip, u"Paste", Bounds(4, 27, 40, 66));
     Paste->SetKeyTag(u"V");
+    Paste->SetShortCut(scCtrl | 'M');
     Paste->OnClick = [this](TObject*) { Trace << "OnClick Paste"; };
+    // An item whose shortcut a Qt action of the window carries too.
+    auto* Cut = test::AddHandItem<TVeskRibbonItem>(Ribbon, Clip, u"Cut", Bounds(48, 27, 40, 22));
+    Cut->SetShortCut(scCtrl | 'J');
+    Cut->OnClick = [this](TObject*) { Trace << "OnClick Cut"; };
+    QAction CutAction;
+    CutAction.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    Window.addAction(&CutAction);
+    QObject::connect(&CutAction, &QAction::triggered, [this] { Trace << "Cut action"; });
     Ribbon->SetProcessShortCuts(true);
     Window.setGeometry(750, 50, 640, 300);
     Window.show();
@@ -573,6 +583,12 @@ private slots:
     QCOMPARE(Trace.filter(QRegularExpression("^(?!OnShortCut)")), QStringList{"OnClick Paste"});
     QCOMPARE(Edit->text(), QString());  // the tags were the tips'
     Type("q");
+    QCOMPARE(Edit->text(), QStringLiteral("q"));
+
+    // The window's own ribbon first; the main form's for a key it has no item for.
+    Trace.clear();
+    Type("Ctrl+M Ctrl+J Ctrl+L");
+    QCOMPARE(Trace.filter(QRegularExpression("^(?!OnShortCut)")), (QStringList{"OnClick Paste", "Cut action", "OnClick FA"}));
     QCOMPARE(Edit->text(), QStringLiteral("q"));
   }
 

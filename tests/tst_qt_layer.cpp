@@ -567,10 +567,12 @@ private slots:
                "        object Paste: TVeskRibbonItem\n"
                "          Caption = 'Paste'\n"
                "          Large = True\n"
+               "          ShortCut = 16461\n"  // Ctrl+M
                "          OnClick = PasteClick\n"
                "        end\n"
                "        object Ruler: TVeskRibbonCheckBoxItem\n"
                "          Caption = 'Ruler'\n"
+               "          ShortCut = 16466\n"  // Ctrl+R
                "          OnClick = RulerClick\n"
                "        end\n"
                "        object Copy: TVeskRibbonItem\n"
@@ -611,6 +613,15 @@ private slots:
     F.Click(RulerItem);
     QVERIFY(Ruler.isChecked());
     QCOMPARE(Toggled.count(), 1);
+    // Items' shortcuts work in the window holding the widget; a key that the bound action
+    // carries too is the action's, and triggers once.
+    QTest::keyClick(&F.Window, Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(Pasted, 3);
+    Ruler.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    F.Window.addAction(&Ruler);
+    QTest::keyClick(&F.Window, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(Toggled.count(), 2);
+    QVERIFY(!Ruler.isChecked());
     // An unbound handler does nothing, but the chunk's launcher still signals.
     RibbonChunk* Clipboard = F.Ribbon->findChunk(QStringLiteral("Clipboard"));
     QVERIFY(Clipboard);
