@@ -119,16 +119,33 @@ void TMenuItem::SetChildOrder(TComponent* Child, int Order) {
 
 VESK_IMPLEMENT_CLASS(TCustomPopupMenu, TComponent, nullptr)
 
-void TCustomPopupMenu::SetPopupComponent(TComponent* Value) {
-  if (Value == FPopupComponent) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
-  FPopupComponent = Value;
-  if (Value) Value->FreeNotification(this);
+class TCustomPopupMenu::TPopupComponentWatch : public TComponent {
+  VESK_COMPONENT(TPopupComponentWatch, TComponent)
+public:
+  TCustomPopupMenu* Menu = nullptr;
+  void Notification(TComponent* Component, TOperation Operation) override {
+    TComponent::Notification(Component, Operation);
+    if (Operation == TOperation::opRemove && Menu && Component == Menu->FPopupComponent) Menu->FPopupComponent = nullptr;
+  }
+
+protected:
+  using TComponent::TComponent;
+};
+VESK_IMPLEMENT_COMPONENT(TCustomPopupMenu::TPopupComponentWatch, TComponent, nullptr)
+
+TCustomPopupMenu::TCustomPopupMenu(TComponent* AOwner) : TComponent(AOwner), FWatch(TPopupComponentWatch::Create(nullptr)) {
+  FWatch->Menu = this;
 }
 
-void TCustomPopupMenu::Notification(TComponent* Component, TOperation Operation) {
-  TComponent::Notification(Component, Operation);
-  if (Operation == TOperation::opRemove && Component == FPopupComponent) FPopupComponent = nullptr;
+TCustomPopupMenu::~TCustomPopupMenu() {
+  FWatch->Menu = nullptr;
+}
+
+void TCustomPopupMenu::SetPopupComponent(TComponent* Value) {
+  if (Value == FPopupComponent) return;
+  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(FWatch.get());
+  FPopupComponent = Value;
+  if (Value) Value->FreeNotification(FWatch.get());
 }
 
 // ---------------------------------------------------------------------------

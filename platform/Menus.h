@@ -28,13 +28,16 @@ public:
   /// has closed; the chosen item's Click runs after that.
   virtual void Popup(int X, int Y) = 0;
 
-  void Notification(TComponent* Component, TOperation Operation) override;
-
 protected:
-  explicit TCustomPopupMenu(TComponent* AOwner) : TComponent(AOwner) {}
+  explicit TCustomPopupMenu(TComponent* AOwner);
+  ~TCustomPopupMenu() override;
 
 private:
+  class TPopupComponentWatch;
   TComponent* FPopupComponent = nullptr;
+  // Hears of the popup component's destruction on a link of its own: the component may also
+  // hold this menu as its PopupMenu, and each side must be able to drop its link alone.
+  std::unique_ptr<TPopupComponentWatch> FWatch;
 };
 
 /// One menu command, or a submenu when it has items of its own; a Caption of "-" is a

@@ -374,23 +374,27 @@ void TVeskCustomRibbonItem::SetSmallImageIndex(int V) {
 
 void TVeskCustomRibbonItem::SetImages(TImageList* V) {
   if (V == FImages) return;
-  if (FImages) FImages->UnRegisterChanges(FImagesLink.get());
+  TImageList* Old = FImages;
+  if (Old) Old->UnRegisterChanges(FImagesLink.get());
   FImages = V;
   if (V) {
     V->RegisterChanges(FImagesLink.get());
     V->FreeNotification(this);
   }
+  ReleaseReference(Old);
   Changed(FImageIndex >= 0);
 }
 
 void TVeskCustomRibbonItem::SetSmallImages(TImageList* V) {
   if (V == FSmallImages) return;
-  if (FSmallImages) FSmallImages->UnRegisterChanges(FSmallImagesLink.get());
+  TImageList* Old = FSmallImages;
+  if (Old) Old->UnRegisterChanges(FSmallImagesLink.get());
   FSmallImages = V;
   if (V) {
     V->RegisterChanges(FSmallImagesLink.get());
     V->FreeNotification(this);
   }
+  ReleaseReference(Old);
   Changed(FSmallImageIndex >= 0 && FLarge);
 }
 
@@ -413,13 +417,27 @@ void TVeskCustomRibbonItem::SetRow(TItemRow V) {
 }
 
 void TVeskCustomRibbonItem::SetPopupMenu(TCustomPopupMenu* V) {
+  if (V == FPopupMenu) return;
+  TCustomPopupMenu* Old = FPopupMenu;
   FPopupMenu = V;
   if (V) V->FreeNotification(this);
+  ReleaseReference(Old);
 }
 
 void TVeskCustomRibbonItem::SetDropDownMenu(TComponent* V) {
+  if (V == FDropDownMenu) return;
+  TComponent* Old = FDropDownMenu;
   FDropDownMenu = V;
   if (V) V->FreeNotification(this);
+  ReleaseReference(Old);
+}
+
+void TVeskCustomRibbonItem::ReleaseReference(TComponent* Old) {
+  // One link stands for every reference to a component: it stays while any of them is left.
+  if (!Old || Old == FImages || Old == FSmallImages || Old == FPopupMenu || Old == FDropDownMenu) return;
+  for (const TVeskSuperTooltip* Tip : {FSuperTooltip.get(), FComboSuperTooltip.get()})
+    if (Tip && Tip->InfoImages() == Old) return;
+  Old->RemoveFreeNotification(this);
 }
 
 // Most items of a large ribbon never show a tooltip: each is made when first asked for.

@@ -247,6 +247,9 @@ public:
   /// with its popup open) its DialogKeyTag, and nothing without a dialog launcher.
   TRibbonItemKeyTag ShownKeyTag() const;
   void ImageListChanged(TObject* Sender);
+  /// Stops hearing of Old's destruction once none of the item's references (its own or its
+  /// tooltips') holds it any longer.
+  void ReleaseReference(TComponent* Old);
 
   // Streaming hooks.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;

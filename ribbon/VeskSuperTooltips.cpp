@@ -39,9 +39,12 @@ TVeskSuperTooltip::TVeskSuperTooltip(TComponent* AOwnerItem)
 TVeskSuperTooltip::~TVeskSuperTooltip() = default;
 
 void TVeskSuperTooltip::SetInfoImages(TImageList* V) {
+  if (V == FInfoImages) return;
+  TImageList* Old = FInfoImages;
   FInfoImages = V;
   // The owner item clears the reference when the list goes away.
   if (V && FOwnerItem) V->FreeNotification(FOwnerItem);
+  if (auto* Item = As<TVeskCustomRibbonItem>(FOwnerItem)) Item->ReleaseReference(Old);
 }
 
 void TVeskSuperTooltip::Assign(const TPersistent* Source) {

@@ -38,6 +38,28 @@ protected:
 };
 VESK_IMPLEMENT_COMPONENT(TRecordingRibbon, TVeskRibbon, nullptr)
 
+// An item that records which components it heard going.
+class THearingItem : public TVeskRibbonItem {
+  VESK_COMPONENT(THearingItem, TVeskRibbonItem)
+public:
+  QStringList Heard;
+  void Notification(TComponent* Component, TOperation Operation) override {
+    if (Operation == TOperation::opRemove && Component) Heard << Q(Component->Name());
+    TVeskRibbonItem::Notification(Component, Operation);
+  }
+
+protected:
+  using TVeskRibbonItem::TVeskRibbonItem;
+};
+VESK_IMPLEMENT_COMPONENT(THearingItem, TVeskRibbonItem, nullptr)
+
+template <class T>
+T* Named(TComponent* Owner, const WideString& Name) {
+  T* C = T::Create(Owner);
+  C->SetName(Name);
+  return C;
+}
+
 // A form-like owner with a ribbon holding one tab and one chunk.
 struct Fixture {
   TComponent* Form = TComponent::Create(nullptr);
@@ -355,6 +377,89 @@ private slots:
     Item->SetPopupMenu(Menu);
     Menu->Free();
     QCOMPARE(Item->PopupMenu(), nullptr);
+  }
+
+  // A reference set to another component (or cleared) stops watching the one it held, so an
+  // item does not hear of every menu and list it ever had.
+  void replacedReferencesAreNoLongerWatched() {
+    Fixture F;
+    auto* Item = Named<THearingItem>(F.Form, u"Hearing");
+    F.Chunk->AddChild(Item);
+    auto* OldMenu = Named<TPopupMenu>(nullptr, u"OldMenu");
+    auto* Menu = Named<TPopupMenu>(nullptr, u"Menu");
+    auto* Group = Named<TComponent>(nullptr, u"Group");
+    auto* Big = Named<TImageList>(nullptr, u"Big");
+    auto* Small = Named<TImageList>(nullptr, u"Small");
+    auto* Info = Named<TImageList>(nullptr, u"Info");
+    Item->SetPopupMenu(OldMenu);
+    Item->SetPopupMenu(Menu);
+    Item->SetPopupMenu(Menu);
+    Item->SetDropDownMenu(Group);
+    Item->SetDropDownMenu(nullptr);
+    Item->SetImages(Big);
+    Item->SetImages(nullptr);
+    Item->SetSmallImages(Small);
+    Item->SetSmallImages(nullptr);
+    Item->SuperTooltip()->SetInfoImages(Info);
+    Item->SuperTooltip()->SetInfoImages(nullptr);
+    for (TComponent* C : std::initializer_list<TComponent*>{OldMenu, Group, Big, Small, Info}) C->Free();
+    QCOMPARE(Item->Heard, QStringList());
+    Menu->Free();
+    QCOMPARE(Item->Heard, QStringList{"Menu"});
+    QCOMPARE(Item->PopupMenu(), nullptr);
+  }
+
+  // One component held through two references stays watched until the last goes; a popup
+  // menu and the component it popped up for each watch the other on their own.
+  void aComponentHeldTwiceStaysWatched_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::newRow("Images and SmallImages") << "images";
+    QTest::newRow("Images and the tooltip's InfoImages") << "info";
+    QTest::newRow("PopupMenu and DropDownMenu") << "menus";
+    QTest::newRow("the item's menu cleared after it popped up for the item") << "popped";
+    QTest::newRow("one menu popped up for two items in turn") << "shared";
+  }
+  void aComponentHeldTwiceStaysWatched() {
+    QFETCH(QString, Case);
+    Fixture F;
+    TVeskRibbonItem* Item = F.AddItems(2);
+    TVeskRibbonItem* Other = static_cast<TVeskRibbonItem*>(F.Chunk->GetItem(0));
+    if (Case == "images" || Case == "info") {
+      auto* List = TImageList::Create(nullptr);
+      Item->SetSmallImages(List);
+      Item->SuperTooltip()->SetInfoImages(List);
+      Item->SetImages(List);
+      if (Case == "images") Item->SuperTooltip()->SetInfoImages(nullptr);
+      else Item->SetSmallImages(nullptr);
+      Item->SetImages(nullptr);
+      List->Free();
+      QCOMPARE(Item->SmallImages(), nullptr);
+      QCOMPARE(Item->SuperTooltip()->InfoImages(), nullptr);
+    } else if (Case == "menus") {
+      auto* Menu = TPopupMenu::Create(nullptr);
+      Item->SetPopupMenu(Menu);
+      Item->SetDropDownMenu(Menu);
+      Item->SetPopupMenu(nullptr);
+      Menu->Free();
+      QCOMPARE(Item->DropDownMenu(), nullptr);
+    } else if (Case == "popped") {
+      auto* Menu = TPopupMenu::Create(nullptr);
+      Item->SetPopupMenu(Menu);
+      Menu->SetPopupComponent(Item);
+      Item->SetPopupMenu(nullptr);
+      Item->Free();
+      QCOMPARE(Menu->PopupComponent(), nullptr);
+      Menu->Free();
+    } else {
+      auto* Menu = TPopupMenu::Create(nullptr);
+      Item->SetPopupMenu(Menu);
+      Other->SetPopupMenu(Menu);
+      Menu->SetPopupComponent(Item);
+      Menu->SetPopupComponent(Other);
+      Menu->Free();
+      QCOMPARE(Item->PopupMenu(), nullptr);
+      QCOMPARE(Other->PopupMenu(), nullptr);
+    }
   }
 
   void contexts() {
