@@ -319,8 +319,11 @@ bool IsFractional(double Ratio) { return Ratio != std::floor(Ratio); }
 
 double DeviceLineWidth(double Ratio) { return std::max(1, qRound(Ratio)) / Ratio; }
 
-// V in the shape space (pixel centres at whole numbers).
+// V in the shape space (pixel centres at whole numbers). A value far off any surface (or no
+// number at all) has no device pixel to land on, and its index would not fit an int: it stays.
 double SnapCentre(double V, double Ratio) {
+  constexpr double FarOff = 1e9;
+  if (!(std::abs(V * Ratio) < FarOff)) return V;
   const double Width = std::max(1, qRound(Ratio));
   const auto At = [&](double I) { return (qRound(I * Ratio) + Width / 2) / Ratio - AntiAliasedShift; };
   const double I = std::floor(V);

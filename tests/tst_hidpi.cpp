@@ -187,6 +187,35 @@ private slots:
     }
   }
 
+  // A smoothed line with an end no surface reaches (far off, or no number at all) is drawn as
+  // given on a dense screen, not moved onto some wrapped-around pixel.
+  void farAndInvalidEndsStayWhereTheyAre_data() {
+    QTest::addColumn<double>("X1");
+    QTest::addColumn<double>("X2");
+    QTest::addColumn<bool>("LeftInked");   // logical pixel (5, 10)
+    QTest::addColumn<bool>("RightInked");  // logical pixel (30, 10)
+    QTest::newRow("far to the right") << 20.0 << 1e12 << false << true;
+    QTest::newRow("far to the left") << -1e12 << 20.0 << true << false;
+    QTest::newRow("no number") << std::nan("") << 20.0 << false << false;
+    QTest::newRow("infinite") << 20.0 << HUGE_VAL << false << false;
+  }
+  void farAndInvalidEndsStayWhereTheyAre() {
+    QFETCH(double, X1);
+    QFETCH(double, X2);
+    QFETCH(bool, LeftInked);
+    QFETCH(bool, RightInked);
+    const double Ratio = 1.5;
+    const QImage Image = Paint(
+        [&](TCanvas&, TGraphics& G) {
+          G.SetSmoothingMode(smHighQuality);
+          G.DrawLine(TGPPen(0xFF0000FF), X1, 10, X2, 10);
+        },
+        Ratio);
+    const auto Inked = [&](int X) { return Image.pixel(BlockStart(X, Ratio), BlockStart(10, Ratio)) != qRgb(255, 255, 255); };
+    QCOMPARE(Inked(5), LeftInked);
+    QCOMPARE(Inked(30), RightInked);
+  }
+
   void ribbonFrameRowsAreWholeDevicePixels_data() {
     QTest::addColumn<double>("Ratio");  // 0: the screen's, in the window's own back buffer
     QTest::newRow("screen") << 0.0;
