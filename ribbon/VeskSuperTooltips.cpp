@@ -38,6 +38,13 @@ TVeskSuperTooltip::TVeskSuperTooltip(TComponent* AOwnerItem)
 
 TVeskSuperTooltip::~TVeskSuperTooltip() = default;
 
+void TVeskSuperTooltip::SetCaption(const WideString& V) {
+  if (V == FCaption) return;
+  FCaption = V;
+  // The title names an item that shows only its image, and a chunk's dialog launcher.
+  if (auto* Item = As<TVeskCustomRibbonItem>(FOwnerItem)) Item->Changed(false);
+}
+
 void TVeskSuperTooltip::SetInfoImages(TImageList* V) {
   if (V == FInfoImages) return;
   TImageList* Old = FInfoImages;
@@ -53,7 +60,7 @@ void TVeskSuperTooltip::Assign(const TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
-  FCaption = S->FCaption;
+  SetCaption(S->FCaption);
   FPicture->Assign(S->FPicture.get());
   FText = S->FText;
   SetInfoImages(S->FInfoImages);

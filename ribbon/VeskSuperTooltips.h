@@ -25,7 +25,8 @@ public:
   ~TVeskSuperTooltip() override;
 
   const WideString& Caption() const { return FCaption; }
-  void SetCaption(const WideString& V) { FCaption = V; }
+  /// The title; a change tells the owner item, whose accessible name it may be.
+  void SetCaption(const WideString& V);
   /// Shown at the left of the body; drawn transparent.
   TPicture* Picture() const { return FPicture.get(); }
   /// Copies the given picture.

@@ -185,10 +185,12 @@ private slots:
     QAccessibleInterface* Font = ChildNamed(Root->child(2), "Font");
     QAccessibleInterface* Bold = ChildNamed(Font, "Bold");
     QVERIFY(Bold->state().checkable && !Bold->state().checked);
-    // An image-only item with a tooltip title is named by the title.
+    // An image-only item with a tooltip title is named by the title, and tells when it changes.
     auto* BoldItem = As<TVeskCustomRibbonItem>(Window->FindComponent(u"VeskRibbonItem54"));
+    GEvents.clear();
     BoldItem->SuperTooltip()->SetCaption(u"Bold text");
     QCOMPARE(Bold->text(QAccessible::Name), QString("Bold text"));
+    QCOMPARE(GEvents.filter(QRegularExpression("^name ")), QStringList{"name Bold text"});
     BoldItem->SetChecked(true);
     QVERIFY(Bold->state().checked);
     BoldItem->SetEnabled(false);
