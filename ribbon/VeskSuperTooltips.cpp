@@ -101,8 +101,6 @@ WideString StringProperty(const TObject* O, const char* Name) {
   const TPropInfo* P = FindPropInfo(O, Name);
   return P && P->Kind == TTypeKind::String && P->GetStr ? P->GetStr(O) : WideString();
 }
-
-TVeskCustomRibbonChunk* AsChunk(TComponent* C) { return As<TVeskCustomRibbonChunk>(C); }
 }  // namespace
 
 TVeskSuperTooltipWindow::TVeskSuperTooltipWindow(TComponent* AOwner) : THintWindow(AOwner) {
@@ -196,22 +194,19 @@ int TVeskSuperTooltipWindow::TooltipHeight() {
 }
 
 TControl* TVeskSuperTooltipWindow::OwnerPopup() const {
-  TComponent* Owner = FData ? FData->OwnerItem() : nullptr;
-  TVeskCustomRibbonChunk* Chunk = AsChunk(Owner);
-  if (!Chunk)
-    if (auto* Item = As<TVeskCustomRibbonItem>(Owner)) Chunk = AsChunk(Item->ParentItem());
-  if (!Chunk || !Chunk->Events()->DroppedDown) return nullptr;
-  return Chunk->PopupControl;
+  auto* Item = As<TVeskCustomRibbonItem>(FData ? FData->OwnerItem() : nullptr);
+  TVeskCustomRibbonChunk* Chunk = AsChunk(Item);
+  if (!Chunk && Item) Chunk = AsChunk(Item->ParentItem());
+  return Chunk && Chunk->PopupOpen() ? Chunk->PopupControl : nullptr;
 }
 
 int TVeskSuperTooltipWindow::AnchorX() const {
   TControl* Control = FData->Control;
-  TComponent* Owner = FData->OwnerItem();
-  auto* Item = As<TVeskCustomRibbonItem>(Owner);
+  auto* Item = As<TVeskCustomRibbonItem>(FData->OwnerItem());
   if (!Item) return Control->ClientToScreen({0, 0}).X;
   TControl* Through = Control;
   int Left = Item->Events()->GetItemRect().Left;
-  if (AsChunk(Owner)) Left = Item->Events()->GetComboRect().Left;
+  if (AsChunk(Item)) Left = Item->Events()->GetComboRect().Left;
   if (TControl* Popup = OwnerPopup()) Through = Popup;
   return Through->ClientToScreen({Left, 0}).X;
 }
