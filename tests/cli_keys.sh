@@ -90,6 +90,8 @@ import sys
 for path, after in ((sys.argv[1], "keytips 2"), (sys.argv[2], "keytips off")):
     lines = open(path).read().splitlines()
     opened = [i for i, l in enumerate(lines) if l.startswith("popup open VeskRibbonChunk3 ")][0]
+    # The tag ends level 2 and enters level 3, whose tips show once the popup does.
+    assert [l for l in lines[:opened] if l.startswith("keytips")][-1] == "keytips 3", lines
     x, y, w, h = map(int, lines[opened].split()[3:])
     tips = lines[opened + 1].split()
     assert tips[:2] == ["keytips", "3"] and "u@" in " ".join(tips), lines

@@ -27,7 +27,8 @@
 //
 // The ribbon processes shortcuts unless its description sets ProcessShortCuts = False. Key
 // tips print as "keytips LEVEL TAG@X,Y ..." whenever the shown tips change (their top-left
-// corners in ribbon client pixels, in the order shown) and "keytips off" when they all go;
+// corners in ribbon client pixels, in the order shown; a level whose tips do not show, or not
+// yet, prints as "keytips LEVEL" alone) and "keytips off" when key-tip mode ends;
 // every beep prints "beep", and every change of the current tab "tab I".
 
 #include "Command.h"
