@@ -41,10 +41,15 @@ TVeskCustomRibbonItem::TVeskCustomRibbonItem(TComponent* AOwner) : TComponent(AO
   // images) is watched through free notification; a form of thousands of items would
   // otherwise call each item whenever any of its siblings comes or goes.
   SetHearsSiblings(false);
-  FImagesLink = std::make_unique<TChangeLink>();
-  FImagesLink->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
-  FSmallImagesLink = std::make_unique<TChangeLink>();
-  FSmallImagesLink->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
+}
+
+TChangeLink* TVeskCustomRibbonItem::ImagesLink(std::unique_ptr<TChangeLink>& Link) {
+  // Made with the first image list given: most items of a large form have none.
+  if (!Link) {
+    Link = std::make_unique<TChangeLink>();
+    Link->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
+  }
+  return Link.get();
 }
 
 void TVeskCustomRibbonItem::AfterConstruction() {
@@ -377,7 +382,7 @@ void TVeskCustomRibbonItem::SetImages(TImageList* V) {
   if (FImages) FImages->UnRegisterChanges(FImagesLink.get());
   FImages = V;
   if (V) {
-    V->RegisterChanges(FImagesLink.get());
+    V->RegisterChanges(ImagesLink(FImagesLink));
     V->FreeNotification(this);
   }
   Changed(FImageIndex >= 0);
@@ -388,7 +393,7 @@ void TVeskCustomRibbonItem::SetSmallImages(TImageList* V) {
   if (FSmallImages) FSmallImages->UnRegisterChanges(FSmallImagesLink.get());
   FSmallImages = V;
   if (V) {
-    V->RegisterChanges(FSmallImagesLink.get());
+    V->RegisterChanges(ImagesLink(FSmallImagesLink));
     V->FreeNotification(this);
   }
   Changed(FSmallImageIndex >= 0 && FLarge);
