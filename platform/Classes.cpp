@@ -215,23 +215,24 @@ VESK_IMPLEMENT_COMPONENT(TComponent, TPersistent, DefineComponent)
 
 size_t TComponentLinks::Find(const TComponent* C) const {
   if (!C) return NotFound;
-  if (FIndex.empty()) {
+  if (!FIndex) {
     for (size_t I = 0; I < FOrder.size(); ++I)
       if (FOrder[I] == C) return I;
     return NotFound;
   }
-  const auto It = FIndex.find(C);
-  return It == FIndex.end() ? NotFound : It->second;
+  const auto It = FIndex->find(C);
+  return It == FIndex->end() ? NotFound : It->second;
 }
 
 void TComponentLinks::Add(TComponent* C) {
   if (!C || Contains(C)) return;
   FOrder.push_back(C);
-  if (!FIndex.empty()) {
-    FIndex.emplace(C, FOrder.size() - 1);
+  if (FIndex) {
+    FIndex->emplace(C, FOrder.size() - 1);
   } else if (FOrder.size() >= IndexFrom) {
+    FIndex = std::make_unique<std::unordered_map<const TComponent*, size_t>>();
     for (size_t I = 0; I < FOrder.size(); ++I)
-      if (FOrder[I]) FIndex.emplace(FOrder[I], I);
+      if (FOrder[I]) FIndex->emplace(FOrder[I], I);
   }
 }
 
@@ -239,7 +240,7 @@ void TComponentLinks::Remove(const TComponent* C) {
   const size_t At = Find(C);
   if (At == NotFound) return;
   FOrder[At] = nullptr;
-  FIndex.erase(C);
+  if (FIndex) FIndex->erase(C);
   ++FHoles;
   while (!FOrder.empty() && !FOrder.back()) {
     FOrder.pop_back();
@@ -250,7 +251,7 @@ void TComponentLinks::Remove(const TComponent* C) {
     size_t To = 0;
     for (TComponent* Entry : FOrder)
       if (Entry) {
-        if (!FIndex.empty()) FIndex[Entry] = To;
+        if (FIndex) (*FIndex)[Entry] = To;
         FOrder[To++] = Entry;
       }
     FOrder.resize(To);
@@ -264,6 +265,25 @@ std::vector<TComponent*> TComponentLinks::Snapshot() const {
   for (TComponent* C : FOrder)
     if (C) Out.push_back(C);
   return Out;
+}
+
+// ---------------------------------------------------------------------------
+// TDestructionWatch
+// ---------------------------------------------------------------------------
+
+namespace {
+thread_local TDestructionWatch* DestructionWatches = nullptr;  // the newest first
+}  // namespace
+
+TDestructionWatch::TDestructionWatch() : FNext(DestructionWatches) {
+  if (FNext) FNext->FPrev = this;
+  DestructionWatches = this;
+}
+
+TDestructionWatch::~TDestructionWatch() {
+  if (FPrev) FPrev->FNext = FNext;
+  else DestructionWatches = FNext;
+  if (FNext) FNext->FPrev = FPrev;
 }
 
 // ---------------------------------------------------------------------------
@@ -306,6 +326,11 @@ void TComponent::BeforeDestruction() {
   if (FNotifiedDestruction) return;
   FNotifiedDestruction = true;
   FState.Include(TComponentStateFlag::csDestroying);
+  for (TDestructionWatch* W = DestructionWatches; W;) {
+    TDestructionWatch* Next = W->FNext;
+    W->Destroying(this);
+    W = Next;
+  }
   // Tell those who asked, last first; each removes itself from our list.
   while (TComponent* C = FFreeNotifies.Last()) {
     FFreeNotifies.Remove(C);
@@ -326,13 +351,16 @@ void TComponent::SetName(const WideString& NewName) {
   if (NewName == FName) return;
   if (!NewName.empty() && !IsValidIdent(NewName))
     throw EComponentError(u"Component name \"" + NewName + u"\" is not valid");
-  if (!NewName.empty() && FOwner) {
-    TComponent* Other = FOwner->FindComponent(NewName);
-    if (Other && Other != this) throw EComponentError(u"A component named " + NewName + u" already exists");
-  }
   if (FOwner) {
-    if (!FName.empty()) FOwner->FNames.erase(NameKey(FName));
-    if (!NewName.empty()) FOwner->FNames[NameKey(NewName)] = this;
+    // One look-up claims the new name; a change of case alone finds this component there.
+    bool Claimed = false;
+    if (!NewName.empty()) {
+      const auto [It, Added] = FOwner->NameIndex().try_emplace(NameKey(NewName), this);
+      if (!Added && It->second != this)
+        throw EComponentError(u"A component named " + NewName + u" already exists");
+      Claimed = Added;
+    }
+    if (!FName.empty() && (Claimed || NewName.empty())) FOwner->ForgetName(this);
   }
   FName = NewName;
 }
@@ -351,9 +379,9 @@ int TComponent::ComponentIndex() const {
 }
 
 TComponent* TComponent::FindComponent(const WideString& Name) const {
-  if (Name.empty()) return nullptr;
-  const auto It = FNames.find(NameKey(Name));
-  return It == FNames.end() ? nullptr : It->second;
+  if (Name.empty() || !FNames) return nullptr;
+  const auto It = FNames->find(NameKey(Name));
+  return It == FNames->end() ? nullptr : It->second;
 }
 
 void TComponent::InsertComponent(TComponent* Component) {
@@ -363,7 +391,7 @@ void TComponent::InsertComponent(TComponent* Component) {
     throw EComponentError(u"A component named " + Component->FName + u" already exists");
   FComponents.push_back(Component);
   if (Component->FHearsSiblings) FListeners.push_back(Component);
-  if (!Component->FName.empty()) FNames[NameKey(Component->FName)] = Component;
+  if (!Component->FName.empty()) NameIndex()[NameKey(Component->FName)] = Component;
   Component->FOwner = this;
   Notification(Component, TOperation::opInsert);
 }
@@ -378,10 +406,18 @@ void TComponent::RemoveComponent(TComponent* Component) {
 void TComponent::RemoveOwned(TComponent* Component) {
   EraseFromBack(FComponents, Component);
   if (Component->FHearsSiblings) EraseFromBack(FListeners, Component);
-  if (!Component->FName.empty()) {
-    const auto It = FNames.find(NameKey(Component->FName));
-    if (It != FNames.end() && It->second == Component) FNames.erase(It);
-  }
+  ForgetName(Component);
+}
+
+std::unordered_map<WideString, TComponent*>& TComponent::NameIndex() {
+  if (!FNames) FNames = std::make_unique<std::unordered_map<WideString, TComponent*>>();
+  return *FNames;
+}
+
+void TComponent::ForgetName(const TComponent* Component) {
+  if (Component->FName.empty() || !FNames) return;
+  const auto It = FNames->find(NameKey(Component->FName));
+  if (It != FNames->end() && It->second == Component) FNames->erase(It);
 }
 
 void TComponent::SetHearsSiblings(bool Value) {

@@ -27,6 +27,11 @@ namespace vesk {
 
 /// UTF-16 text, the string type of every published property.
 using WideString = std::u16string;
+/// One shared empty string, for accessors that return a reference to text they may not hold.
+inline const WideString& EmptyWide() {
+  static const WideString Empty;
+  return Empty;
+}
 
 WideString IntToStr(int64_t Value);
 WideString Utf8ToWide(std::string_view Text);
@@ -487,7 +492,7 @@ public:
     TPropInfo P;
     P.Name = Name;
     P.Kind = TTypeKind::Method;
-    P.GetMethodName = [Field](const TObject* O) { return (static_cast<const C*>(O)->*Field).MethodName; };
+    P.GetMethodName = [Field](const TObject* O) { return (static_cast<const C*>(O)->*Field).MethodName(); };
     std::string PropName = Name;
     P.BindMethod = [Field, PropName](TObject* O, TComponent* Root, const WideString& Method) {
       (static_cast<C*>(O)->*Field).Bind(Root, PropName, Method);
@@ -559,6 +564,9 @@ template <class Sig>
 class TEvent;
 
 /// An event: a handler plus, when it was bound by name, the handler's name for writing back.
+/// Both sit in one shared, unchanging block, so that an unset event is one null pointer (items
+/// carry many events, few of them set) and a handler that replaces or frees its own event while
+/// it runs keeps running on a block that stays alive until it returns.
 template <class... A>
 class TEvent<void(A...)> {
 public:
@@ -569,33 +577,47 @@ public:
   // non-const one would otherwise be wrapped in a handler that calls itself).
   template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TEvent> &&
                                               std::is_invocable_v<F, A...>>>
-  TEvent(F&& Fn) : FHandler(std::forward<F>(Fn)) {}
+  TEvent(F&& Fn) : FBound(Make(Handler(std::forward<F>(Fn)), {})) {}
 
-  explicit operator bool() const { return static_cast<bool>(FHandler); }
+  explicit operator bool() const { return FBound && FBound->Fn; }
   void operator()(A... Args) const {
-    if (FHandler) FHandler(std::forward<A>(Args)...);
+    if (!FBound || !FBound->Fn) return;
+    const std::shared_ptr<const TBound> Running = FBound;
+    Running->Fn(std::forward<A>(Args)...);
   }
 
-  WideString MethodName;
+  /// The name the handler was bound by (empty for one assigned in code).
+  const WideString& MethodName() const { return FBound ? FBound->Name : EmptyWide(); }
+  void SetMethodName(const WideString& Name) { FBound = Make(FBound ? FBound->Fn : Handler(), Name); }
 
   /// Binds to the root's handler `Name`, or to its recorder when the root records.
   void Bind(TComponent* Root, const std::string& EventName, const WideString& Name) {
     if (const std::any* Found = FindPublishedMethod(Root, Name)) {
       const Handler* H = std::any_cast<Handler>(Found);
       if (!H) ThrowMethodMismatch(Name);
-      FHandler = *H;
+      FBound = Make(*H, Name);
     } else if (TMethodRecorder* Rec = RootRecorder(Root)) {
-      FHandler = [Rec, EventName, Name](A... Args) {
-        Rec->RecordCall(EventName, Name, {FormatEventArg(static_cast<detail::Bare<A>>(Args))...});
-      };
+      FBound = Make(
+          [Rec, EventName, Name](A... Args) {
+            Rec->RecordCall(EventName, Name, {FormatEventArg(static_cast<detail::Bare<A>>(Args))...});
+          },
+          Name);
     } else {
       ThrowUnknownMethod(Name);
     }
-    MethodName = Name;
   }
 
 private:
-  Handler FHandler;
+  struct TBound {
+    Handler Fn;
+    WideString Name;
+  };
+  static std::shared_ptr<const TBound> Make(Handler Fn, WideString Name) {
+    if (!Fn && Name.empty()) return nullptr;
+    return std::make_shared<const TBound>(TBound{std::move(Fn), std::move(Name)});
+  }
+
+  std::shared_ptr<const TBound> FBound;
 };
 
 using TNotifyEvent = TEvent<void(TObject* Sender)>;
@@ -649,8 +671,27 @@ private:
   size_t Find(const TComponent* C) const;
 
   std::vector<TComponent*> FOrder;  // removed entries are nullptr; never one at the end
-  std::unordered_map<const TComponent*, size_t> FIndex;  // position in FOrder, once indexed
+  // Position in FOrder, made once there are many (most components never need one).
+  std::unique_ptr<std::unordered_map<const TComponent*, size_t>> FIndex;
   size_t FHoles = 0;
+};
+
+/// Hears of the destruction of every component on its thread while it lives, without a link
+/// on each component (a reader keeps track of the thousands it made this way).
+class TDestructionWatch {
+public:
+  TDestructionWatch();
+  virtual ~TDestructionWatch();
+  TDestructionWatch(const TDestructionWatch&) = delete;
+  TDestructionWatch& operator=(const TDestructionWatch&) = delete;
+
+  /// C goes away: it is still whole and sending its free notifications.
+  virtual void Destroying(TComponent* C) = 0;
+
+private:
+  friend class TComponent;
+  TDestructionWatch* FPrev = nullptr;
+  TDestructionWatch* FNext = nullptr;
 };
 
 /// A named object owned by another; owners destroy what they own, and components that
@@ -734,6 +775,9 @@ protected:
 
 private:
   void RemoveOwned(TComponent* Component);
+  // The name index, made on first use; ForgetName drops Component's entry when it holds it.
+  std::unordered_map<WideString, TComponent*>& NameIndex();
+  void ForgetName(const TComponent* Component);
   static WideString NameKey(const WideString& Name);
 
   TComponent* FOwner = nullptr;
@@ -741,8 +785,9 @@ private:
   std::vector<TComponent*> FComponents;
   // The owned components that hear of their siblings, in insertion order.
   std::vector<TComponent*> FListeners;
-  // The owned components by name folded to lower case (names compare case-insensitively).
-  std::unordered_map<WideString, TComponent*> FNames;
+  // The owned components by name folded to lower case (names compare case-insensitively);
+  // made with the first named one (most components own nothing).
+  std::unique_ptr<std::unordered_map<WideString, TComponent*>> FNames;
   TComponentLinks FFreeNotifies;
   bool FHearsSiblings = true;
   TComponentState FState;

@@ -587,20 +587,6 @@ private:
 // Reader
 // ---------------------------------------------------------------------------
 
-class TReader;
-
-// Hears of the destruction of every component the reader created.
-class TReadWatch : public TComponent {
-  VESK_COMPONENT(TReadWatch, TComponent)
-public:
-  TReader* Reader = nullptr;
-  void Notification(TComponent* Component, TOperation Operation) override;
-
-protected:
-  using TComponent::TComponent;
-};
-VESK_IMPLEMENT_COMPONENT(TReadWatch, TComponent, nullptr)
-
 /// Runs F; an error a component raises comes out as EReadError at Line, its text kept.
 template <class F>
 void AtLine(int Line, int Column, F&& Fn) {
@@ -640,13 +626,15 @@ std::string KindExpectation(const TPropInfo& P) {
   return {};
 }
 
-class TReader {
+// Hears of every component destroyed while it reads (a property setter or Loaded may free
+// components, its own or others), so that it never touches one that is gone.
+class TReader : private TDestructionWatch {
 public:
   explicit TReader(const TCreatedProc& OnCreated) : FOnCreated(OnCreated) {}
 
-  TComponent* Read(const TObjectNode& Node, TComponent* GivenRoot) {
-    Watch = TReadWatch::Create(nullptr);
-    Watch->Reader = this;
+  // Each object's part of the tree is dropped once it is read, so that what is made next can
+  // take its memory.
+  TComponent* Read(TObjectNode& Node, TComponent* GivenRoot) {
     try {
       ReadRoot(Node, GivenRoot);
       ResolveReferences();
@@ -655,24 +643,23 @@ public:
       Abandon(GivenRoot);
       throw;
     }
-    ReleaseWatch();
     return Root;
   }
 
-  // A watched component is going away (the read failed, or a component freed another).
-  void Forget(TComponent* C) {
-    const auto It = Alive.find(C);
+private:
+  // A component is going away (the read failed, or a component freed another).
+  void Destroying(TComponent* C) override {
+    if (LastReferenced.Target == C) LastReferenced = {};
+    const auto It = Index().find(C);
     if (It == Alive.end()) return;
     Created[It->second] = nullptr;
     Alive.erase(It);
     ++Destroyed;
-    if (LastReferenced.Target == C) LastReferenced = {};
     if (!Abandoning)
       for (TFixup& F : Fixups)
         if (F.Holder == C) F.Instance = nullptr;
   }
 
-private:
   // A component reference waiting for the whole description to be read.
   struct TFixup {
     TObject* Instance;  // nullptr once the object is gone
@@ -683,7 +670,7 @@ private:
     int Column;
   };
 
-  void ReadRoot(const TObjectNode& Node, TComponent* GivenRoot) {
+  void ReadRoot(TObjectNode& Node, TComponent* GivenRoot) {
     if (GivenRoot) {
       bool Fits = false;
       for (const TClassInfo* C = GivenRoot->ClassType(); C; C = C->Parent)
@@ -702,10 +689,13 @@ private:
     Root->BeginLoading();
     if (!Node.Name.empty()) AtLine(Node.Line, Node.Column, [&] { Root->SetName(W(Node.Name)); });
     ReadProperties(Root, Root, Node.Props);
-    for (const auto& Child : Node.Children) ReadChild(*Child, Root);
+    for (auto& Child : Node.Children) {
+      ReadChild(*Child, Root);
+      Child.reset();
+    }
   }
 
-  void ReadChild(const TObjectNode& Node, TComponent* Parent) {
+  void ReadChild(TObjectNode& Node, TComponent* Parent) {
     const TClassInfo* Class = ComponentClass(Node);
     TComponent* C = nullptr;
     AtLine(Node.Line, Node.Column, [&] { C = Class->CreateComponent(Root); });
@@ -732,9 +722,10 @@ private:
            ParentName + " does not accept " + (Node.Name.empty() ? "a " + Node.ClassName : Node.Name) + " as a child");
     }
     ReadProperties(C, C, Node.Props);
-    for (const auto& Child : Node.Children) {
+    for (auto& Child : Node.Children) {
       if (!IsAlive(C)) Fail(Child->Line, Child->Column, "The parent of this object was destroyed while it was read");
       ReadChild(*Child, C);
+      Child.reset();
     }
   }
 
@@ -748,16 +739,27 @@ private:
 
   void Track(TComponent* C, const TObjectNode& Node) {
     if (!C) Fail(Node.Line, Node.Column, "Class " + Node.ClassName + " created no component");
-    Alive[C] = Created.size();
+    if (Indexed) Alive.emplace(C, Created.size());
     Created.push_back(C);
-    C->FreeNotification(Watch);
     LoadOrder.push_back({C, Node.Line, Node.Column});
     if (FOnCreated) AtLine(Node.Line, Node.Column, [&] { FOnCreated(C); });
   }
 
   // Until the first component made here is destroyed, every one of them is alive: the common
-  // case asks no question of the map, whose look-ups miss the cache once it holds thousands.
-  bool IsAlive(TComponent* C) const { return (Destroyed == 0 && C) || Alive.count(C) != 0; }
+  // case never makes the index, whose look-ups miss the cache once it holds thousands.
+  bool IsAlive(TComponent* C) { return (Destroyed == 0 && C) || Index().count(C) != 0; }
+
+  // The components made here that are still alive, by their place in Created; made on the
+  // first destruction seen while reading.
+  const std::unordered_map<TComponent*, size_t>& Index() {
+    if (!Indexed) {
+      Alive.reserve(Created.size());
+      for (size_t I = 0; I < Created.size(); ++I)
+        if (Created[I]) Alive.emplace(Created[I], I);
+      Indexed = true;
+    }
+    return Alive;
+  }
 
   void ReadProperties(TObject* Instance, TComponent* Holder, const std::vector<TPropNode>& Props) {
     for (const TPropNode& Prop : Props) {
@@ -931,8 +933,8 @@ private:
     const WideString N = W(Name);
     TComponent* C = Root->FindComponent(N);
     if (!C && !Root->Name().empty() && SameText(Root->Name(), N)) C = Root;
-    // Only a component made here: its destruction clears the entry.
-    if (C && C != Root && Alive.count(C)) LastReferenced = {C, Name, N};
+    // Its destruction, heard like any other while reading, clears the entry.
+    if (C && C != Root) LastReferenced = {C, Name, N};
     return C;
   }
 
@@ -965,23 +967,10 @@ private:
     Abandoning = true;
     Fixups.clear();
     for (size_t I = Created.size(); I-- > 0;)
-      if (TComponent* C = Created[I]) {
-        Forget(C);
-        C->RemoveFreeNotification(Watch);
-        C->Free();
-      }
+      if (TComponent* C = Created[I]) C->Free();  // clears its entry and those of what it owns
     // Only the framework's part: the root's own Loaded would act on a tree that is not there.
     if (GivenRoot && MarkedRootLoading && GivenRoot->IsLoading()) GivenRoot->TComponent::Loaded();
     Root = nullptr;
-    ReleaseWatch();
-  }
-
-  void ReleaseWatch() {
-    if (!Watch) return;
-    for (TComponent* C : Created)
-      if (C) C->RemoveFreeNotification(Watch);
-    Watch->Free();
-    Watch = nullptr;
   }
 
   struct TLoad {
@@ -993,9 +982,9 @@ private:
   const TCreatedProc& FOnCreated;
   TComponent* Root = nullptr;
   bool MarkedRootLoading = false;
-  TReadWatch* Watch = nullptr;
   std::vector<TComponent*> Created;  // creation order; nullptr once destroyed
-  std::unordered_map<TComponent*, size_t> Alive;  // index in Created
+  std::unordered_map<TComponent*, size_t> Alive;  // see Index()
+  bool Indexed = false;
   size_t Destroyed = 0;  // how many of Created were destroyed while reading
   struct TReferenced {
     TComponent* Target = nullptr;  // cleared when it is destroyed
@@ -1006,11 +995,6 @@ private:
   std::vector<TLoad> LoadOrder;
   std::vector<TFixup> Fixups;
 };
-
-void TReadWatch::Notification(TComponent* Component, TOperation Operation) {
-  TComponent::Notification(Component, Operation);
-  if (Operation == TOperation::opRemove && Reader) Reader->Forget(Component);
-}
 
 // ---------------------------------------------------------------------------
 // Writer

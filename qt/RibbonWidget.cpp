@@ -285,7 +285,7 @@ RibbonChunk* RibbonWidgetPrivate::ChunkFor(TVeskCustomRibbonChunk* Chunk) {
     Q_EMIT Handle->launcherClicked();
     if (Alive) Q_EMIT q->launcherClicked(Handle);
   };
-  Chunk->OnOpenDialog.MethodName = Previous->MethodName;
+  Chunk->OnOpenDialog.SetMethodName(Previous->MethodName());
   return Handle;
 }
 

@@ -41,10 +41,15 @@ TVeskCustomRibbonItem::TVeskCustomRibbonItem(TComponent* AOwner) : TComponent(AO
   // images) is watched through free notification; a form of thousands of items would
   // otherwise call each item whenever any of its siblings comes or goes.
   SetHearsSiblings(false);
-  FImagesLink = std::make_unique<TChangeLink>();
-  FImagesLink->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
-  FSmallImagesLink = std::make_unique<TChangeLink>();
-  FSmallImagesLink->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
+}
+
+TChangeLink* TVeskCustomRibbonItem::ImagesLink(std::unique_ptr<TChangeLink>& Link) {
+  // Made with the first image list given: most items of a large form have none.
+  if (!Link) {
+    Link = std::make_unique<TChangeLink>();
+    Link->OnChange = [this](TObject* Sender) { ImageListChanged(Sender); };
+  }
+  return Link.get();
 }
 
 void TVeskCustomRibbonItem::AfterConstruction() {
@@ -378,7 +383,7 @@ void TVeskCustomRibbonItem::SetImages(TImageList* V) {
   if (Old) Old->UnRegisterChanges(FImagesLink.get());
   FImages = V;
   if (V) {
-    V->RegisterChanges(FImagesLink.get());
+    V->RegisterChanges(ImagesLink(FImagesLink));
     V->FreeNotification(this);
   }
   ReleaseReference(Old);
@@ -391,7 +396,7 @@ void TVeskCustomRibbonItem::SetSmallImages(TImageList* V) {
   if (Old) Old->UnRegisterChanges(FSmallImagesLink.get());
   FSmallImages = V;
   if (V) {
-    V->RegisterChanges(FSmallImagesLink.get());
+    V->RegisterChanges(ImagesLink(FSmallImagesLink));
     V->FreeNotification(this);
   }
   ReleaseReference(Old);

@@ -345,6 +345,7 @@ private:
   void SetTreeLocked(bool Locked);
   void RenumberChildren(int From);
   void TearDownTree();
+  TChangeLink* ImagesLink(std::unique_ptr<TChangeLink>& Link);
 
   std::vector<TVeskCustomRibbonItem*> FChildren;
   TVeskCustomRibbonItem* FParentItem = nullptr;

@@ -239,6 +239,24 @@ private:
   bool FFailOnLoad = false;
 };
 
+/// Frees components while a description is read: the one its Victim names (when the
+/// reference is set), or itself (FreeSelf).
+class TTestReaper : public TTestNode {
+  VESK_COMPONENT(TTestReaper, TTestNode)
+public:
+  TComponent* Victim() const { return nullptr; }
+  void SetVictim(TComponent* V) {
+    if (V) V->Free();
+  }
+  bool FreeSelf() const { return false; }
+  void SetFreeSelf(bool V) {
+    if (V) Free();
+  }
+
+protected:
+  using TTestNode::TTestNode;
+};
+
 // --- definitions -------------------------------------------------------------
 
 inline void TTestNode::SetParentComponent(TComponent* Value) {
@@ -338,6 +356,14 @@ inline void DefineWidget(TPropList& L) {
 }
 VESK_IMPLEMENT_COMPONENT(TTestWidget, TTestNode, DefineWidget)
 
+inline void DefineReaper(TPropList& L) {
+  TPropBuilder<TTestReaper>(L)
+      .Inherit(TComponent::StaticClass())
+      .Ref("Victim", &TTestReaper::Victim, &TTestReaper::SetVictim)
+      .Ord("FreeSelf", &TTestReaper::FreeSelf, &TTestReaper::SetFreeSelf, 0);
+}
+VESK_IMPLEMENT_COMPONENT(TTestReaper, TTestNode, DefineReaper)
+
 // Every property kind, references to later components and to the root, a refused-child
 // setting that this content respects, and an unnamed component.
 inline const char* const FullDescription =
@@ -386,6 +412,7 @@ inline void RegisterTestClasses() {
   RegisterClass(TTestForm::StaticClass());
   RegisterClass(TTestPanel::StaticClass());
   RegisterClass(TTestWidget::StaticClass());
+  RegisterClass(TTestReaper::StaticClass());
   RegisterClass(TTestTip::StaticClass());  // registered, but not a component
 }
 

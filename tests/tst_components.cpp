@@ -101,6 +101,28 @@ private slots:
     Owner->Free();
   }
 
+  void renamingKeepsTheOwnersNamesTrue() {
+    TComponent* Owner = TComponent::Create(nullptr);
+    auto* A = TWatcher::Create(Owner);
+    auto* B = TWatcher::Create(Owner);
+    A->SetName(u"First");
+    A->SetName(u"FIRST");  // a change of case keeps the name taken
+    QCOMPARE(Owner->FindComponent(u"first"), A);
+    QVERIFY_THROWS_EXCEPTION(EComponentError, B->SetName(u"First"));
+    A->SetName(u"Second");  // the old name is free again
+    QCOMPARE(Owner->FindComponent(u"First"), nullptr);
+    B->SetName(u"First");
+    QCOMPARE(Owner->FindComponent(u"first"), B);
+    QVERIFY_THROWS_EXCEPTION(EComponentError, B->SetName(u"second"));  // a refused name keeps the old one
+    QCOMPARE(B->Name(), WideString(u"First"));
+    QCOMPARE(Owner->FindComponent(u"First"), B);
+    B->SetName(u"");
+    QCOMPARE(Owner->FindComponent(u"First"), nullptr);
+    A->Free();
+    QCOMPARE(Owner->FindComponent(u"Second"), nullptr);
+    Owner->Free();
+  }
+
   void freeNotificationAcrossOwners() {
     auto* Watcher = TWatcher::Create(nullptr);
     auto* Target = TWatcher::Create(nullptr);
@@ -157,11 +179,32 @@ private slots:
   void anEventCopiedFromAPlainOneCallsItsHandler() {
     int Calls = 0;
     TNotifyEvent Source = [&](TObject*) { ++Calls; };
-    Source.MethodName = u"Ping";
+    Source.SetMethodName(u"Ping");
     TNotifyEvent Copy = Source;  // a plain (non-const) event: copied, not wrapped as a handler
     Copy(nullptr);
     QCOMPARE(Calls, 1);
-    QCOMPARE(Copy.MethodName, WideString(u"Ping"));
+    QCOMPARE(Copy.MethodName(), WideString(u"Ping"));
+  }
+
+  void aHandlerThatClearsItsOwnEventRunsToTheEnd() {
+    // The handler's captures must outlive the call even when the handler drops the event.
+    struct TFlag {
+      bool* Gone;
+      ~TFlag() { *Gone = true; }
+    };
+    bool Gone = false;
+    bool GoneDuringCall = true;
+    TNotifyEvent Event;
+    auto Flag = std::make_shared<TFlag>(&Gone);
+    Event = [&Event, &Gone, &GoneDuringCall, Flag](TObject*) {
+      Event = nullptr;
+      GoneDuringCall = Gone;
+    };
+    Flag.reset();
+    Event(nullptr);
+    QVERIFY(!GoneDuringCall);
+    QVERIFY(Gone);  // and it goes once the call is over
+    QVERIFY(!Event);
   }
 
   void collectionsAssignAndRangeCheck() {

@@ -85,7 +85,7 @@ private slots:
     W1->OnClick(W1);
     W1->OnChange(W1, 42);
     QCOMPARE(Form->Calls, (std::vector<std::string>{"FormCreate Form1", "ButtonClick W1", "ValueChanged W1 42"}));
-    QCOMPARE(W1->OnClick.MethodName, WideString(u"ButtonClick"));
+    QCOMPARE(W1->OnClick.MethodName(), WideString(u"ButtonClick"));
   }
 
   void roundTripGivesTheSameText() {
@@ -402,8 +402,53 @@ private slots:
         "This item only accepts TTestPanel descendents!");
     Row("child left unattached", "object F: TTestForm\n  object W1: TTestWidget\n    object W2: TTestWidget\n    end\n  end\nend",
         3, "W1 does not accept W2 as a child");
+    Row("object freed by its own property",
+        "object F: TTestForm\n  object R: TTestReaper\n    FreeSelf = True\n    Victim = F\n  end\nend", 4,
+        "The object was destroyed while it was read");
     Row("Loaded fails", "object F: TTestForm\n  object W: TTestWidget\n    FailOnLoad = True\n  end\nend", 2,
         "Widget W refused to load");
+  }
+
+  void componentsFreedWhileReading() {
+    // A reference set early frees a component whose own references are still waiting: they
+    // are dropped, and its Loaded does not run.
+    {
+      TRootGuard G{ReadComponentDescription("object F: TTestForm\n"
+                                            "  object R: TTestReaper\n"
+                                            "    Victim = W1\n"
+                                            "  end\n"
+                                            "  object W1: TTestWidget\n"
+                                            "    Buddy = W2\n"
+                                            "  end\n"
+                                            "  object W2: TTestWidget\n"
+                                            "  end\n"
+                                            "end")};
+      QCOMPARE(G.Root->FindComponent(u"W1"), nullptr);
+      QVERIFY(G.Root->FindComponent(u"W2"));
+      QCOMPARE(LoadLog, (std::vector<std::string>{"F", "R", "W2"}));
+    }
+    // A component the reader did not make, freed after a reference found it, is not found
+    // again by a later reference to the same name.
+    TRootGuard G{TTestForm::Create(nullptr)};
+    TTestWidget::Create(G.Root)->SetName(u"Pre");
+    try {
+      ReadComponentDescription("object F: TTestForm\n"
+                               "  object W1: TTestWidget\n"
+                               "    Buddy = Pre\n"
+                               "  end\n"
+                               "  object R: TTestReaper\n"
+                               "    Victim = Pre\n"
+                               "  end\n"
+                               "  object W2: TTestWidget\n"
+                               "    Buddy = Pre\n"
+                               "  end\n"
+                               "end",
+                               G.Root);
+      QFAIL("no error");
+    } catch (const EReadError& E) {
+      QCOMPARE(E.LineMessage(), WideString(u"Line 9: Invalid property value for Buddy: no component named Pre"));
+    }
+    QCOMPARE(G.Root->ComponentCount(), 0);
   }
 
   void malformed() {
