@@ -209,6 +209,12 @@ static void DefineComponent(TPropList& L) {
 }
 VESK_IMPLEMENT_COMPONENT(TComponent, TPersistent, DefineComponent)
 
+void TFreeWatch::Notification(TComponent* Component, TOperation Operation) {
+  TComponent::Notification(Component, Operation);
+  if (Operation == TOperation::opRemove && Component && OnFree) OnFree(Component);
+}
+VESK_IMPLEMENT_COMPONENT(TFreeWatch, TComponent, nullptr)
+
 // ---------------------------------------------------------------------------
 // TComponentLinks
 // ---------------------------------------------------------------------------

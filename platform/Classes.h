@@ -795,6 +795,22 @@ private:
   std::vector<std::pair<WideString, std::any>> FMethods;
 };
 
+/// Hears of the destruction of the components it watches and calls OnFree with each: for an
+/// object that is no component, or that must keep such a link apart from its own, to learn
+/// that a component it refers to is gone.
+class TFreeWatch : public TComponent {
+  VESK_COMPONENT(TFreeWatch, TComponent)
+public:
+  std::function<void(TComponent* Gone)> OnFree;
+  /// Starts or stops watching C (nothing for nullptr).
+  void Watch(TComponent* C) { FreeNotification(C); }
+  void Unwatch(TComponent* C) { RemoveFreeNotification(C); }
+  void Notification(TComponent* Component, TOperation Operation) override;
+
+protected:
+  using TComponent::TComponent;
+};
+
 /// True when Name is a valid identifier (letter or underscore, then letters, digits, underscores).
 bool IsValidIdent(const WideString& Name);
 bool SameText(const WideString& A, const WideString& B);

@@ -119,33 +119,19 @@ void TMenuItem::SetChildOrder(TComponent* Child, int Order) {
 
 VESK_IMPLEMENT_CLASS(TCustomPopupMenu, TComponent, nullptr)
 
-class TCustomPopupMenu::TPopupComponentWatch : public TComponent {
-  VESK_COMPONENT(TPopupComponentWatch, TComponent)
-public:
-  TCustomPopupMenu* Menu = nullptr;
-  void Notification(TComponent* Component, TOperation Operation) override {
-    TComponent::Notification(Component, Operation);
-    if (Operation == TOperation::opRemove && Menu && Component == Menu->FPopupComponent) Menu->FPopupComponent = nullptr;
-  }
-
-protected:
-  using TComponent::TComponent;
-};
-VESK_IMPLEMENT_COMPONENT(TCustomPopupMenu::TPopupComponentWatch, TComponent, nullptr)
-
-TCustomPopupMenu::TCustomPopupMenu(TComponent* AOwner) : TComponent(AOwner), FWatch(TPopupComponentWatch::Create(nullptr)) {
-  FWatch->Menu = this;
+TCustomPopupMenu::TCustomPopupMenu(TComponent* AOwner) : TComponent(AOwner), FWatch(TFreeWatch::Create(nullptr)) {
+  FWatch->OnFree = [this](TComponent* Gone) {
+    if (Gone == FPopupComponent) FPopupComponent = nullptr;
+  };
 }
 
-TCustomPopupMenu::~TCustomPopupMenu() {
-  FWatch->Menu = nullptr;
-}
+TCustomPopupMenu::~TCustomPopupMenu() { FWatch->OnFree = nullptr; }
 
 void TCustomPopupMenu::SetPopupComponent(TComponent* Value) {
   if (Value == FPopupComponent) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(FWatch.get());
+  FWatch->Unwatch(FPopupComponent);
   FPopupComponent = Value;
-  if (Value) Value->FreeNotification(FWatch.get());
+  FWatch->Watch(Value);
 }
 
 // ---------------------------------------------------------------------------

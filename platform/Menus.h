@@ -33,11 +33,10 @@ protected:
   ~TCustomPopupMenu() override;
 
 private:
-  class TPopupComponentWatch;
   TComponent* FPopupComponent = nullptr;
   // Hears of the popup component's destruction on a link of its own: the component may also
   // hold this menu as its PopupMenu, and each side must be able to drop its link alone.
-  std::unique_ptr<TPopupComponentWatch> FWatch;
+  std::unique_ptr<TFreeWatch> FWatch;
 };
 
 /// One menu command, or a submenu when it has items of its own; a Caption of "-" is a

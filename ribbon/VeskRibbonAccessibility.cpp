@@ -410,42 +410,29 @@ private:
   TVeskCustomRibbonChunk* FChunk;
 };
 
-/// Hears of the destruction of items that have nodes.
-class TVeskRibbonAccessible::TWatch : public TComponent {
-  VESK_COMPONENT(TWatch, TComponent)
-public:
-  TVeskRibbonAccessible* Model = nullptr;
-  void Notification(TComponent* Component, TOperation Operation) override {
-    TComponent::Notification(Component, Operation);
-    if (Operation == TOperation::opRemove && Model)
-      if (auto* Item = As<TVeskCustomRibbonItem>(Component)) Model->ItemGone(Item);
-  }
-
-protected:
-  using TComponent::TComponent;
-};
-VESK_IMPLEMENT_COMPONENT(TVeskRibbonAccessible::TWatch, TComponent, nullptr)
-
 // ---------------------------------------------------------------------------
 // The tree
 // ---------------------------------------------------------------------------
 
 TVeskRibbonAccessible::TVeskRibbonAccessible(TVeskRibbonBase* Ribbon) : FRibbon(Ribbon) {
-  FWatch = TWatch::Create(nullptr);
-  FWatch->Model = this;
+  // Hears of the destruction of items that have nodes.
+  FWatch.reset(TFreeWatch::Create(nullptr));
+  FWatch->OnFree = [this](TComponent* Gone) {
+    if (auto* Item = As<TVeskCustomRibbonItem>(Gone)) ItemGone(Item);
+  };
   FPaneTab = FRibbon->IsValidTabIndex(FRibbon->TabIndex()) ? FRibbon->Tabs()->GetItem(FRibbon->TabIndex()) : nullptr;
 }
 
 TVeskRibbonAccessible::~TVeskRibbonAccessible() {
   // Children before parents, so that nothing presented refers to a node gone.
-  FWatch->Model = nullptr;
+  FWatch->OnFree = nullptr;
   FLaunchers.clear();
   FItems.clear();
   FPane.reset();
   FTabList.reset();
   FToolbar.reset();
   FRoot.reset();
-  FWatch->Free();
+  FWatch.reset();
 }
 
 TAccessibleNode* TVeskRibbonAccessible::Root() {
@@ -478,7 +465,7 @@ TAccessibleNode* TVeskRibbonAccessible::NodeOf(TVeskCustomRibbonItem* Item) {
     Slot = std::make_unique<TItemNode>(this, Item);
     Slot->LastStates = Slot->AccStates();
     Slot->LastName = Slot->AccName();
-    Item->FreeNotification(FWatch);
+    FWatch->Watch(Item);
   }
   return Slot.get();
 }
@@ -489,7 +476,7 @@ TAccessibleNode* TVeskRibbonAccessible::LauncherOf(TVeskCustomRibbonChunk* Chunk
   if (!Slot) {
     Slot = std::make_unique<TLauncherNode>(this, Chunk);
     Slot->LastStates = Slot->AccStates();
-    Chunk->FreeNotification(FWatch);
+    FWatch->Watch(Chunk);
   }
   return Slot.get();
 }

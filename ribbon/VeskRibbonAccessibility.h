@@ -54,7 +54,6 @@ private:
   class TLauncherNode;
   class TRootNode;
   class TPartNode;
-  class TWatch;
 
   /// Tells of changes since Node was last seen.
   void Refresh(TNode* Node);
@@ -70,7 +69,7 @@ private:
   std::map<TVeskCustomRibbonItem*, std::unique_ptr<TItemNode>> FItems;
   std::map<TVeskCustomRibbonItem*, std::unique_ptr<TLauncherNode>> FLaunchers;
   TVeskCustomRibbonItem* FPaneTab = nullptr;  // the tab whose chunks the pane holds
-  TWatch* FWatch = nullptr;                   // hears of items being destroyed; owned
+  std::unique_ptr<TFreeWatch> FWatch;         // hears of items being destroyed
 };
 
 /// Presents every ribbon through TVeskRibbonAccessible; the suite's start-up calls it.

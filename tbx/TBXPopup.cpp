@@ -275,25 +275,11 @@ void TTBXPopupWindow::hideEvent(QHideEvent* Event) {
 // TTBPopupChain
 // ---------------------------------------------------------------------------
 
-/// Hears of the destruction of the item a menu's click chose, between the click and its run.
-class TTBPopupChainWatch : public TComponent {
-  VESK_COMPONENT(TTBPopupChainWatch, TComponent)
-public:
-  TTBPopupChain* Chain = nullptr;
-  void Notification(TComponent* Component, TOperation Operation) override {
-    TComponent::Notification(Component, Operation);
-    if (Operation == TOperation::opRemove && Chain && Component == Chain->FClicked) Chain->ClickedGone();
-  }
-
-protected:
-  using TComponent::TComponent;
-};
-VESK_IMPLEMENT_COMPONENT(TTBPopupChainWatch, TComponent, nullptr)
-
-TTBPopupChain::TTBPopupChain() : FHoverTimer(std::make_unique<QTimer>()) {
-  auto* Watch = TTBPopupChainWatch::Create(nullptr);
-  Watch->Chain = this;
-  FWatch.reset(Watch);
+TTBPopupChain::TTBPopupChain() : FWatch(TFreeWatch::Create(nullptr)), FHoverTimer(std::make_unique<QTimer>()) {
+  // The item a menu's click chose may be destroyed between the click and its run.
+  FWatch->OnFree = [this](TComponent* Gone) {
+    if (Gone == FClicked) ClickedGone();
+  };
   FHoverTimer->setSingleShot(true);
   FHoverTimer->setInterval(SubmenuHoverDelay);
   QObject::connect(FHoverTimer.get(), &QTimer::timeout, [this] { GuardEvent(nullptr, [&] { HoverTimeout(); }); });
@@ -309,8 +295,7 @@ TTBPopupChain::~TTBPopupChain() {
     W->hide();
     W.release()->deleteLater();
   }
-  if (FClicked) FClicked->RemoveFreeNotification(FWatch.get());
-  FWatch.release()->Free();
+  FWatch->OnFree = nullptr;
 }
 
 TTBCustomItem* TTBPopupChain::Run(TTBCustomItem* Root, const TRect& Opener, bool SelectFirst) {
@@ -391,7 +376,7 @@ void TTBPopupChain::CloseAll(TTBCustomItem* Clicked) {
   FHoverTimer->stop();
   if (Clicked) {
     FClicked = Clicked;
-    Clicked->FreeNotification(FWatch.get());
+    FWatch->Watch(Clicked);
   }
   if (!FWindows.empty()) {
     CloseAfter(FWindows.front().get());

@@ -150,7 +150,7 @@ private:
   void ExitLoop();
 
   std::vector<std::unique_ptr<TTBXPopupWindow>> FWindows;
-  std::unique_ptr<TComponent> FWatch;  // hears of the clicked item's destruction
+  std::unique_ptr<TFreeWatch> FWatch;  // hears of the clicked item's destruction
   TTBCustomItem* FClicked = nullptr;
   QEventLoop* FLoop = nullptr;
   std::unique_ptr<QTimer> FHoverTimer;
@@ -160,7 +160,6 @@ private:
   bool FDone = false;
   bool FClosing = false;
 
-  friend class TTBPopupChainWatch;
   void ClickedGone() { FClicked = nullptr; }
 };
 
