@@ -151,9 +151,10 @@ void BM_GradientFloor(benchmark::State& State) {
 }
 BENCHMARK(BM_GradientFloor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-// A hover repaints one item: the paint area is the item's rectangle. Through Qt's widget
-// rendering (compare with BM_RenderWidget/1920/0) and on the canvas with the painter clipped
-// to the rectangle (compare with BM_FullPaint at 1920 on tab 0).
+// A hover repaints one item of a ribbon on screen: the paint area is the item's rectangle, on
+// the picture of a whole paint. Through Qt's widget rendering (compare with
+// BM_RenderWidget/1920/0) and on the canvas with the painter clipped to the rectangle (compare
+// with BM_FullPaint at 1920 on tab 0).
 TVeskCustomRibbonItem* HotItem(TVeskRibbon* Ribbon) {
   TVeskCustomRibbonItem* Item = Ribbon->Tabs()->GetItem(0)->GetItem(0)->GetItem(0);
   Item->Events()->State = TRibbonItemState::risHot;
@@ -166,6 +167,7 @@ void BM_ItemRepaint(benchmark::State& State) {
   TVeskCustomRibbonItem* Item = HotItem(Ribbon);
   const TRect R = Item->Events()->GetItemRect();
   QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
+  Ribbon->render(&Image);
   for (auto _ : State) Ribbon->render(&Image, QPoint(R.Left, R.Top), QRegion(R.Left, R.Top, R.Width(), R.Height()));
   Item->Events()->State = TRibbonItemState::risNormal;
 }
@@ -178,6 +180,7 @@ void BM_ItemRepaintCanvas(benchmark::State& State) {
   const TRect R = Item->Events()->GetItemRect();
   QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
   TCanvas Canvas;
+  Ribbon->render(&Image);
   for (auto _ : State) {
     QPainter P(&Image);
     P.setClipRect(R.Left, R.Top, R.Width(), R.Height());

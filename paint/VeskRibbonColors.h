@@ -68,6 +68,11 @@ struct TColorSlotInfo {
 /// items, grouped buttons, check boxes, tips, menu items, menu theme).
 std::span<const TColorSlotInfo> ColorSlots();
 
+/// A number that stays the same while no colour slot changes and is new after any change (the
+/// slots are compared with the values seen at the last call): pictures drawn from the slots
+/// are told apart by it.
+uint32_t ColorSchemeStamp();
+
 /// The slot of that name (exact, case-sensitive), or nullptr.
 const TColorSlotInfo* FindColorSlot(std::string_view Name);
 

@@ -202,7 +202,7 @@ void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPict
   QPainter* P = Usable(Canvas, Rect, Place);
   if (!P || !Place.Target->rect().contains(Place.Device)) return Paint(Canvas, Rect);
   const TRect Shown = IntersectRect(Rect, Canvas->ClipRect());
-  if (Shown.IsEmpty()) return Paint(Canvas, Rect);
+  if (Shown.IsEmpty()) return;
   AddPlace(Key, Place);
   TStore& Cache = Store();
   const QPoint Origin = Place.Device.topLeft();

@@ -32,7 +32,8 @@ void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const
 /// the same for the same Key on the same device pixels and nothing outside Rect. A call that
 /// paints the whole of Rect keeps the pixels it found there and the pixels it left; a later
 /// call with that key at that place, where the part of Rect being painted holds the same
-/// pixels as before, copies that part of the picture instead of painting. Canvases that do not
+/// pixels as before, copies that part of the picture instead of painting; nothing is drawn
+/// when Rect misses the area being painted (the canvas's clip rectangle). Canvases that do not
 /// draw in whole device pixels onto an image, or drawing with another composition mode or an
 /// opacity, always get Paint.
 void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint);
@@ -45,7 +46,7 @@ void DropPictures();
 
 /// Limits of what is kept: pixels over all pictures (a picture over pixels counts twice), and
 /// the largest picture; larger drawings are always painted.
-inline constexpr int64_t MaxPicturePixels = int64_t(8) << 20;
+inline constexpr int64_t MaxPicturePixels = int64_t(4) << 20;
 inline constexpr int64_t MaxPictureArea = int64_t(512) * 512;
 
 /// Pixels held now (for tests of the bounds).

@@ -95,7 +95,7 @@ void DrawThemedImage(TCanvas* Canvas, const TRect& Box, int Index, TImageList* L
 
 // Pictures of parts: a part drawn from what its key holds is painted once per look and place
 // and copied from then on (see DrawCached). The key starts with a word naming the part; the
-// colour slots close it.
+// colour scheme's stamp closes it.
 enum TPart : uint32_t { ptChunkFrame = 1, ptTab, ptSeparator, ptItemBack, ptCaption, ptCheckBox };
 
 // Longer captions are drawn every time rather than kept in keys.
@@ -129,11 +129,9 @@ void AppendCaption(TPictureKey& Key, const TCaptionItem& C) {
   AppendFont(Key, C.Font);
 }
 
-/// Paint through the picture store under Key and the colour slots.
+/// Paint through the picture store under Key and the colour scheme.
 void DrawPart(TCanvas* Canvas, const TRect& Rect, TPictureKey&& Key, const TPicturePaint& Paint) {
-  const auto Slots = ColorSlots();
-  Key.reserve(Key.size() + Slots.size());
-  for (const TColorSlotInfo& Slot : Slots) Key.push_back(*Slot.Slot);
+  Key.push_back(ColorSchemeStamp());
   DrawCached(Canvas, Rect, std::move(Key), Paint);
 }
 
@@ -660,6 +658,7 @@ namespace {
 enum {
   ChunkCorner = 2,
   BandInsetBottom = 17,  // the caption band starts this far above the chunk's bottom
+  FrameEdge = 4,         // a plain chunk's outline lies within this many pixels of its sides and top
   LauncherRoom = 16,     // the band's caption stops short of the launcher by this much
   PopupTopBand = 16,     // rows of a popup above the chunk's band
   // collapsed chunks
@@ -709,17 +708,21 @@ void PaintCollapsedOutline(TGraphics& G, const TRect& C, TARGB Top, TARGB Bottom
 }  // namespace
 
 void TVeskRibbonChunkPainter::Paint(TCanvas* Canvas, const TRect&) {
-  auto PaintFrame = [this](TCanvas* On, const TRect&) {
+  // the chunk as drawn inside R
+  auto PaintFrame = [this](TCanvas* On, const TRect& R) {
+    TGraphics Inside(On);
+    Inside.SetClipRect(R);
     TGraphics G(On);
     PaintChunk(G, false);
   };
   // A collapsed chunk shows an image, which its key would not hold.
   const auto* Chunk = As<TVeskCustomRibbonChunk>(Item());
-  const TFont* Font = Chunk ? RibbonFont(Chunk) : nullptr;
-  if (!Chunk || Chunk->Collapsed || !IsStock(this, TVeskRibbonChunkPainter::StaticClass()) ||
-      Chunk->Caption().size() > MaxKeyedCaption)
-    return PaintFrame(Canvas, {});
+  if (!Chunk) return;
   const TRect C = Chunk->Metrics()->GetBoundsRect();
+  if (Chunk->Collapsed || !IsStock(this, TVeskRibbonChunkPainter::StaticClass()) ||
+      Chunk->Caption().size() > MaxKeyedCaption)
+    return PaintFrame(Canvas, C);
+  const TFont* Font = RibbonFont(Chunk);
   TARGB Context = 0;
   const bool Contextual = Chunk->ParentItem() && ContextColorOf(Chunk->ParentItem(), Context);
   TPictureKey Key{ptChunkFrame, uint32_t(Chunk->Events()->State), Contextual, Context, Chunk->HasDialog(),
@@ -727,7 +730,20 @@ void TVeskRibbonChunkPainter::Paint(TCanvas* Canvas, const TRect&) {
   AppendRect(Key, Chunk->Events()->GetComboRect(), C);
   AppendToKey(Key, Chunk->Caption());
   AppendFont(Key, Font);
-  DrawPart(Canvas, C, std::move(Key), PaintFrame);
+  if (Chunk->Events()->State != risNormal) return DrawPart(Canvas, C, std::move(Key), PaintFrame);
+  // A plain chunk draws its outline and caption band alone: pictures of those strips leave the
+  // panel inside it alone.
+  const int Top = C.Top + FrameEdge, Band = C.Bottom - BandInsetBottom;
+  const TRect Strips[] = {{C.Left, C.Top, C.Right, Top},
+                          {C.Left, Top, std::min(C.Left + FrameEdge, C.Right), Band},
+                          {std::max(C.Right - FrameEdge, C.Left + FrameEdge), Top, C.Right, Band},
+                          {C.Left, std::max(Band, Top), C.Right, C.Bottom}};
+  for (uint32_t K = 0; K < std::size(Strips); ++K) {
+    if (Strips[K].IsEmpty()) continue;
+    TPictureKey Strip = Key;
+    Strip.push_back(K);
+    DrawPart(Canvas, Strips[K], std::move(Strip), PaintFrame);
+  }
 }
 
 void TVeskRibbonChunkPainter::PaintChunk(TGraphics& G, bool InPopup) {
@@ -1227,7 +1243,7 @@ void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   const TRect TabRect = Joined ? Tab->Metrics()->GetBoundsRect() : TRect{};
   TPictureKey Key{Ribbon->ShowTabs(), Ribbon->ShowToolbar(), Contextual, Context, Joined, uint32_t(TabRect.Left),
                   uint32_t(TabRect.Right)};
-  for (const TColorSlotInfo& Slot : ColorSlots()) Key.push_back(*Slot.Slot);
+  Key.push_back(ColorSchemeStamp());
   DrawOpaqueCached(Canvas, Whole, std::move(Key), Paint);
 }
 }  // namespace
