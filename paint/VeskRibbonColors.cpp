@@ -35,10 +35,22 @@ void WriteGroupDefaults(TColorSlotGroup Group, uint8_t Alpha) {
 
 std::span<const TColorSlotInfo> ColorSlots() { return SlotTable; }
 
+namespace {
+int SteadyScopes = 0;
+uint32_t Stamp = 0;
+}  // namespace
+
+TColorSchemeSteady::TColorSchemeSteady() {
+  if (SteadyScopes == 0) ColorSchemeStamp();
+  ++SteadyScopes;
+}
+
+TColorSchemeSteady::~TColorSchemeSteady() { --SteadyScopes; }
+
 uint32_t ColorSchemeStamp() {
+  if (SteadyScopes > 0) return Stamp;
   constexpr size_t Count = std::size(SlotTable);
   static std::array<uint32_t, Count> Seen{};
-  static uint32_t Stamp = 0;
   bool Same = Stamp != 0;
   for (size_t I = 0; I < Count; ++I) {
     const uint32_t Value = *SlotTable[I].Slot;

@@ -73,6 +73,16 @@ std::span<const TColorSlotInfo> ColorSlots();
 /// are told apart by it.
 uint32_t ColorSchemeStamp();
 
+/// While one lives, ColorSchemeStamp answers without comparing the slots again: a paint, during
+/// which the slots do not change, compares them once. Scopes nest.
+class TColorSchemeSteady {
+public:
+  TColorSchemeSteady();
+  ~TColorSchemeSteady();
+  TColorSchemeSteady(const TColorSchemeSteady&) = delete;
+  TColorSchemeSteady& operator=(const TColorSchemeSteady&) = delete;
+};
+
 /// The slot of that name (exact, case-sensitive), or nullptr.
 const TColorSlotInfo* FindColorSlot(std::string_view Name);
 

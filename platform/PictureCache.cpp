@@ -107,24 +107,33 @@ bool Opaque(const QImage& Picture) {
   return true;
 }
 
+// Rows of an image's pixels: the first byte of a place and the step to the next row.
+struct TRows {
+  const uchar* At;
+  qsizetype Step;
+  size_t Bytes;  // of the part's width
+};
+
+TRows RowsOf(const QImage& Image, const QRect& Part) {
+  const int Depth = Image.depth() / 8;
+  return {Image.constBits() + Part.top() * Image.bytesPerLine() + qsizetype(Part.left()) * Depth, Image.bytesPerLine(),
+          size_t(Part.width()) * Depth};
+}
+
 // Whether Part of the target holds the pixels Part.translated(-Origin) of Under.
 bool SamePixels(const QImage& Target, const QRect& Part, const QImage& Under, const QPoint& Origin) {
-  const int Bytes = Part.width() * Target.depth() / 8;
-  for (int Y = Part.top(); Y <= Part.bottom(); ++Y) {
-    const uchar* A = Target.constScanLine(Y) + Part.left() * Target.depth() / 8;
-    const uchar* B = Under.constScanLine(Y - Origin.y()) + (Part.left() - Origin.x()) * Under.depth() / 8;
-    if (std::memcmp(A, B, size_t(Bytes)) != 0) return false;
-  }
+  const TRows A = RowsOf(Target, Part), B = RowsOf(Under, Part.translated(-Origin));
+  for (int Y = 0; Y < Part.height(); ++Y)
+    if (std::memcmp(A.At + Y * A.Step, B.At + Y * B.Step, A.Bytes) != 0) return false;
   return true;
 }
 
 // Copies the pixels From of Picture to To in Target, a painter's device (same format).
 void CopyPixels(const QImage& Picture, const QRect& From, const QImage& Target, const QPoint& To) {
-  const int Depth = Target.depth() / 8;
-  const size_t Bytes = size_t(From.width()) * Depth;
-  for (int Y = 0; Y < From.height(); ++Y)
-    std::memcpy(const_cast<uchar*>(Target.constScanLine(To.y() + Y)) + To.x() * Depth,
-                Picture.constScanLine(From.y() + Y) + From.x() * Depth, Bytes);
+  const TRows Source = RowsOf(Picture, From), Dest = RowsOf(Target, QRect(To, From.size()));
+  // the painter draws into these very bytes; constBits does not detach them from it
+  auto* At = const_cast<uchar*>(Dest.At);
+  for (int Y = 0; Y < From.height(); ++Y) std::memcpy(At + Y * Dest.Step, Source.At + Y * Source.Step, Source.Bytes);
 }
 
 // Whether the painter's clip lets it draw on every pixel of Rect (logical coordinates).

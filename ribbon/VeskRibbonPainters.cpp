@@ -739,7 +739,7 @@ void TVeskRibbonChunkPainter::Paint(TCanvas* Canvas, const TRect&) {
                           {std::max(C.Right - FrameEdge, C.Left + FrameEdge), Top, C.Right, Band},
                           {C.Left, std::max(Band, Top), C.Right, C.Bottom}};
   for (uint32_t K = 0; K < std::size(Strips); ++K) {
-    if (Strips[K].IsEmpty()) continue;
+    if (IntersectRect(Strips[K], Canvas->ClipRect()).IsEmpty()) continue;
     TPictureKey Strip = Key;
     Strip.push_back(K);
     DrawPart(Canvas, Strips[K], std::move(Strip), PaintFrame);
@@ -1251,6 +1251,7 @@ void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
 void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   if (!Ribbon || !Canvas || Ribbon->IsLoading() || Ribbon->IsDestroying()) return;
   const TRect Clip = Canvas->ClipRect();
+  const TColorSchemeSteady Steady;
   Canvas->SetFont(Ribbon->Font());
   TGraphics G(Canvas);
   // Only what meets the area being painted is drawn; every part keeps to its own rectangle,
