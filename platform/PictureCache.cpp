@@ -46,7 +46,7 @@ struct TStore {
       Pictures.erase(It);
     }
     // a full store starts again
-    if (Pixels + Picture.Pixels() > MaxPicturePixels) Clear();
+    if (Pixels + Picture.Pixels() > MaxPicturePixels || Pictures.size() >= MaxPictureCount) Clear();
     Pixels += Picture.Pixels();
     return Pictures.emplace(std::move(Key), std::move(Picture)).first->second;
   }

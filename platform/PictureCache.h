@@ -44,9 +44,10 @@ void AppendToKey(TPictureKey& Key, std::u16string_view Text);
 /// Drops every picture kept (after the colour scheme changed, or for tests).
 void DropPictures();
 
-/// Limits of what is kept: pixels over all pictures (a picture over pixels counts twice), and
-/// the largest picture; larger drawings are always painted.
+/// Limits of what is kept: pixels over all pictures (a picture over pixels counts twice), the
+/// number of pictures, and the largest picture; larger drawings are always painted.
 inline constexpr int64_t MaxPicturePixels = int64_t(4) << 20;
+inline constexpr size_t MaxPictureCount = 4096;
 inline constexpr int64_t MaxPictureArea = int64_t(512) * 512;
 
 /// Pixels held now (for tests of the bounds).
