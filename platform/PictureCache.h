@@ -23,9 +23,9 @@ using TPicturePaint = std::function<void(TCanvas* Canvas, const TRect& Rect)>;
 /// same Key on the same device pixels, whatever lies under it, covering every pixel of Rect
 /// with an opaque colour and none outside it; the first call paints into a picture (on a canvas
 /// of its own placed on the same device pixels), later ones with that key at that place copy
-/// it. A picture with a pixel left clear, a canvas that does not draw in whole device pixels,
-/// or a canvas not painting gets Paint on the canvas itself. Key holds any words that tell the
-/// pictures apart.
+/// it. A drawing that leaves a pixel clear, a canvas that does not draw in whole device pixels
+/// onto an image, drawing with another composition mode or an opacity, or a canvas not
+/// painting gets Paint on the canvas itself. Key holds any words that tell the pictures apart.
 void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint);
 
 /// Draws into Rect on Canvas what Paint draws there over what lies under it. Paint must draw
