@@ -722,15 +722,7 @@ void TVeskRibbonChunkPainter::Paint(TCanvas* Canvas, const TRect&) {
   if (Chunk->Collapsed || !IsStock(this, TVeskRibbonChunkPainter::StaticClass()) ||
       Chunk->Caption().size() > MaxKeyedCaption)
     return PaintFrame(Canvas, C);
-  const TFont* Font = RibbonFont(Chunk);
-  TARGB Context = 0;
-  const bool Contextual = Chunk->ParentItem() && ContextColorOf(Chunk->ParentItem(), Context);
-  TPictureKey Key{ptChunkFrame, uint32_t(Chunk->Events()->State), Contextual, Context, Chunk->HasDialog(),
-                  Chunk->DialogEnabled()};
-  AppendRect(Key, Chunk->Events()->GetComboRect(), C);
-  AppendToKey(Key, Chunk->Caption());
-  AppendFont(Key, Font);
-  if (Chunk->Events()->State != risNormal) return DrawPart(Canvas, C, std::move(Key), PaintFrame);
+  const bool Plain = Chunk->Events()->State == risNormal;
   // A plain chunk draws its outline and caption band alone: pictures of those strips leave the
   // panel inside it alone.
   const int Top = C.Top + FrameEdge, Band = C.Bottom - BandInsetBottom;
@@ -738,8 +730,18 @@ void TVeskRibbonChunkPainter::Paint(TCanvas* Canvas, const TRect&) {
                           {C.Left, Top, std::min(C.Left + FrameEdge, C.Right), Band},
                           {std::max(C.Right - FrameEdge, C.Left + FrameEdge), Top, C.Right, Band},
                           {C.Left, std::max(Band, Top), C.Right, C.Bottom}};
+  auto Shown = [Canvas](const TRect& R) { return !IntersectRect(R, Canvas->ClipRect()).IsEmpty(); };
+  if (Plain && std::none_of(std::begin(Strips), std::end(Strips), Shown)) return;
+  TARGB Context = 0;
+  const bool Contextual = Chunk->ParentItem() && ContextColorOf(Chunk->ParentItem(), Context);
+  TPictureKey Key{ptChunkFrame, uint32_t(Chunk->Events()->State), Contextual, Context, Chunk->HasDialog(),
+                  Chunk->DialogEnabled()};
+  AppendRect(Key, Chunk->Events()->GetComboRect(), C);
+  AppendToKey(Key, Chunk->Caption());
+  AppendFont(Key, RibbonFont(Chunk));
+  if (!Plain) return DrawPart(Canvas, C, std::move(Key), PaintFrame);
   for (uint32_t K = 0; K < std::size(Strips); ++K) {
-    if (IntersectRect(Strips[K], Canvas->ClipRect()).IsEmpty()) continue;
+    if (!Shown(Strips[K])) continue;
     TPictureKey Strip = Key;
     Strip.push_back(K);
     DrawPart(Canvas, Strips[K], std::move(Strip), PaintFrame);
