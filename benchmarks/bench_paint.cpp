@@ -3,7 +3,9 @@
 // ribbon's paint on a canvas bound to an image, and through Qt's widget rendering as a paint
 // event runs it; the repaint of one item's rectangle as a hover causes it; and the floor the
 // full paints are measured against: one linear-gradient fill of an image of the ribbon's size.
-// Qt may share large fills out to worker threads, so CPU time is the whole process's.
+// Qt may share large fills out to worker threads, so CPU time is the whole process's. Full
+// paints report their time in floors of the same run ("floors"), repaints theirs as a share
+// of a full paint measured just before ("of_full").
 //
 // Run: bench_paint [--benchmark_filter=...]; the description is read from
 // $VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd, or next to this source file.
@@ -27,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +102,37 @@ int PaintedItems(TVeskRibbon* Ribbon) {
 }
 
 // ---------------------------------------------------------------------------
+// Ratios within the run
+// ---------------------------------------------------------------------------
+
+// CPU time of the whole process (Qt's fill threads too), in seconds.
+double ProcessSeconds() {
+  timespec T{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+  return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+}
+
+// Mean CPU time of one call of Run over N calls.
+template <class F>
+double MeanSeconds(int N, F&& Run) {
+  const double Start = ProcessSeconds();
+  for (int K = 0; K < N; ++K) Run();
+  return (ProcessSeconds() - Start) / N;
+}
+
+void FillFloor(QImage& Image);
+
+// The floor the full paints are measured against, measured once in this run.
+double FloorSeconds() {
+  static const double Floor = [] {
+    QImage Image(1920, RibbonHeight, QImage::Format_ARGB32_Premultiplied);
+    MeanSeconds(200, [&] { FillFloor(Image); });  // warm-up
+    return MeanSeconds(2000, [&] { FillFloor(Image); });
+  }();
+  return Floor;
+}
+
+// ---------------------------------------------------------------------------
 // Benchmarks
 // ---------------------------------------------------------------------------
 
@@ -108,12 +142,16 @@ void BM_FullPaint(benchmark::State& State) {
   if (!Ribbon) return;
   QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
   TCanvas Canvas;
+  const double Start = ProcessSeconds();
   for (auto _ : State) {
     QPainter P(&Image);
     TCanvasPainting Bound(Canvas, P, Rect(0, 0, Image.width(), Image.height()));
     PaintRibbon(Ribbon, &Canvas);
   }
+  const double Mean = (ProcessSeconds() - Start) / double(State.iterations());
   State.counters["painted"] = PaintedItems(Ribbon);
+  // times the gradient floor of this run
+  State.counters["floors"] = Mean / FloorSeconds();
 }
 
 // The same through Qt's widget rendering, as a paint event of the whole control runs it.
@@ -139,21 +177,24 @@ BENCHMARK(BM_RenderWidget)
     ->MeasureProcessCPUTime();
 
 // The floor: the ribbon's 1920 x 115 image filled once with a vertical linear gradient.
-void BM_GradientFloor(benchmark::State& State) {
-  QImage Image(1920, RibbonHeight, QImage::Format_ARGB32_Premultiplied);
+void FillFloor(QImage& Image) {
   QLinearGradient Gradient(0, 0, 0, RibbonHeight);
   Gradient.setColorAt(0, QColor(0xDF, 0xE9, 0xF5));
   Gradient.setColorAt(1, QColor(0xC7, 0xD8, 0xED));
-  for (auto _ : State) {
-    QPainter P(&Image);
-    P.fillRect(Image.rect(), Gradient);
-  }
+  QPainter P(&Image);
+  P.fillRect(Image.rect(), Gradient);
+}
+
+void BM_GradientFloor(benchmark::State& State) {
+  QImage Image(1920, RibbonHeight, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : State) FillFloor(Image);
 }
 BENCHMARK(BM_GradientFloor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-// A hover repaints one item: the paint area is the item's rectangle. Through Qt's widget
-// rendering (compare with BM_RenderWidget/1920/0) and on the canvas with the painter clipped
-// to the rectangle (compare with BM_FullPaint at 1920 on tab 0).
+// A hover repaints one item of a ribbon on screen: the paint area is the item's rectangle, on
+// the picture of a whole paint. Through Qt's widget rendering (compare with
+// BM_RenderWidget/1920/0) and on the canvas with the painter clipped to the rectangle (compare
+// with BM_FullPaint at 1920 on tab 0).
 TVeskCustomRibbonItem* HotItem(TVeskRibbon* Ribbon) {
   TVeskCustomRibbonItem* Item = Ribbon->Tabs()->GetItem(0)->GetItem(0)->GetItem(0);
   Item->Events()->State = TRibbonItemState::risHot;
@@ -166,7 +207,11 @@ void BM_ItemRepaint(benchmark::State& State) {
   TVeskCustomRibbonItem* Item = HotItem(Ribbon);
   const TRect R = Item->Events()->GetItemRect();
   QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
+  const double Full = MeanSeconds(200, [&] { Ribbon->render(&Image); });
+  const double Start = ProcessSeconds();
   for (auto _ : State) Ribbon->render(&Image, QPoint(R.Left, R.Top), QRegion(R.Left, R.Top, R.Width(), R.Height()));
+  // of a full paint through the widget, measured just before
+  State.counters["of_full"] = (ProcessSeconds() - Start) / double(State.iterations()) / Full;
   Item->Events()->State = TRibbonItemState::risNormal;
 }
 BENCHMARK(BM_ItemRepaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
@@ -178,12 +223,17 @@ void BM_ItemRepaintCanvas(benchmark::State& State) {
   const TRect R = Item->Events()->GetItemRect();
   QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
   TCanvas Canvas;
-  for (auto _ : State) {
+  auto Paint = [&](const TRect& Area) {
     QPainter P(&Image);
-    P.setClipRect(R.Left, R.Top, R.Width(), R.Height());
-    TCanvasPainting Bound(Canvas, P, R);
+    P.setClipRect(Area.Left, Area.Top, Area.Width(), Area.Height());
+    TCanvasPainting Bound(Canvas, P, Area);
     PaintRibbon(Ribbon, &Canvas);
-  }
+  };
+  const double Full = MeanSeconds(200, [&] { Paint(Rect(0, 0, Image.width(), Image.height())); });
+  const double Start = ProcessSeconds();
+  for (auto _ : State) Paint(R);
+  // of a full paint on the canvas, measured just before
+  State.counters["of_full"] = (ProcessSeconds() - Start) / double(State.iterations()) / Full;
   Item->Events()->State = TRibbonItemState::risNormal;
 }
 BENCHMARK(BM_ItemRepaintCanvas)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -618,7 +618,7 @@ void DrawFace(TCanvas* Canvas, const TRect& Rect, const TThemeItemState& State, 
   std::vector<uint32_t> Key{uint32_t(Kind), S.ViewKind, S.ItemFlags, S.Enabled, S.Down, S.Hover, S.Checked, S.HasImage,
                             uint32_t(S.ImageCX), uint32_t(S.ImageCY), S.Vertical, S.SplitPart, S.PopupParent,
                             uint32_t(S.PopupIndent)};
-  for (const TColorSlotInfo& Slot : ColorSlots()) Key.push_back(*Slot.Slot);
+  Key.push_back(ColorSchemeStamp());
   DrawOpaqueCached(Canvas, Rect, std::move(Key), PaintFace);
 }
 

@@ -1,5 +1,8 @@
 #include "VeskRibbonColors.h"
 
+#include <array>
+#include <iterator>
+
 namespace vesk {
 
 #define VESK_DEFINE_COLOR_SLOT(Name, Group, R, G, B, DefaultAlpha, Derived) uint32_t Name = 0;
@@ -31,6 +34,32 @@ void WriteGroupDefaults(TColorSlotGroup Group, uint8_t Alpha) {
 }  // namespace
 
 std::span<const TColorSlotInfo> ColorSlots() { return SlotTable; }
+
+namespace {
+int SteadyScopes = 0;
+uint32_t Stamp = 0;
+}  // namespace
+
+TColorSchemeSteady::TColorSchemeSteady() {
+  if (SteadyScopes == 0) ColorSchemeStamp();
+  ++SteadyScopes;
+}
+
+TColorSchemeSteady::~TColorSchemeSteady() { --SteadyScopes; }
+
+uint32_t ColorSchemeStamp() {
+  if (SteadyScopes > 0) return Stamp;
+  constexpr size_t Count = std::size(SlotTable);
+  static std::array<uint32_t, Count> Seen{};
+  bool Same = Stamp != 0;
+  for (size_t I = 0; I < Count; ++I) {
+    const uint32_t Value = *SlotTable[I].Slot;
+    Same = Same && Seen[I] == Value;
+    Seen[I] = Value;
+  }
+  if (!Same) ++Stamp;
+  return Stamp;
+}
 
 const TColorSlotInfo* FindColorSlot(std::string_view Name) {
   for (const TColorSlotInfo& S : SlotTable)

@@ -68,6 +68,21 @@ struct TColorSlotInfo {
 /// items, grouped buttons, check boxes, tips, menu items, menu theme).
 std::span<const TColorSlotInfo> ColorSlots();
 
+/// A number that stays the same while no colour slot changes and is new after any change (the
+/// slots are compared with the values seen at the last call): pictures drawn from the slots
+/// are told apart by it.
+uint32_t ColorSchemeStamp();
+
+/// While one lives, ColorSchemeStamp answers without comparing the slots again: a paint, during
+/// which the slots do not change, compares them once. Scopes nest.
+class TColorSchemeSteady {
+public:
+  TColorSchemeSteady();
+  ~TColorSchemeSteady();
+  TColorSchemeSteady(const TColorSchemeSteady&) = delete;
+  TColorSchemeSteady& operator=(const TColorSchemeSteady&) = delete;
+};
+
 /// The slot of that name (exact, case-sensitive), or nullptr.
 const TColorSlotInfo* FindColorSlot(std::string_view Name);
 

@@ -1,5 +1,6 @@
 #include "VeskRibbonColorsManager.h"
 
+#include "PictureCache.h"
 #include "VeskRibbonColors.h"
 
 #include <algorithm>
@@ -110,6 +111,8 @@ void TVeskRibbonColorsManager::ApplyBaseColor(uint8_t Alpha, TColor BaseColor, b
                                                          : ColorPalette[static_cast<size_t>(Slot.Derived)];
     }
   }
+  // pictures of the old scheme would never be asked for again
+  DropPictures();
 }
 
 void TVeskRibbonColorsManager::ApplyBaseRGB(uint8_t Alpha, uint8_t Red, uint8_t Green, uint8_t Blue,
@@ -117,7 +120,10 @@ void TVeskRibbonColorsManager::ApplyBaseRGB(uint8_t Alpha, uint8_t Red, uint8_t 
   ApplyBaseColor(Alpha, PackRGB(Red, Green, Blue), Highlights);
 }
 
-void TVeskRibbonColorsManager::ResetDefaults() { vesk::ResetDefaults(); }
+void TVeskRibbonColorsManager::ResetDefaults() {
+  vesk::ResetDefaults();
+  DropPictures();
+}
 
 std::shared_ptr<IVeskRibbonColorsManager> GetColorsManager() {
   // A function-local static: created on the first call, released when the program exits.

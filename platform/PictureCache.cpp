@@ -5,29 +5,60 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace vesk {
 
 namespace {
 
-// Enough for every face of a few ribbons in every state; a full cache starts again.
-constexpr size_t MaxPictures = 512;
-// Larger drawings are painted where they go.
-constexpr int MaxSide = 512;
-// Gradients are worked out from device positions, so a picture is painted where it goes: on a
-// scratch surface as large as the device up to the drawing, at most this many pixels.
+// Gradients are worked out from device positions, so an opaque picture is painted where it
+// goes: on a scratch surface as large as the device up to the drawing, at most this many pixels.
 constexpr qint64 MaxScratchPixels = qint64(4096) * 1024;
 
-using TPictures = std::map<std::vector<uint32_t>, QImage>;
+enum class TKind : uint8_t {
+  kOpaque,  // covers its rectangle: copied over anything
+  kOver,    // copied only over the pixels it was drawn over
+  kDirect,  // an opaque drawing that left pixels clear: painted every time
+};
 
-TPictures& Pictures() {
-  static TPictures P;
-  return P;
+struct TKeptPicture {
+  TKind Kind = TKind::kDirect;
+  QImage Under;
+  QImage Drawn;
+
+  int64_t Pixels() const { return int64_t(Drawn.width()) * Drawn.height() + int64_t(Under.width()) * Under.height(); }
+};
+
+struct TStore {
+  std::map<TPictureKey, TKeptPicture> Pictures;
+  int64_t Pixels = 0;
+
+  const TKeptPicture& Keep(TPictureKey&& Key, TKeptPicture&& Picture) {
+    auto It = Pictures.find(Key);
+    if (It != Pictures.end()) {
+      Pixels -= It->second.Pixels();
+      Pictures.erase(It);
+    }
+    // a full store starts again
+    if (Pixels + Picture.Pixels() > MaxPicturePixels || Pictures.size() >= MaxPictureCount) Clear();
+    Pixels += Picture.Pixels();
+    return Pictures.emplace(std::move(Key), std::move(Picture)).first->second;
+  }
+  void Clear() {
+    Pictures.clear();
+    Pixels = 0;
+  }
+};
+
+TStore& Store() {
+  static TStore S;
+  return S;
 }
 
 QImage& Scratch() {
@@ -35,12 +66,36 @@ QImage& Scratch() {
   return S;
 }
 
-// A copied picture lands on exactly the pixels its drawing would cover only when the painter
-// moves by whole device pixels and nothing else.
-bool WholePixels(const QPainter& P) {
+// Where a drawing lands: the image the painter draws into and the device pixels of the
+// drawing's rectangle there. A copied picture lands on exactly the pixels its drawing would
+// cover only when the painter moves by whole device pixels and nothing else.
+struct TPlace {
+  const QImage* Target = nullptr;
+  QRect Device;
+};
+
+bool PlaceOf(const QPainter& P, const TRect& Rect, TPlace& Place) {
+  const int W = Rect.Width(), H = Rect.Height();
+  if (W <= 0 || H <= 0 || int64_t(W) * H > MaxPictureArea) return false;
   const QTransform T = P.deviceTransform();
-  return T.type() <= QTransform::TxTranslate && T.dx() == std::floor(T.dx()) && T.dy() == std::floor(T.dy()) &&
-         P.device() && P.device()->devicePixelRatio() == 1.0;
+  if (T.type() > QTransform::TxTranslate || T.dx() != std::floor(T.dx()) || T.dy() != std::floor(T.dy())) return false;
+  if (!P.device() || P.device()->devicePixelRatio() != 1.0) return false;
+  // Blending works out differently on surfaces of different formats: a picture is kept per
+  // format of the image the painter draws on (a window's too).
+  const QPaintDevice* Target = P.paintEngine() ? P.paintEngine()->paintDevice() : nullptr;
+  if (!Target || Target->devType() != QInternal::Image) return false;
+  const qint64 DX = qint64(T.dx()) + Rect.Left, DY = qint64(T.dy()) + Rect.Top;
+  if (DX < 0 || DY < 0 || DX > INT32_MAX - W || DY > INT32_MAX - H) return false;
+  Place.Target = static_cast<const QImage*>(Target);
+  Place.Device = QRect(int(DX), int(DY), W, H);
+  return true;
+}
+
+// The place goes first: keys of different places part at their first words.
+void AddPlace(TPictureKey& Key, const TPlace& Place) {
+  const QRect& D = Place.Device;
+  Key.insert(Key.begin(), {uint32_t(D.x()), uint32_t(D.y()), uint32_t(D.width()), uint32_t(D.height()),
+                           uint32_t(Place.Target->format())});
 }
 
 bool Opaque(const QImage& Picture) {
@@ -52,48 +107,134 @@ bool Opaque(const QImage& Picture) {
   return true;
 }
 
+// Rows of an image's pixels: the first byte of a place and the step to the next row.
+struct TRows {
+  const uchar* At;
+  qsizetype Step;
+  size_t Bytes;  // of the part's width
+};
+
+TRows RowsOf(const QImage& Image, const QRect& Part) {
+  const int Depth = Image.depth() / 8;
+  return {Image.constBits() + Part.top() * Image.bytesPerLine() + qsizetype(Part.left()) * Depth, Image.bytesPerLine(),
+          size_t(Part.width()) * Depth};
+}
+
+// Whether Part of the target holds the pixels Part.translated(-Origin) of Under.
+bool SamePixels(const QImage& Target, const QRect& Part, const QImage& Under, const QPoint& Origin) {
+  const TRows A = RowsOf(Target, Part), B = RowsOf(Under, Part.translated(-Origin));
+  for (int Y = 0; Y < Part.height(); ++Y)
+    if (std::memcmp(A.At + Y * A.Step, B.At + Y * B.Step, A.Bytes) != 0) return false;
+  return true;
+}
+
+// Copies the pixels From of Picture to To in Target, a painter's device (same format).
+void CopyPixels(const QImage& Picture, const QRect& From, const QImage& Target, const QPoint& To) {
+  const TRows Source = RowsOf(Picture, From), Dest = RowsOf(Target, QRect(To, From.size()));
+  // the painter draws into these very bytes; constBits does not detach them from it
+  auto* At = const_cast<uchar*>(Dest.At);
+  for (int Y = 0; Y < From.height(); ++Y) std::memcpy(At + Y * Dest.Step, Source.At + Y * Source.Step, Source.Bytes);
+}
+
+// Whether the painter's clip lets it draw on every pixel of Rect (logical coordinates).
+bool ClipHolds(const QPainter& P, const TRect& Rect) {
+  if (!P.hasClipping()) return true;
+  return (QRegion(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()) - P.clipRegion()).isEmpty();
+}
+
+// The canvas's painter when pictures can stand in for its drawing of Rect, with the place
+// Rect lands on; nullptr when the drawing must be painted.
+QPainter* Usable(TCanvas* Canvas, const TRect& Rect, TPlace& Place) {
+  QPainter* P = Canvas ? Canvas->Painter() : nullptr;
+  if (!P || P->compositionMode() != QPainter::CompositionMode_SourceOver || P->opacity() != 1.0 ||
+      !PlaceOf(*P, Rect, Place))
+    return nullptr;
+  return P;
+}
+
+// Copies the part Shown of Rect's picture into place. The picture replaces the pixels there,
+// whatever their alpha; where the painter may draw on the whole part, its rows are copied
+// straight into the image it draws on, as its own drawing would write them.
+void Put(QPainter& P, const TPlace& Place, const TRect& Rect, const TRect& Shown, const QImage& Picture) {
+  if (Shown.IsEmpty()) return;
+  const QRect From(Shown.Left - Rect.Left, Shown.Top - Rect.Top, Shown.Width(), Shown.Height());
+  const QPoint To = Place.Device.topLeft() + From.topLeft();
+  if (Place.Target->rect().contains(QRect(To, From.size())) && ClipHolds(P, Shown))
+    return CopyPixels(Picture, From, *Place.Target, To);
+  P.setCompositionMode(QPainter::CompositionMode_Source);
+  P.drawImage(QPoint(Shown.Left, Shown.Top), Picture, From);
+  P.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 }  // namespace
 
-void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, std::vector<uint32_t> Key,
-                      const std::function<void(TCanvas* Canvas, const TRect& Rect)>& Paint) {
-  QPainter* P = Canvas ? Canvas->Painter() : nullptr;
-  const int W = Rect.Width(), H = Rect.Height();
-  if (!P || W <= 0 || H <= 0 || W > MaxSide || H > MaxSide || !WholePixels(*P)) return Paint(Canvas, Rect);
-  // Blending works out differently on surfaces of different formats: the scratch surface
-  // takes the format of the image the painter draws on (a window's too).
-  const QPaintDevice* Target = P->paintEngine() ? P->paintEngine()->paintDevice() : nullptr;
-  if (!Target || Target->devType() != QInternal::Image) return Paint(Canvas, Rect);
-  const QImage::Format Format = static_cast<const QImage*>(Target)->format();
-  const QTransform T = P->deviceTransform();
-  const qint64 DX = qint64(T.dx()) + Rect.Left, DY = qint64(T.dy()) + Rect.Top;
-  if (DX < 0 || DY < 0 || (DX + W) * (DY + H) > MaxScratchPixels) return Paint(Canvas, Rect);
-  for (qint64 Word : {DX, DY, qint64(W), qint64(H), qint64(Format)}) Key.push_back(uint32_t(Word));
-  TPictures& Cache = Pictures();
-  auto It = Cache.find(Key);
-  if (It == Cache.end()) {
+void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint) {
+  TPlace Place;
+  QPainter* P = Usable(Canvas, Rect, Place);
+  if (!P) return Paint(Canvas, Rect);
+  const QRect Device = Place.Device;
+  const QImage::Format Format = Place.Target->format();
+  if (qint64(Device.right() + 1) * (Device.bottom() + 1) > MaxScratchPixels) return Paint(Canvas, Rect);
+  AddPlace(Key, Place);
+  TStore& Cache = Store();
+  auto It = Cache.Pictures.find(Key);
+  const TKeptPicture* Kept = It != Cache.Pictures.end() && It->second.Kind != TKind::kOver ? &It->second : nullptr;
+  if (!Kept) {
     QImage& S = Scratch();
-    const int Right = int(DX) + W, Bottom = int(DY) + H;
+    const int Right = Device.right() + 1, Bottom = Device.bottom() + 1;
     if (S.width() < Right || S.height() < Bottom || S.format() != Format)
       S = QImage(std::max(S.width(), Right), std::max(S.height(), Bottom), Format);
-    const QRect Device(int(DX), int(DY), W, H);
     {
       QPainter On(&S);
       On.setCompositionMode(QPainter::CompositionMode_Source);
       On.fillRect(Device, Qt::transparent);
       On.setCompositionMode(QPainter::CompositionMode_SourceOver);
       // the canvas's coordinates land on the device pixels they have where the drawing goes
-      On.setTransform(QTransform::fromTranslate(T.dx(), T.dy()));
+      On.setTransform(QTransform::fromTranslate(Device.x() - Rect.Left, Device.y() - Rect.Top));
       TCanvas PictureCanvas;
       PictureCanvas.SetFont(Canvas->Font());
       TCanvasPainting Bound(PictureCanvas, On, Rect);
       Paint(&PictureCanvas, Rect);
     }
-    const QImage Picture = S.copy(Device);
-    if (Picture.hasAlphaChannel() && !Opaque(Picture.convertToFormat(QImage::Format_ARGB32))) return Paint(Canvas, Rect);
-    if (Cache.size() >= MaxPictures) Cache.clear();
-    It = Cache.emplace(std::move(Key), Picture).first;
+    QImage Picture = S.copy(Device);
+    if (Picture.hasAlphaChannel() && !Opaque(Picture.convertToFormat(QImage::Format_ARGB32)))
+      Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kDirect, {}, {}});
+    else
+      Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kOpaque, {}, std::move(Picture)});
   }
-  P->drawImage(QPoint(Rect.Left, Rect.Top), It->second);
+  if (Kept->Kind == TKind::kDirect) return Paint(Canvas, Rect);
+  Put(*P, Place, Rect, IntersectRect(Rect, Canvas->ClipRect()), Kept->Drawn);
 }
+
+void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint) {
+  TPlace Place;
+  QPainter* P = Usable(Canvas, Rect, Place);
+  if (!P || !Place.Target->rect().contains(Place.Device)) return Paint(Canvas, Rect);
+  const TRect Shown = IntersectRect(Rect, Canvas->ClipRect());
+  if (Shown.IsEmpty()) return;
+  AddPlace(Key, Place);
+  TStore& Cache = Store();
+  const QPoint Origin = Place.Device.topLeft();
+  const QRect Part(Origin.x() + Shown.Left - Rect.Left, Origin.y() + Shown.Top - Rect.Top, Shown.Width(), Shown.Height());
+  auto It = Cache.Pictures.find(Key);
+  if (It != Cache.Pictures.end() && It->second.Kind == TKind::kOver &&
+      SamePixels(*Place.Target, Part, It->second.Under, Origin))
+    return Put(*P, Place, Rect, Shown, It->second.Drawn);
+  // A picture is taken only of a drawing that reaches every pixel of its rectangle.
+  if (Shown != Rect || !ClipHolds(*P, Rect)) return Paint(Canvas, Rect);
+  QImage Under = Place.Target->copy(Place.Device);
+  Paint(Canvas, Rect);
+  Cache.Keep(std::move(Key), TKeptPicture{TKind::kOver, std::move(Under), Place.Target->copy(Place.Device)});
+}
+
+void AppendToKey(TPictureKey& Key, std::u16string_view Text) {
+  Key.reserve(Key.size() + Text.size() + 1);
+  Key.push_back(uint32_t(Text.size()));
+  for (char16_t C : Text) Key.push_back(C);
+}
+
+void DropPictures() { Store().Clear(); }
+
+int64_t PicturePixels() { return Store().Pixels; }
 
 }  // namespace vesk

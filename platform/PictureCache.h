@@ -1,25 +1,56 @@
 #pragma once
-// Pictures of drawings that cover their whole rectangle with opaque colours, kept by a key: a
-// drawing painted once is copied from then on.
+// Pictures of drawings kept by a key and the device place they were drawn at: a drawing
+// painted once is copied from then on. One store, bounded in pixels, holds two kinds: pictures
+// of drawings that cover their whole rectangle with opaque colours (what lay under them does
+// not matter), and pictures of drawings over what lay under them, kept with those pixels and
+// copied only over the same pixels.
 
 #include "Types.h"
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace vesk {
 
 class TCanvas;
 
+using TPictureKey = std::vector<uint32_t>;
+using TPicturePaint = std::function<void(TCanvas* Canvas, const TRect& Rect)>;
+
 /// Draws into Rect on Canvas what Paint draws there. Paint must draw the same picture for the
 /// same Key on the same device pixels, whatever lies under it, covering every pixel of Rect
-/// with an opaque colour and none outside it; the first call paints into a picture (on a canvas of its own placed
-/// on the same device pixels), later ones with that key at that place copy it. A picture with
-/// a pixel left clear, a canvas that does not draw in whole device pixels, or a canvas not
+/// with an opaque colour and none outside it; the first call paints into a picture (on a canvas
+/// of its own placed on the same device pixels), later ones with that key at that place copy
+/// it. A drawing that leaves a pixel clear, a canvas that does not draw in whole device pixels
+/// onto an image, drawing with another composition mode or an opacity, or a canvas not
 /// painting gets Paint on the canvas itself. Key holds any words that tell the pictures apart.
-/// A bounded number of pictures is kept.
-void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, std::vector<uint32_t> Key,
-                      const std::function<void(TCanvas* Canvas, const TRect& Rect)>& Paint);
+void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint);
+
+/// Draws into Rect on Canvas what Paint draws there over what lies under it. Paint must draw
+/// the same for the same Key on the same device pixels and nothing outside Rect. A call that
+/// paints the whole of Rect keeps the pixels it found there and the pixels it left; a later
+/// call with that key at that place, where the part of Rect being painted holds the same
+/// pixels as before, copies that part of the picture instead of painting; nothing is drawn
+/// when Rect misses the area being painted (the canvas's clip rectangle). Canvases that do not
+/// draw in whole device pixels onto an image, or drawing with another composition mode or an
+/// opacity, always get Paint.
+void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint);
+
+/// Appends Text to Key: its length, then one word per UTF-16 unit.
+void AppendToKey(TPictureKey& Key, std::u16string_view Text);
+
+/// Drops every picture kept (after the colour scheme changed, or for tests).
+void DropPictures();
+
+/// Limits of what is kept: pixels over all pictures (a picture over pixels counts twice), the
+/// number of pictures, and the largest picture; larger drawings are always painted.
+inline constexpr int64_t MaxPicturePixels = int64_t(4) << 20;
+inline constexpr size_t MaxPictureCount = 4096;
+inline constexpr int64_t MaxPictureArea = int64_t(512) * 512;
+
+/// Pixels held now (for tests of the bounds).
+int64_t PicturePixels();
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 
 #include "Drawing.h"
 #include "Graphics.h"
+#include "PictureCache.h"
 #include "TBXThemes.h"
 #include "VeskGraphUtils.h"
 #include "VeskRibbonColors.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace vesk {
@@ -89,6 +91,66 @@ TThemeItemState ImageRecord(const TVeskCustomRibbonItem* Item) {
 void DrawThemedImage(TCanvas* Canvas, const TRect& Box, int Index, TImageList* List, const TThemeItemState& Record) {
   if (TTBXTheme* Theme = CurrentTheme()) Theme->DrawItemImage(Canvas, Box, Index, List, Record);
   else List->Draw(Canvas, Box.Left, Box.Top, Index, Record.Enabled);
+}
+
+// Pictures of parts: a part drawn from what its key holds is painted once per look and place
+// and copied from then on (see DrawCached). The key starts with a word naming the part; the
+// colour scheme's stamp closes it.
+enum TPart : uint32_t { ptChunkFrame = 1, ptTab, ptSeparator, ptItemBack, ptCaption, ptCheckBox };
+
+// Longer captions are drawn every time rather than kept in keys.
+constexpr size_t MaxKeyedCaption = 256;
+
+/// Whether Painter is of the stock class Stock: a derived painter may draw from more than the
+/// key holds.
+bool IsStock(const TVeskCustomRibbonItemPainter* Painter, const TClassInfo& Stock) {
+  return Painter->ClassType() == &Stock;
+}
+
+void AppendFont(TPictureKey& Key, const TFont* Font) {
+  if (!Font) return Key.push_back(0);
+  Key.insert(Key.end(), {1u, uint32_t(Font->Height()), Font->Style().Bits(), uint32_t(Font->Charset())});
+  AppendToKey(Key, Font->Name());
+}
+
+void AppendTheme(TPictureKey& Key) {
+  const TTBXTheme* Theme = CurrentTheme();
+  AppendToKey(Key, Theme ? std::u16string_view(Theme->Name()) : std::u16string_view());
+}
+
+void AppendRect(TPictureKey& Key, const TRect& R, const TRect& Origin) {
+  Key.insert(Key.end(), {uint32_t(R.Left - Origin.Left), uint32_t(R.Top - Origin.Top), uint32_t(R.Right - Origin.Left),
+                         uint32_t(R.Bottom - Origin.Top)});
+}
+
+void AppendCaption(TPictureKey& Key, const TCaptionItem& C) {
+  Key.insert(Key.end(), {C.IsChunk, C.IsChunkItem, C.Enabled, C.DropDown, C.ComboPart, C.ComboPartLarge, C.ShowDropArrow});
+  AppendToKey(Key, C.Caption);
+  AppendFont(Key, C.Font);
+}
+
+/// Paint through the picture store under Key and the colour scheme.
+void DrawPart(TCanvas* Canvas, const TRect& Rect, TPictureKey&& Key, const TPicturePaint& Paint) {
+  Key.push_back(ColorSchemeStamp());
+  DrawCached(Canvas, Rect, std::move(Key), Paint);
+}
+
+/// A caption drawn by Draw in its rectangle Where, inside Item (the item's rectangle, to which
+/// it is clipped), through a picture of the two's overlap: copied where the same caption lies
+/// over the same pixels.
+void DrawCaption(TGraphics& G, const TRect& Item, const TCaptionItem& C, bool Large, const TRect& Where,
+                 const std::function<void(TGraphics&)>& Draw) {
+  TCanvas* Canvas = G.Canvas();
+  if (!Canvas || C.Caption.size() > MaxKeyedCaption) return Draw(G);
+  const TRect Area = IntersectRect(Where, Item);
+  TPictureKey Key{ptCaption, Large};
+  AppendRect(Key, Where, Area);
+  AppendCaption(Key, C);
+  DrawPart(Canvas, Area, std::move(Key), [&Draw](TCanvas* On, const TRect& R) {
+    TGraphics Caption(On);
+    Caption.SetClipRect(R);
+    Draw(Caption);
+  });
 }
 
 }  // namespace
@@ -299,16 +361,41 @@ void TVeskRibbonItemPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
   if (S == risPressed && I->DropDown() && !I->ComboPart()) S = risChecked;
   TThemeItemState Record;
   FillItemState(I, S, Record);
-  if (TTBXTheme* Theme = CurrentTheme()) Theme->DrawItemFace(Canvas, Rect, Record);
   // A large button's caption brings its own arrow.
-  if (!I->IsShownLarge()) {
-    if (I->GroupWith() != 0) PaintGroupFrame(G, Rect, S);
-    if ((I->DropDown() && I->ComboPart()) || I->DisplayOptions().Contains(idoShowDropArrow)) {
-      int Top = Rect.Top + 1 + (Rect.Height() - ArrowBand) / 2;
-      if (!I->ComboPart() && ShowsCaption(I)) --Top;
-      const TRect Box{Rect.Right - ArrowRightInset, Top, Rect.Right - ArrowRightInset + ArrowWidth, Top + ArrowHeight};
-      DrawDropArrow(G, Box, clrItemArrowShadow, I->IsEffectivelyEnabled() ? clrItemArrow : clrItemArrowDisabled);
+  const bool Arrow = !I->IsShownLarge() && ((I->DropDown() && I->ComboPart()) || I->DisplayOptions().Contains(idoShowDropArrow));
+  const bool ArrowRaised = !I->ComboPart() && ShowsCaption(I);
+  const bool Framed = !I->IsShownLarge() && I->GroupWith() != 0;
+  const bool ArrowEnabled = I->IsEffectivelyEnabled();
+  // the face, the group frame and the arrow: everything but the image and the caption
+  auto PaintBack = [&](TCanvas* On, const TRect& R) {
+    if (TTBXTheme* Theme = CurrentTheme()) Theme->DrawItemFace(On, R, Record);
+    TGraphics Back(On);
+    Back.SetClipRect(R);
+    if (Framed) PaintGroupFrame(Back, R, S);
+    if (Arrow) {
+      const int Top = R.Top + 1 + (R.Height() - ArrowBand) / 2 - (ArrowRaised ? 1 : 0);
+      const TRect Box{R.Right - ArrowRightInset, Top, R.Right - ArrowRightInset + ArrowWidth, Top + ArrowHeight};
+      DrawDropArrow(Back, Box, clrItemArrowShadow, ArrowEnabled ? clrItemArrow : clrItemArrowDisabled);
     }
+  };
+  // A face shows only on an enabled item that is hot, down or checked; an item without a face,
+  // frame or arrow has no back worth a picture.
+  const bool Faced = Record.Enabled && (Record.Down || Record.Hover != thNone || Record.Checked);
+  if ((Faced || Framed || Arrow) && IsStock(this, TVeskRibbonItemPainter::StaticClass())) {
+    TPictureKey Key{ptItemBack,       Record.ViewKind,  Record.ItemFlags,      Record.Enabled,
+                    Record.Down,      Record.Hover,     Record.Checked,        Record.HasImage,
+                    uint32_t(Record.ImageCX), uint32_t(Record.ImageCY), Record.Vertical, Record.SplitPart,
+                    uint32_t(S),      Arrow,            ArrowRaised,           ArrowEnabled,
+                    Framed};
+    if (Framed) {
+      const bool Split = I->DropDown() && I->ComboPart();
+      Key.insert(Key.end(), {uint32_t(GroupPosition(I)), Split,
+                             uint32_t(Split && I->ComboPartLarge() ? I->Events()->GetComboRect().Width() : 0)});
+    }
+    AppendTheme(Key);
+    DrawPart(Canvas, Rect, std::move(Key), PaintBack);
+  } else {
+    PaintBack(Canvas, Rect);
   }
   const bool ImageDrawn = PaintItemImage(Canvas, Rect);
   if (ShowsCaption(I) && !CaptionHiddenByStage(I)) PaintItemCaption(G, Rect, ImageDrawn);
@@ -414,8 +501,10 @@ bool TVeskRibbonItemPainter::PaintItemImage(TCanvas* Canvas, const TRect& Rect) 
 void TVeskRibbonItemPainter::PaintItemCaption(TGraphics& G, const TRect& Rect, bool ImageDrawn) {
   enum { TextIndent = 3, ImageGap = 6 };
   const TVeskCustomRibbonItem* I = Item();
+  const TCaptionItem C = CaptionItemOf(I);
   if (I->IsShownLarge()) {
-    DrawLargeCaption(I, G, {Rect.Left, Rect.Bottom - LargeCaptionHeight, Rect.Right, Rect.Bottom});
+    const TRect R{Rect.Left, Rect.Bottom - LargeCaptionHeight, Rect.Right, Rect.Bottom};
+    DrawCaption(G, Rect, C, true, R, [&](TGraphics& On) { DrawLargeCaption(C, On, R); });
     return;
   }
   TRect R = Rect;
@@ -425,7 +514,7 @@ void TVeskRibbonItemPainter::PaintItemCaption(TGraphics& G, const TRect& Rect, b
   } else {
     R.Left += TextIndent;
   }
-  DrawItemCaption(I, G, R);
+  DrawCaption(G, Rect, C, false, R, [&](TGraphics& On) { DrawItemCaption(C, On, R); });
 }
 
 // ---------------------------------------------------------------------------
@@ -433,6 +522,16 @@ void TVeskRibbonItemPainter::PaintItemCaption(TGraphics& G, const TRect& Rect, b
 // ---------------------------------------------------------------------------
 
 void TVeskRibbonCheckBoxPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
+  auto PaintBoxAndCaption = [this](TCanvas* On, const TRect& R) { PaintLook(On, R); };
+  const TCaptionItem C = CaptionItemOf(Item());
+  if (!IsStock(this, TVeskRibbonCheckBoxPainter::StaticClass()) || C.Caption.size() > MaxKeyedCaption)
+    return PaintBoxAndCaption(Canvas, Rect);
+  TPictureKey Key{ptCheckBox, uint32_t(StateOf(Item()))};
+  AppendCaption(Key, C);
+  DrawPart(Canvas, Rect, std::move(Key), PaintBoxAndCaption);
+}
+
+void TVeskRibbonCheckBoxPainter::PaintLook(TCanvas* Canvas, const TRect& Rect) {
   const TVeskCustomRibbonItem* I = Item();
   TGraphics G(Canvas);
   G.SetSmoothingMode(smHighQuality);
@@ -523,11 +622,12 @@ void TVeskRibbonLabelPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
     DrawThemedImage(Canvas, Box, I->ImageIndex(), List, ImageRecord(I));
     ImageDrawn = true;
   }
-  if (ShowsCaption(I)) {
+  if (ShowsCaption(I) && !TVeskRibbonItemPainter::CaptionHiddenByStage(I)) {
     TRect R = Rect;
     // A label without an image starts its caption at its left edge.
     if (ImageDrawn) R.Left += List->Width() + ImageGap;
-    if (!TVeskRibbonItemPainter::CaptionHiddenByStage(I)) DrawItemCaption(I, G, R);
+    const TCaptionItem C = CaptionItemOf(I);
+    DrawCaption(G, Rect, C, false, R, [&](TGraphics& On) { DrawItemCaption(C, On, R); });
   }
   G.ResetClip();
 }
@@ -541,7 +641,13 @@ void TVeskRibbonSeparatorPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
   if (!I || I->Blank() || I->CustomWidth() == 0) return;
   TThemeItemState Record{};
   if (I->Large()) Record.ItemFlags = tifLargeRibbonItem;
-  if (TTBXTheme* Theme = CurrentTheme()) Theme->DrawSeparatorLine(Canvas, Rect, Record, false);
+  TTBXTheme* Theme = CurrentTheme();
+  if (!Theme) return;
+  auto PaintLine = [Theme, &Record](TCanvas* On, const TRect& R) { Theme->DrawSeparatorLine(On, R, Record, false); };
+  if (!IsStock(this, TVeskRibbonSeparatorPainter::StaticClass())) return PaintLine(Canvas, Rect);
+  TPictureKey Key{ptSeparator, Record.ItemFlags};
+  AppendTheme(Key);
+  DrawPart(Canvas, Rect, std::move(Key), PaintLine);
 }
 
 // ---------------------------------------------------------------------------
@@ -552,6 +658,7 @@ namespace {
 enum {
   ChunkCorner = 2,
   BandInsetBottom = 17,  // the caption band starts this far above the chunk's bottom
+  FrameEdge = 4,         // a plain chunk's outline lies within this many pixels of its sides and top
   LauncherRoom = 16,     // the band's caption stops short of the launcher by this much
   PopupTopBand = 16,     // rows of a popup above the chunk's band
   // collapsed chunks
@@ -601,8 +708,44 @@ void PaintCollapsedOutline(TGraphics& G, const TRect& C, TARGB Top, TARGB Bottom
 }  // namespace
 
 void TVeskRibbonChunkPainter::Paint(TCanvas* Canvas, const TRect&) {
-  TGraphics G(Canvas);
-  PaintChunk(G, false);
+  // the chunk as drawn inside R
+  auto PaintFrame = [this](TCanvas* On, const TRect& R) {
+    TGraphics Inside(On);
+    Inside.SetClipRect(R);
+    TGraphics G(On);
+    PaintChunk(G, false);
+  };
+  // A collapsed chunk shows an image, which its key would not hold.
+  const auto* Chunk = As<TVeskCustomRibbonChunk>(Item());
+  if (!Chunk) return;
+  const TRect C = Chunk->Metrics()->GetBoundsRect();
+  if (Chunk->Collapsed || !IsStock(this, TVeskRibbonChunkPainter::StaticClass()) ||
+      Chunk->Caption().size() > MaxKeyedCaption)
+    return PaintFrame(Canvas, C);
+  const bool Plain = Chunk->Events()->State == risNormal;
+  // A plain chunk draws its outline and caption band alone: pictures of those strips leave the
+  // panel inside it alone.
+  const int Top = C.Top + FrameEdge, Band = C.Bottom - BandInsetBottom;
+  const TRect Strips[] = {{C.Left, C.Top, C.Right, Top},
+                          {C.Left, Top, std::min(C.Left + FrameEdge, C.Right), Band},
+                          {std::max(C.Right - FrameEdge, C.Left + FrameEdge), Top, C.Right, Band},
+                          {C.Left, std::max(Band, Top), C.Right, C.Bottom}};
+  auto Shown = [Canvas](const TRect& R) { return !IntersectRect(R, Canvas->ClipRect()).IsEmpty(); };
+  if (Plain && std::none_of(std::begin(Strips), std::end(Strips), Shown)) return;
+  TARGB Context = 0;
+  const bool Contextual = Chunk->ParentItem() && ContextColorOf(Chunk->ParentItem(), Context);
+  TPictureKey Key{ptChunkFrame, uint32_t(Chunk->Events()->State), Contextual, Context, Chunk->HasDialog(),
+                  Chunk->DialogEnabled()};
+  AppendRect(Key, Chunk->Events()->GetComboRect(), C);
+  AppendToKey(Key, Chunk->Caption());
+  AppendFont(Key, RibbonFont(Chunk));
+  if (!Plain) return DrawPart(Canvas, C, std::move(Key), PaintFrame);
+  for (uint32_t K = 0; K < std::size(Strips); ++K) {
+    if (!Shown(Strips[K])) continue;
+    TPictureKey Strip = Key;
+    Strip.push_back(K);
+    DrawPart(Canvas, Strips[K], std::move(Strip), PaintFrame);
+  }
 }
 
 void TVeskRibbonChunkPainter::PaintChunk(TGraphics& G, bool InPopup) {
@@ -914,6 +1057,20 @@ enum { TabCaptionClipMargin = 5 };
 }  // namespace
 
 void TVeskRibbonTabPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
+  auto PaintTab = [this](TCanvas* On, const TRect& R) { PaintLook(On, R); };
+  const TVeskCustomRibbonItem* Tab = Item();
+  if (!IsStock(this, TVeskRibbonTabPainter::StaticClass()) || Tab->Caption().size() > MaxKeyedCaption)
+    return PaintTab(Canvas, Rect);
+  TARGB Context = 0;
+  const bool Contextual = ContextColorOf(Tab, Context);
+  TPictureKey Key{ptTab, uint32_t(StateOf(Tab)), Contextual, Context};
+  AppendRect(Key, Tab->Metrics()->GetBoundsRect(), Rect);
+  AppendToKey(Key, Tab->Caption());
+  AppendFont(Key, RibbonFont(Tab));
+  DrawPart(Canvas, Rect, std::move(Key), PaintTab);
+}
+
+void TVeskRibbonTabPainter::PaintLook(TCanvas* Canvas, const TRect& Rect) {
   enum { HotContextAlpha = 160 };
   TGraphics G(Canvas);
   G.SetClipRect(Rect);
@@ -1062,19 +1219,47 @@ namespace {
 enum { TabStripHeight = 23, PanelTopWithStrip = 22, PanelBottomInset = 2, PanelCorner = 8 };
 
 bool Meets(const TRect& A, const TRect& B) { return !IntersectRect(A, B).IsEmpty(); }
+
+/// The current tab the panel joins, or nullptr.
+const TVeskCustomRibbonTab* PanelTab(const TVeskRibbonBase* Ribbon) {
+  const TVeskRibbonTabs* Tabs = Ribbon->Tabs();
+  const int Index = Ribbon->TabIndex();
+  return Tabs && Index >= 0 && Index < Tabs->ChildCount() ? As<TVeskCustomRibbonTab>(Tabs->GetItem(Index)) : nullptr;
+}
+
+/// The ribbon's background and panel over the whole ribbon: one picture per size, look of the
+/// current tab and colours, from which every paint copies the part it paints.
+void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
+  const TRect Whole{0, 0, Ribbon->Width(), Ribbon->Height()};
+  auto Paint = [Ribbon](TCanvas* On, const TRect& R) {
+    TGraphics G(On);
+    const TRect Area = IntersectRect(R, On->ClipRect());
+    FillRect(G, TSolidBrush(clrRibbonBackground), Area.Left, Area.Top, Area.Width(), Area.Height());
+    G.SetSmoothingMode(smHighQuality);
+    PaintRibbonPanel(Ribbon, G, Area);
+  };
+  const TVeskCustomRibbonTab* Tab = PanelTab(Ribbon);
+  TARGB Context = 0;
+  const bool Contextual = Tab && IsTabVisible(Tab) && ContextColorOf(Tab, Context);
+  const bool Joined = Tab && Ribbon->ShowTabs() && Tab->Checked();
+  const TRect TabRect = Joined ? Tab->Metrics()->GetBoundsRect() : TRect{};
+  TPictureKey Key{Ribbon->ShowTabs(), Ribbon->ShowToolbar(), Contextual, Context, Joined, uint32_t(TabRect.Left),
+                  uint32_t(TabRect.Right)};
+  Key.push_back(ColorSchemeStamp());
+  DrawOpaqueCached(Canvas, Whole, std::move(Key), Paint);
+}
 }  // namespace
 
 void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   if (!Ribbon || !Canvas || Ribbon->IsLoading() || Ribbon->IsDestroying()) return;
   const TRect Clip = Canvas->ClipRect();
+  const TColorSchemeSteady Steady;
   Canvas->SetFont(Ribbon->Font());
   TGraphics G(Canvas);
   // Only what meets the area being painted is drawn; every part keeps to its own rectangle,
   // so the result there is that of a whole paint.
-  const TRect Area = IntersectRect(Clip, {0, 0, Ribbon->Width(), Ribbon->Height()});
-  FillRect(G, TSolidBrush(clrRibbonBackground), Area.Left, Area.Top, Area.Width(), Area.Height());
+  PaintBackground(Ribbon, Canvas);
   G.SetSmoothingMode(smHighQuality);
-  PaintRibbonPanel(Ribbon, G, Clip);
 
   TRect Strip{Ribbon->FirstTabIndent(), 0, Ribbon->Width(), TabStripHeight};
   if (Ribbon->ShowToolbar()) {
@@ -1120,10 +1305,7 @@ void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) 
   if (!Ribbon || Clip.IsEmpty()) return;
   const bool Strip = Ribbon->ShowTabs() || Ribbon->ShowToolbar();
   const TRect P{1, Strip ? PanelTopWithStrip : 0, Ribbon->Width() - 1, Ribbon->Height() - PanelBottomInset};
-  TVeskRibbonTabs* Tabs = Ribbon->Tabs();
-  const int Index = Ribbon->TabIndex();
-  const TVeskCustomRibbonTab* Current =
-      Tabs && Index >= 0 && Index < Tabs->ChildCount() ? As<TVeskCustomRibbonTab>(Tabs->GetItem(Index)) : nullptr;
+  const TVeskCustomRibbonTab* Current = PanelTab(Ribbon);
   TARGB Context = 0;
   const bool Contextual = Current && IsTabVisible(Current) && ContextColorOf(Current, Context);
 

@@ -68,6 +68,10 @@ protected:
   using TVeskCustomRibbonItemPainter::TVeskCustomRibbonItemPainter;
   enum class TBoxLook : uint8_t { blNormal, blHot, blPressed, blDisabled };
   virtual void PaintBox(TGraphics& Graphics, const TRect& Box, TBoxLook Look);
+
+private:
+  /// The box and the caption, as Paint shows them.
+  void PaintLook(TCanvas* Canvas, const TRect& Rect);
 };
 
 /// An image and a caption, without a face or an arrow.
@@ -145,6 +149,10 @@ protected:
   virtual void PaintHotTab(TGraphics& Graphics, TARGB Glow, bool Contextual);
   virtual void PaintContextTab(TGraphics& Graphics, TARGB Color);
   virtual void PaintTabCaption(TGraphics& Graphics);
+
+private:
+  /// The tab's look and caption, as Paint shows them.
+  void PaintLook(TCanvas* Canvas, const TRect& Rect);
 };
 
 // ---------------------------------------------------------------------------

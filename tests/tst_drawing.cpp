@@ -75,6 +75,7 @@ private slots:
   void rotatedTextRunsDownwards();
   void cachedTextDrawsAsThePainterDoes();
   void cachedPicturesMatchTheDrawing();
+  void picturesOverPixelsFollowWhatLiesUnder();
 };
 
 // Each row: what to draw, then pixels with their expected ink (tolerance 40 for blending).
@@ -558,6 +559,75 @@ void TstDrawing::cachedPicturesMatchTheDrawing() {
     QCOMPARE(Image.pixel(6, 6), QColor::fromRgba(Under).rgba());
     QCOMPARE(Image.pixel(2, 6), qRgb(0, 0, 0));
   }
+}
+
+void TstDrawing::picturesOverPixelsFollowWhatLiesUnder() {
+  // A translucent drawing kept with the pixels it was drawn over: copied over the same pixels,
+  // painted again over others, and only the part being painted is ever written.
+  DropPictures();
+  int Paints = 0;
+  auto Glass = [&Paints](TCanvas* On, const TRect& R) {
+    ++Paints;
+    TGraphics G(On);
+    G.SetClipRect(R);
+    G.SetSmoothingMode(smHighQuality);
+    G.FillRectangle(TLinearGradientBrush({double(R.Left), double(R.Top)}, {double(R.Left), double(R.Bottom)}, 0x80FFFFFF,
+                                         0x20000000),
+                    R.Left, R.Top, R.Width(), R.Height());
+    G.DrawEllipse(TGPPen(0xC0305080), R.Left + 2.3, R.Top + 1.7, R.Width() - 5, R.Height() - 4);
+  };
+  const TRect R{6, 4, 40, 26};
+  // Under is the ground's colour, or a stripe across the rectangle; Clip the area painted.
+  auto Shot = [&](QRgb Ground, bool Stripe, bool Cached, const TRect& Clip, QRgb Start = qRgb(0, 0, 0)) {
+    QImage Image(48, 32, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Start);
+    QPainter P(&Image);
+    P.fillRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height(), QColor::fromRgb(Ground));
+    if (Stripe) P.fillRect(Clip.Left, 12, Clip.Width(), 3, Qt::red);
+    P.setClipRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height());
+    TCanvas Canvas;
+    TCanvasPainting Bound(Canvas, P, Clip);
+    if (Cached) DrawCached(&Canvas, R, {42}, Glass);
+    else Glass(&Canvas, R);
+    P.end();
+    return Image;
+  };
+  const TRect All{0, 0, 48, 32};
+  const QImage Blue = Shot(qRgb(40, 90, 160), false, false, All);
+  QCOMPARE(Shot(qRgb(40, 90, 160), false, true, All), Blue);  // painted and kept
+  Paints = 0;
+  QCOMPARE(Shot(qRgb(40, 90, 160), false, true, All), Blue);  // copied
+  QCOMPARE(Paints, 0);
+  // other pixels under it: painted again, as directly
+  QCOMPARE(Shot(qRgb(40, 90, 160), true, true, All), Shot(qRgb(40, 90, 160), true, false, All));
+  QCOMPARE(Shot(qRgb(200, 200, 90), false, true, All), Shot(qRgb(200, 200, 90), false, false, All));
+  // A repaint of part of it over the same pixels copies that part alone: what lies outside
+  // the painted area (white here, not the ground the picture was drawn over) stays.
+  QCOMPARE(Shot(qRgb(40, 90, 160), false, true, All), Blue);
+  const TRect Part{10, 8, 20, 18};
+  Paints = 0;
+  const QImage Copied = Shot(qRgb(40, 90, 160), false, true, Part, qRgb(255, 255, 255));
+  QCOMPARE(Paints, 0);
+  QCOMPARE(Copied, Shot(qRgb(40, 90, 160), false, false, Part, qRgb(255, 255, 255)));
+  // a part over other pixels is painted, not kept: the whole-area picture still copies
+  QCOMPARE(Shot(qRgb(90, 20, 20), false, true, Part), Shot(qRgb(90, 20, 20), false, false, Part));
+  Paints = 0;
+  QCOMPARE(Shot(qRgb(40, 90, 160), false, true, All), Blue);
+  QCOMPARE(Paints, 0);
+
+  // Memory stays within its bound however many keys come, and dropping empties it.
+  QImage Image(600, 600, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::black);
+  {
+    QPainter P(&Image);
+    TCanvas Canvas;
+    TCanvasPainting Bound(Canvas, P, {0, 0, 600, 600});
+    for (uint32_t K = 0; K < 200; ++K) DrawCached(&Canvas, {0, 0, 500, 500}, {K}, Glass);
+  }
+  QVERIFY(PicturePixels() > 0);
+  QVERIFY(PicturePixels() <= MaxPicturePixels);
+  DropPictures();
+  QCOMPARE(PicturePixels(), int64_t(0));
 }
 
 QTEST_MAIN(TstDrawing)

@@ -7,7 +7,9 @@
 
 #include "TBXThemes.h"
 #include "TBXVeskRibbonTheme.h"
+#include "PictureCache.h"
 #include "VeskRibbonColors.h"
+#include "VeskRibbonColorsManager.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonPainters.h"
 #include "VeskRibbonTabContexts.h"
@@ -112,6 +114,7 @@ private slots:
   void partialRepaintMatchesFullPaint();
   void stateRepaintMatchesFullPaint_data();
   void stateRepaintMatchesFullPaint();
+  void schemeChangeDropsPictures();
   void panelEdgeUnbrokenWithoutACheckedTab();
   void panelWithoutTheTopStrip();
   void selectedAndHotTabs();
@@ -237,13 +240,37 @@ void TestPainting::stateRepaintMatchesFullPaint() {
   QImage Full(Picture.size(), QImage::Format_ARGB32_Premultiplied);
   Full.fill(Qt::black);
   F.Ribbon->render(&Full);
+  // Both were mostly copied from pictures of earlier paints: they must be the drawing itself.
+  DropPictures();
+  QImage Drawn(Picture.size(), QImage::Format_ARGB32_Premultiplied);
+  Drawn.fill(Qt::black);
+  F.Ribbon->render(&Drawn);
   Item->Events()->State = risNormal;
   for (int Y = 0; Y < Full.height(); ++Y)
-    for (int X = 0; X < Full.width(); ++X)
+    for (int X = 0; X < Full.width(); ++X) {
       if (Picture.pixel(X, Y) != Full.pixel(X, Y))
         QFAIL(qPrintable(QString("(%1, %2): %3 after the repaint of [%4,%5,%6,%7], full paint %8")
                              .arg(X).arg(Y).arg(Hex(Picture.pixel(X, Y)))
                              .arg(R.Left).arg(R.Top).arg(R.Right).arg(R.Bottom).arg(Hex(Full.pixel(X, Y)))));
+      if (Full.pixel(X, Y) != Drawn.pixel(X, Y))
+        QFAIL(qPrintable(QString("(%1, %2): %3 from pictures, drawn %4").arg(X).arg(Y).arg(Hex(Full.pixel(X, Y))).arg(Hex(Drawn.pixel(X, Y)))));
+    }
+}
+
+void TestPainting::schemeChangeDropsPictures() {
+  // Pictures of parts drawn in one scheme are of no use in another: a new scheme lets them go,
+  // and what is painted next shows the new colours.
+  TPaintFixture F;
+  F.Add(F.AddChunk(F.AddTab(), u"Clipboard"), u"Copy");
+  const QImage Before = F.Shot();
+  QVERIFY(PicturePixels() > 0);
+  GetColorsManager()->ApplyBaseColor(255, 0x0032CD5A, true);
+  QCOMPARE(PicturePixels(), int64_t(0));
+  QVERIFY(F.Shot() != Before);
+  F.Shot();
+  QVERIFY(PicturePixels() > 0);
+  GetColorsManager()->ResetDefaults();
+  QCOMPARE(PicturePixels(), int64_t(0));
 }
 
 void TestPainting::panelEdgeUnbrokenWithoutACheckedTab() {
