@@ -384,7 +384,7 @@ void TVeskRibbon::Paint() { PaintRibbon(this, Canvas()); }
 bool TVeskRibbon::HintShow(THintInfo& HintInfo) { return RibbonHintShow(this, HintInfo); }
 
 static bool ShownInPopup(const TVeskCustomRibbonItem* Chunk) {
-  auto* C = As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Chunk));
+  const TVeskCustomRibbonChunk* C = AsChunk(Chunk);
   return C && C->Collapsed && (C->Events()->DroppedDown || C->PopupControl);
 }
 

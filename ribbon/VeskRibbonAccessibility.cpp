@@ -258,13 +258,13 @@ public:
   WideString AccName() const override {
     // An item that shows only its image is named by its tooltip's title.
     const bool CaptionShown = FItem->DisplayOptions().Contains(TItemDisplayOption::idoShowCaption);
-    const TVeskSuperTooltip* Tip = FItem->SuperTooltip();
+    const TVeskSuperTooltip* Tip = FItem->SuperTooltipIfMade();
     if ((!CaptionShown || FItem->Caption().empty()) && Tip && !Tip->Caption().empty()) return Tip->Caption();
     return StripMnemonic(FItem->Caption());
   }
   WideString AccDescription() const override {
     if (AsChunk(FItem)) return {};  // the chunk's tooltip describes its dialog launcher
-    const TVeskSuperTooltip* Tip = FItem->SuperTooltip();
+    const TVeskSuperTooltip* Tip = FItem->SuperTooltipIfMade();
     return Tip ? Tip->Text() : WideString();
   }
   WideString AccAccelerator() const override {
@@ -367,11 +367,11 @@ public:
   TAccessibleNode* AccChild(int) override { return nullptr; }
   TAccessibleRole AccRole() const override { return TAccessibleRole::arButton; }
   WideString AccName() const override {
-    const TVeskSuperTooltip* Tip = FChunk->SuperTooltip();
+    const TVeskSuperTooltip* Tip = FChunk->SuperTooltipIfMade();
     return Tip && !Tip->Caption().empty() ? Tip->Caption() : StripMnemonic(FChunk->Caption());
   }
   WideString AccDescription() const override {
-    const TVeskSuperTooltip* Tip = FChunk->SuperTooltip();
+    const TVeskSuperTooltip* Tip = FChunk->SuperTooltipIfMade();
     return Tip ? Tip->Text() : WideString();
   }
   WideString AccAccelerator() const override {

@@ -321,6 +321,9 @@ public:
   TVeskSuperTooltip* SuperTooltip() const;
   /// True once SuperTooltip() (or ComboSuperTooltip()) has been asked for.
   bool HasSuperTooltip() const { return FSuperTooltip != nullptr; }
+  /// The tooltip when it has been made, else nullptr (one never made holds only defaults):
+  /// for readers that must not make a tooltip for every item they look at.
+  const TVeskSuperTooltip* SuperTooltipIfMade() const { return FSuperTooltip.get(); }
   bool HasComboSuperTooltip() const { return FComboSuperTooltip != nullptr; }
   void SetSuperTooltip(const TVeskSuperTooltip* V);
 
