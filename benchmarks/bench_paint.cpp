@@ -1,8 +1,10 @@
 // Painting the demo window's ribbon (ten tabs, about a hundred items, 16- and 32-pixel images)
 // offscreen: a full paint of the ribbon at 709 and 1920 pixels on every tab, through the
 // ribbon's paint on a canvas bound to an image, and through Qt's widget rendering as a paint
-// event runs it; the repaint of one item's rectangle as a hover causes it; and the floor the
-// full paints are measured against: one linear-gradient fill of an image of the ribbon's size.
+// event runs it; the repaint of one item's rectangle as a hover causes it (on the canvas,
+// through Qt's widget rendering, and through a shown window's back buffer), beside what any
+// paint event costs (one pixel repainted); and the floor the full paints are measured against:
+// one linear-gradient fill of an image of the ribbon's size.
 // Qt may share large fills out to worker threads, so CPU time is the whole process's. Full
 // paints report their time in floors of the same run ("floors"), repaints theirs as a share
 // of a full paint measured just before ("of_full").
@@ -237,6 +239,48 @@ void BM_ItemRepaintCanvas(benchmark::State& State) {
   Item->Events()->State = TRibbonItemState::risNormal;
 }
 BENCHMARK(BM_ItemRepaintCanvas)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// What any paint event costs, Qt's part and the ribbon's: one pixel of plain panel right of
+// the last chunk repainted through Qt's widget rendering (compare with BM_ItemRepaint).
+void BM_PixelRepaint(benchmark::State& State) {
+  TVeskRibbon* Ribbon = Prepare(State, 1920, 0);
+  if (!Ribbon) return;
+  const TVeskCustomRibbonItem* Tab = Ribbon->Tabs()->GetItem(0);
+  const TRect Last = Tab->GetItem(Tab->ChildCount() - 1)->Metrics()->GetBoundsRect();
+  const QRect Pixel(Last.Right + 8, (Last.Top + Last.Bottom) / 2, 1, 1);
+  QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
+  const double Full = MeanSeconds(200, [&] { Ribbon->render(&Image); });
+  const double Start = ProcessSeconds();
+  for (auto _ : State) Ribbon->render(&Image, Pixel.topLeft(), QRegion(Pixel));
+  // of a full paint through the widget, measured just before
+  State.counters["of_full"] = (ProcessSeconds() - Start) / double(State.iterations()) / Full;
+}
+BENCHMARK(BM_PixelRepaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The same hover as a window on screen repaints it: the item's rectangle through the window's
+// back buffer (Qt's repaint path), against a repaint of the whole ribbon there.
+void BM_ItemRepaintOnScreen(benchmark::State& State) {
+  TVeskRibbon* Ribbon = Prepare(State, 1920, 0);
+  if (!Ribbon) return;
+  TForm* Form = Demo().Form;
+  Form->SetBounds(0, 0, 1920, RibbonHeight + 100);
+  Form->Show();
+  QApplication::processEvents();
+  // the form's own controls lie over the ribbon's top; raised, the whole ribbon shows
+  Ribbon->SetBounds(0, 0, 1920, RibbonHeight);
+  Ribbon->raise();
+  Ribbon->Relayout();
+  TVeskCustomRibbonItem* Item = HotItem(Ribbon);
+  const TRect R = Item->Events()->GetItemRect();
+  const double Full = MeanSeconds(200, [&] { Ribbon->repaint(); });
+  const double Start = ProcessSeconds();
+  for (auto _ : State) Ribbon->repaint(R.Left, R.Top, R.Width(), R.Height());
+  // of a whole repaint of the ribbon on screen, measured just before
+  State.counters["of_full"] = (ProcessSeconds() - Start) / double(State.iterations()) / Full;
+  Item->Events()->State = TRibbonItemState::risNormal;
+  Form->Hide();
+}
+BENCHMARK(BM_ItemRepaintOnScreen)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

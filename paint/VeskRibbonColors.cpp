@@ -50,15 +50,18 @@ TColorSchemeSteady::~TColorSchemeSteady() { --SteadyScopes; }
 uint32_t ColorSchemeStamp() {
   if (SteadyScopes > 0) return Stamp;
   constexpr size_t Count = std::size(SlotTable);
+  // the slots' addresses side by side: a paint compares them without walking the whole table
+  static const std::array<const uint32_t*, Count> Slots = [] {
+    std::array<const uint32_t*, Count> A{};
+    for (size_t I = 0; I < Count; ++I) A[I] = SlotTable[I].Slot;
+    return A;
+  }();
   static std::array<uint32_t, Count> Seen{};
-  bool Same = Stamp != 0;
-  for (size_t I = 0; I < Count; ++I) {
-    const uint32_t Value = *SlotTable[I].Slot;
-    Same = Same && Seen[I] == Value;
-    Seen[I] = Value;
-  }
-  if (!Same) ++Stamp;
-  return Stamp;
+  uint32_t Differs = Stamp == 0;
+  for (size_t I = 0; I < Count; ++I) Differs |= *Slots[I] ^ Seen[I];
+  if (Differs == 0) return Stamp;
+  for (size_t I = 0; I < Count; ++I) Seen[I] = *Slots[I];
+  return ++Stamp;
 }
 
 const TColorSlotInfo* FindColorSlot(std::string_view Name) {

@@ -392,8 +392,10 @@ std::vector<TPointF> ToPointsF(std::span<const TPoint> Points) {
 
 TGraphics::TGraphics(QPainter* Painter) : FPainter(Painter) {
   if (!Painter || !Painter->isActive()) throw Exception(u"TGraphics: the painter is missing or not painting");
-  FPainter->save();
-  FBase = std::make_unique<TBaseState>(TBaseState{Painter->transform(), Painter->hasClipping(), Painter->clipRegion()});
+  // Shape calls put back what they change; only the clip is left changed, and the destructor
+  // puts it back: no whole save of the painter's state, which costs more than most drawings.
+  const bool Clipping = Painter->hasClipping();
+  FBase = std::make_unique<TBaseState>(TBaseState{Painter->transform(), Clipping, Clipping ? Painter->clipRegion() : QRegion()});
   FRatio = DevicePixelRatio(Painter);
   const QTransform& T = FBase->Transform;
   FBase->WholePixels = T.type() <= QTransform::TxTranslate && T.dx() == std::floor(T.dx()) && T.dy() == std::floor(T.dy());
@@ -415,7 +417,7 @@ QFont TGraphics::TextFont() const {
 
 TGraphics::~TGraphics() {
   for (size_t I = 0; I < FSaved.size(); ++I) FPainter->restore();
-  FPainter->restore();
+  if (FClipChanged) ResetClip();
 }
 
 // Between calls the painter keeps the transform it had at construction, so that canvas
@@ -509,6 +511,7 @@ void TGraphics::SetSmoothingMode(TSmoothingMode Mode) { FMode = Mode == smHighQu
 void TGraphics::SetClipRect(const TRect& Rect) {
   FPainter->setTransform(FBase->Transform);
   const QRect R(Rect.Left, Rect.Top, std::max(0, Rect.Width()), std::max(0, Rect.Height()));
+  FClipChanged = true;
   if (FBase->Clipping) {
     FPainter->setClipRegion(FBase->Clip);
     FPainter->setClipRect(R, Qt::IntersectClip);
@@ -521,6 +524,7 @@ void TGraphics::ResetClip() {
   FPainter->setTransform(FBase->Transform);
   if (FBase->Clipping) FPainter->setClipRegion(FBase->Clip);
   else FPainter->setClipping(false);
+  FClipChanged = false;
 }
 
 TGraphics::TContainer TGraphics::BeginContainer() {

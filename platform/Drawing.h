@@ -276,8 +276,9 @@ inline constexpr uint32_t DT_END_ELLIPSIS = 0x8000;
 /// painting: Rect's right and bottom become those of the text. Returns the text's height.
 int MeasureText(const TFont& Font, const WideString& Text, TRect& Rect, uint32_t Format);
 
-/// The drawing surface of one paint call, on a painter it borrows. Construction saves the
-/// painter's state and switches smoothing off; destruction puts the painter back as it was.
+/// The drawing surface of one paint call, on a painter it borrows, with smoothing off until
+/// SetSmoothingMode. Every call puts back what it changes on the painter but the clip, which
+/// destruction puts back (open containers are ended first): the painter is left as it was.
 /// Between calls the painter keeps its own transform, so canvas drawing and further graphics
 /// objects on the same painter may be mixed with this one's.
 /// Shapes follow the pixel model of this file; text and images are placed in whole pixels.
@@ -386,6 +387,7 @@ private:
   std::shared_ptr<QFont> FFont;  // set by SetFont; shared with the containers that saved it
   std::unique_ptr<TBaseState> FBase;  // the painter's transform and clip at construction
   TSmoothingMode FMode = smHighSpeed;
+  bool FClipChanged = false;  // SetClipRect since construction or the last ResetClip
   double FRatio = 1;  // device pixels per logical pixel of the surface
   struct TSaved {
     TSmoothingMode Mode;

@@ -74,12 +74,13 @@ struct TPlace {
   QRect Device;
 };
 
-bool PlaceOf(const QPainter& P, const TRect& Rect, TPlace& Place) {
+bool PlaceOf(const TCanvas& Canvas, const QPainter& P, const TRect& Rect, TPlace& Place) {
   const int W = Rect.Width(), H = Rect.Height();
   if (W <= 0 || H <= 0 || int64_t(W) * H > MaxPictureArea) return false;
   const QTransform T = P.deviceTransform();
   if (T.type() > QTransform::TxTranslate || T.dx() != std::floor(T.dx()) || T.dy() != std::floor(T.dy())) return false;
-  if (!P.device() || P.device()->devicePixelRatio() != 1.0) return false;
+  // the canvas worked the ratio out when its painting began (a widget's own answer asks its screen)
+  if (Canvas.PixelRatio() != 1.0) return false;
   // Blending works out differently on surfaces of different formats: a picture is kept per
   // format of the image the painter draws on (a window's too).
   const QPaintDevice* Target = P.paintEngine() ? P.paintEngine()->paintDevice() : nullptr;
@@ -139,7 +140,11 @@ void CopyPixels(const QImage& Picture, const QRect& From, const QImage& Target, 
 // Whether the painter's clip lets it draw on every pixel of Rect (logical coordinates).
 bool ClipHolds(const QPainter& P, const TRect& Rect) {
   if (!P.hasClipping()) return true;
-  return (QRegion(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()) - P.clipRegion()).isEmpty();
+  const QRect R(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+  const QRegion Clip = P.clipRegion();
+  // a clip of one rectangle (the usual one) holds Rect when it contains it
+  if (Clip.rectCount() <= 1) return Clip.boundingRect().contains(R);
+  return (QRegion(R) - Clip).isEmpty();
 }
 
 // The canvas's painter when pictures can stand in for its drawing of Rect, with the place
@@ -147,7 +152,7 @@ bool ClipHolds(const QPainter& P, const TRect& Rect) {
 QPainter* Usable(TCanvas* Canvas, const TRect& Rect, TPlace& Place) {
   QPainter* P = Canvas ? Canvas->Painter() : nullptr;
   if (!P || P->compositionMode() != QPainter::CompositionMode_SourceOver || P->opacity() != 1.0 ||
-      !PlaceOf(*P, Rect, Place))
+      !PlaceOf(*Canvas, *P, Rect, Place))
     return nullptr;
   return P;
 }
