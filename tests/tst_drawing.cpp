@@ -166,6 +166,30 @@ void TstDrawing::smoothingAndContainersRestore() {
   QCOMPARE(Painter.transform(), Before);
   QVERIFY(!Painter.hasClipping());
 
+  // A clip of the painter's own stays under every graphics object's clip and comes back when
+  // they are gone, nested ones included.
+  const QRegion Own = QRegion(0, 0, 6, 6) + QRegion(10, 0, 6, 6);
+  Painter.setClipRegion(Own);
+  {
+    TGraphics Outer(&Painter);
+    Outer.SetClipRect(Rect(4, 0, 14, 4));
+    const QRegion OuterClip = Painter.clipRegion();
+    QCOMPARE(OuterClip, Own & QRegion(4, 0, 10, 4));
+    {
+      TGraphics Inner(&Painter);
+      Inner.SetClipRect(Rect(0, 0, 12, 2));
+      QCOMPARE(Painter.clipRegion(), OuterClip & QRegion(0, 0, 12, 2));
+      Inner.BeginContainer();
+      Inner.SetClipRect(Rect(0, 0, 1, 1));
+    }
+    QCOMPARE(Painter.clipRegion(), OuterClip);
+    Outer.ResetClip();
+    QCOMPARE(Painter.clipRegion(), Own);
+    Outer.SetClipRect(Rect(0, 0, 3, 3));
+  }
+  QCOMPARE(Painter.clipRegion(), Own);
+  Painter.setClipping(false);
+
   QPainter Idle;
   QVERIFY_THROWS_EXCEPTION(Exception, TGraphics{&Idle});
   QVERIFY_THROWS_EXCEPTION(Exception, TGraphics{static_cast<QPainter*>(nullptr)});
