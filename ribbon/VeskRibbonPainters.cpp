@@ -1255,11 +1255,9 @@ void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   const TRect Clip = Canvas->ClipRect();
   const TColorSchemeSteady Steady;
   Canvas->SetFont(Ribbon->Font());
-  TGraphics G(Canvas);
   // Only what meets the area being painted is drawn; every part keeps to its own rectangle,
   // so the result there is that of a whole paint.
   PaintBackground(Ribbon, Canvas);
-  G.SetSmoothingMode(smHighQuality);
 
   TRect Strip{Ribbon->FirstTabIndent(), 0, Ribbon->Width(), TabStripHeight};
   if (Ribbon->ShowToolbar()) {
@@ -1280,6 +1278,8 @@ void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
       const TRect TabRect = Tab->Metrics()->GetBoundsRect();
       if (Meets(TabRect, Clip)) Tab->Painter()->Paint(Canvas, TabRect);
     }
+    TGraphics G(Canvas);
+    G.SetSmoothingMode(smHighQuality);
     DrawTabSeparators(Ribbon, G);
   }
   if (!Ribbon->IsValidTabIndex(Ribbon->TabIndex())) return;
