@@ -7,7 +7,7 @@
 // one linear-gradient fill of an image of the ribbon's size.
 // Qt may share large fills out to worker threads, so CPU time is the whole process's. Full
 // paints report their time in floors of the same run ("floors"), repaints theirs as a share
-// of a full paint measured just before ("of_full").
+// of a full paint measured in turns with them ("of_full").
 //
 // Run: bench_paint [--benchmark_filter=...]; the description is read from
 // $VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd, or next to this source file.
@@ -122,6 +122,32 @@ double MeanSeconds(int N, F&& Run) {
   return (ProcessSeconds() - Start) / N;
 }
 
+// Measures Repaint as a share of Full ("of_full"), each hot as when it runs again and again,
+// in turns: per round 64 repaints and 4 full paints are timed (the process's CPU time), each
+// after one untimed run of its own, so a change of load on the machine during the run touches
+// both alike. The time reported is that of the repaints alone (the benchmark uses manual time).
+template <class R, class F>
+void ShareOfFull(benchmark::State& State, R&& Repaint, F&& Full) {
+  constexpr int Repaints = 64, Fulls = 4;
+  double RepaintSeconds = 0, FullSeconds = 0;
+  int64_t Rounds = 0;
+  while (State.KeepRunningBatch(Repaints)) {
+    Repaint();
+    const double Start = ProcessSeconds();
+    for (int K = 0; K < Repaints; ++K) Repaint();
+    const double Between = ProcessSeconds();
+    Full();
+    const double FullStart = ProcessSeconds();
+    for (int K = 0; K < Fulls; ++K) Full();
+    FullSeconds += ProcessSeconds() - FullStart;
+    RepaintSeconds += Between - Start;
+    State.SetIterationTime(Between - Start);
+    ++Rounds;
+  }
+  if (Rounds > 0 && FullSeconds > 0)
+    State.counters["of_full"] = (RepaintSeconds / Repaints) / (FullSeconds / Fulls);
+}
+
 void FillFloor(QImage& Image);
 
 // The floor the full paints are measured against, measured once in this run.
@@ -209,14 +235,12 @@ void BM_ItemRepaint(benchmark::State& State) {
   TVeskCustomRibbonItem* Item = HotItem(Ribbon);
   const TRect R = Item->Events()->GetItemRect();
   QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
-  const double Full = MeanSeconds(200, [&] { Ribbon->render(&Image); });
-  const double Start = ProcessSeconds();
-  for (auto _ : State) Ribbon->render(&Image, QPoint(R.Left, R.Top), QRegion(R.Left, R.Top, R.Width(), R.Height()));
-  // of a full paint through the widget, measured just before
-  State.counters["of_full"] = (ProcessSeconds() - Start) / double(State.iterations()) / Full;
+  ShareOfFull(
+      State, [&] { Ribbon->render(&Image, QPoint(R.Left, R.Top), QRegion(R.Left, R.Top, R.Width(), R.Height())); },
+      [&] { Ribbon->render(&Image); });
   Item->Events()->State = TRibbonItemState::risNormal;
 }
-BENCHMARK(BM_ItemRepaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ItemRepaint)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_ItemRepaintCanvas(benchmark::State& State) {
   TVeskRibbon* Ribbon = Prepare(State, 1920, 0);
@@ -231,14 +255,10 @@ void BM_ItemRepaintCanvas(benchmark::State& State) {
     TCanvasPainting Bound(Canvas, P, Area);
     PaintRibbon(Ribbon, &Canvas);
   };
-  const double Full = MeanSeconds(200, [&] { Paint(Rect(0, 0, Image.width(), Image.height())); });
-  const double Start = ProcessSeconds();
-  for (auto _ : State) Paint(R);
-  // of a full paint on the canvas, measured just before
-  State.counters["of_full"] = (ProcessSeconds() - Start) / double(State.iterations()) / Full;
+  ShareOfFull(State, [&] { Paint(R); }, [&] { Paint(Rect(0, 0, Image.width(), Image.height())); });
   Item->Events()->State = TRibbonItemState::risNormal;
 }
-BENCHMARK(BM_ItemRepaintCanvas)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ItemRepaintCanvas)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // What any paint event costs, Qt's part and the ribbon's: one pixel of plain panel right of
 // the last chunk repainted through Qt's widget rendering (compare with BM_ItemRepaint).
@@ -249,13 +269,9 @@ void BM_PixelRepaint(benchmark::State& State) {
   const TRect Last = Tab->GetItem(Tab->ChildCount() - 1)->Metrics()->GetBoundsRect();
   const QRect Pixel(Last.Right + 8, (Last.Top + Last.Bottom) / 2, 1, 1);
   QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
-  const double Full = MeanSeconds(200, [&] { Ribbon->render(&Image); });
-  const double Start = ProcessSeconds();
-  for (auto _ : State) Ribbon->render(&Image, Pixel.topLeft(), QRegion(Pixel));
-  // of a full paint through the widget, measured just before
-  State.counters["of_full"] = (ProcessSeconds() - Start) / double(State.iterations()) / Full;
+  ShareOfFull(State, [&] { Ribbon->render(&Image, Pixel.topLeft(), QRegion(Pixel)); }, [&] { Ribbon->render(&Image); });
 }
-BENCHMARK(BM_PixelRepaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PixelRepaint)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The same hover as a window on screen repaints it: the item's rectangle through the window's
 // back buffer (Qt's repaint path), against a repaint of the whole ribbon there.
@@ -272,15 +288,11 @@ void BM_ItemRepaintOnScreen(benchmark::State& State) {
   Ribbon->Relayout();
   TVeskCustomRibbonItem* Item = HotItem(Ribbon);
   const TRect R = Item->Events()->GetItemRect();
-  const double Full = MeanSeconds(200, [&] { Ribbon->repaint(); });
-  const double Start = ProcessSeconds();
-  for (auto _ : State) Ribbon->repaint(R.Left, R.Top, R.Width(), R.Height());
-  // of a whole repaint of the ribbon on screen, measured just before
-  State.counters["of_full"] = (ProcessSeconds() - Start) / double(State.iterations()) / Full;
+  ShareOfFull(State, [&] { Ribbon->repaint(R.Left, R.Top, R.Width(), R.Height()); }, [&] { Ribbon->repaint(); });
   Item->Events()->State = TRibbonItemState::risNormal;
   Form->Hide();
 }
-BENCHMARK(BM_ItemRepaintOnScreen)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ItemRepaintOnScreen)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 
