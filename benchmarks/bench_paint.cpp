@@ -6,8 +6,8 @@
 // paint event costs (one pixel repainted); and the floor the full paints are measured against:
 // one linear-gradient fill of an image of the ribbon's size.
 // Qt may share large fills out to worker threads, so CPU time is the whole process's. Full
-// paints report their time in floors of the same run ("floors"), repaints theirs as a share
-// of a full paint measured in turns with them ("of_full").
+// paints report their time in floors ("floors"), repaints theirs as a share of a full paint
+// ("of_full"), each measured in turns with what it is compared with.
 //
 // Run: bench_paint [--benchmark_filter=...]; the description is read from
 // $VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd, or next to this source file.
@@ -114,72 +114,60 @@ double ProcessSeconds() {
   return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
 }
 
-// Mean CPU time of one call of Run over N calls.
-template <class F>
-double MeanSeconds(int N, F&& Run) {
-  const double Start = ProcessSeconds();
-  for (int K = 0; K < N; ++K) Run();
-  return (ProcessSeconds() - Start) / N;
+// Times Run against Reference in turns, each hot as when it runs again and again: per round
+// Runs calls of Run and References calls of Reference are timed (the process's CPU time), each
+// batch after one untimed call of its own, so a change of load on the machine during the run
+// touches both alike. The time reported is that of Run alone (the benchmark uses manual time);
+// returns the mean Run as a share of the mean Reference.
+template <class R, class F>
+double InTurns(benchmark::State& State, int Runs, R&& Run, int References, F&& Reference) {
+  double RunSeconds = 0, ReferenceSeconds = 0;
+  while (State.KeepRunningBatch(Runs)) {
+    Run();
+    const double Start = ProcessSeconds();
+    for (int K = 0; K < Runs; ++K) Run();
+    const double Between = ProcessSeconds();
+    Reference();
+    const double ReferenceStart = ProcessSeconds();
+    for (int K = 0; K < References; ++K) Reference();
+    ReferenceSeconds += ProcessSeconds() - ReferenceStart;
+    RunSeconds += Between - Start;
+    State.SetIterationTime(Between - Start);
+  }
+  return ReferenceSeconds > 0 ? RunSeconds / Runs / (ReferenceSeconds / References) : 0;
 }
 
-// Measures Repaint as a share of Full ("of_full"), each hot as when it runs again and again,
-// in turns: per round 64 repaints and 4 full paints are timed (the process's CPU time), each
-// after one untimed run of its own, so a change of load on the machine during the run touches
-// both alike. The time reported is that of the repaints alone (the benchmark uses manual time).
+// A repaint as a share of a full paint ("of_full"): 64 repaints and 4 full paints per round.
 template <class R, class F>
 void ShareOfFull(benchmark::State& State, R&& Repaint, F&& Full) {
-  constexpr int Repaints = 64, Fulls = 4;
-  double RepaintSeconds = 0, FullSeconds = 0;
-  int64_t Rounds = 0;
-  while (State.KeepRunningBatch(Repaints)) {
-    Repaint();
-    const double Start = ProcessSeconds();
-    for (int K = 0; K < Repaints; ++K) Repaint();
-    const double Between = ProcessSeconds();
-    Full();
-    const double FullStart = ProcessSeconds();
-    for (int K = 0; K < Fulls; ++K) Full();
-    FullSeconds += ProcessSeconds() - FullStart;
-    RepaintSeconds += Between - Start;
-    State.SetIterationTime(Between - Start);
-    ++Rounds;
-  }
-  if (Rounds > 0 && FullSeconds > 0)
-    State.counters["of_full"] = (RepaintSeconds / Repaints) / (FullSeconds / Fulls);
-}
-
-void FillFloor(QImage& Image);
-
-// The floor the full paints are measured against, measured once in this run.
-double FloorSeconds() {
-  static const double Floor = [] {
-    QImage Image(1920, RibbonHeight, QImage::Format_ARGB32_Premultiplied);
-    MeanSeconds(200, [&] { FillFloor(Image); });  // warm-up
-    return MeanSeconds(2000, [&] { FillFloor(Image); });
-  }();
-  return Floor;
+  State.counters["of_full"] = InTurns(State, 64, Repaint, 4, Full);
 }
 
 // ---------------------------------------------------------------------------
 // Benchmarks
 // ---------------------------------------------------------------------------
 
-// The ribbon's whole paint on a canvas bound to an image of the ribbon's size.
+void FillFloor(QImage& Image);
+
+// The ribbon's whole paint on a canvas bound to an image of the ribbon's size, timed in turns
+// with the floor (4 paints and 16 floors per round).
 void BM_FullPaint(benchmark::State& State) {
   TVeskRibbon* Ribbon = Prepare(State, int(State.range(0)), int(State.range(1)));
   if (!Ribbon) return;
   QImage Image(Ribbon->Width(), Ribbon->Height(), QImage::Format_ARGB32_Premultiplied);
+  QImage Floor(1920, RibbonHeight, QImage::Format_ARGB32_Premultiplied);
   TCanvas Canvas;
-  const double Start = ProcessSeconds();
-  for (auto _ : State) {
-    QPainter P(&Image);
-    TCanvasPainting Bound(Canvas, P, Rect(0, 0, Image.width(), Image.height()));
-    PaintRibbon(Ribbon, &Canvas);
-  }
-  const double Mean = (ProcessSeconds() - Start) / double(State.iterations());
+  const double Floors = InTurns(
+      State, 4,
+      [&] {
+        QPainter P(&Image);
+        TCanvasPainting Bound(Canvas, P, Rect(0, 0, Image.width(), Image.height()));
+        PaintRibbon(Ribbon, &Canvas);
+      },
+      16, [&] { FillFloor(Floor); });
   State.counters["painted"] = PaintedItems(Ribbon);
   // times the gradient floor of this run
-  State.counters["floors"] = Mean / FloorSeconds();
+  State.counters["floors"] = Floors;
 }
 
 // The same through Qt's widget rendering, as a paint event of the whole control runs it.
@@ -194,7 +182,7 @@ void EveryTab(benchmark::internal::Benchmark* B) {
   B->ArgNames({"width", "tab"});
   for (int Width : {709, 1920})
     for (int Tab = 0; Tab < 10; ++Tab) B->Args({Width, Tab});
-  B->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+  B->Unit(benchmark::kMicrosecond)->UseManualTime();
 }
 BENCHMARK(BM_FullPaint)->Apply(EveryTab);
 BENCHMARK(BM_RenderWidget)
