@@ -615,9 +615,9 @@ void DrawFace(TCanvas* Canvas, const TRect& Rect, const TThemeItemState& State, 
   // over, so its picture depends on its size, its state and the colours alone, and is painted
   // once for them at each place.
   if (Kind == TFaceKind::fkGroup || !Canvas || !Canvas->IsPainting()) return PaintFace(Canvas, Rect);
-  std::vector<uint32_t> Key{uint32_t(Kind), S.ViewKind, S.ItemFlags, S.Enabled, S.Down, S.Hover, S.Checked, S.HasImage,
-                            uint32_t(S.ImageCX), uint32_t(S.ImageCY), S.Vertical, S.SplitPart, S.PopupParent,
-                            uint32_t(S.PopupIndent)};
+  TPictureKey Key = NewPictureKey({uint32_t(Kind), S.ViewKind, S.ItemFlags, S.Enabled, S.Down, S.Hover, S.Checked,
+                                   S.HasImage, uint32_t(S.ImageCX), uint32_t(S.ImageCY), S.Vertical, S.SplitPart,
+                                   S.PopupParent, uint32_t(S.PopupIndent)});
   Key.push_back(ColorSchemeStamp());
   DrawOpaqueCached(Canvas, Rect, std::move(Key), PaintFace);
 }

@@ -48,6 +48,7 @@ struct TStore {
     // a full store starts again
     if (Pixels + Picture.Pixels() > MaxPicturePixels || Pictures.size() >= MaxPictureCount) Clear();
     Pixels += Picture.Pixels();
+    Key.shrink_to_fit();  // kept keys hold no room to grow
     return Pictures.emplace(std::move(Key), std::move(Picture)).first->second;
   }
   void Clear() {
@@ -230,6 +231,15 @@ void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPict
   QImage Under = Place.Target->copy(Place.Device);
   Paint(Canvas, Rect);
   Cache.Keep(std::move(Key), TKeptPicture{TKind::kOver, std::move(Under), Place.Target->copy(Place.Device)});
+}
+
+TPictureKey NewPictureKey(std::initializer_list<uint32_t> Words) {
+  // the place's words, a caption of 60 units and a font name of 30
+  constexpr size_t Room = 5 + 61 + 35;
+  TPictureKey Key;
+  Key.reserve(Words.size() + Room);
+  Key.insert(Key.end(), Words);
+  return Key;
 }
 
 void AppendToKey(TPictureKey& Key, std::u16string_view Text) {

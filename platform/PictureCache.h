@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,10 @@ void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const
 /// draw in whole device pixels onto an image, or drawing with another composition mode or an
 /// opacity, always get Paint.
 void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint);
+
+/// A key of these first words with room for what is usually appended (a caption and a font
+/// name) and for the place the store adds, so that building and looking it up allocates once.
+TPictureKey NewPictureKey(std::initializer_list<uint32_t> Words);
 
 /// Appends Text to Key: its length, then one word per UTF-16 unit.
 void AppendToKey(TPictureKey& Key, std::u16string_view Text);

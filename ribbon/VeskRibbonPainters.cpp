@@ -143,7 +143,7 @@ void DrawCaption(TGraphics& G, const TRect& Item, const TCaptionItem& C, bool La
   TCanvas* Canvas = G.Canvas();
   if (!Canvas || C.Caption.size() > MaxKeyedCaption) return Draw(G);
   const TRect Area = IntersectRect(Where, Item);
-  TPictureKey Key{ptCaption, Large};
+  TPictureKey Key = NewPictureKey({ptCaption, Large});
   AppendRect(Key, Where, Area);
   AppendCaption(Key, C);
   DrawPart(Canvas, Area, std::move(Key), [&Draw](TCanvas* On, const TRect& R) {
@@ -382,11 +382,10 @@ void TVeskRibbonItemPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
   // frame or arrow has no back worth a picture.
   const bool Faced = Record.Enabled && (Record.Down || Record.Hover != thNone || Record.Checked);
   if ((Faced || Framed || Arrow) && IsStock(this, TVeskRibbonItemPainter::StaticClass())) {
-    TPictureKey Key{ptItemBack,       Record.ViewKind,  Record.ItemFlags,      Record.Enabled,
-                    Record.Down,      Record.Hover,     Record.Checked,        Record.HasImage,
-                    uint32_t(Record.ImageCX), uint32_t(Record.ImageCY), Record.Vertical, Record.SplitPart,
-                    uint32_t(S),      Arrow,            ArrowRaised,           ArrowEnabled,
-                    Framed};
+    TPictureKey Key = NewPictureKey({ptItemBack, Record.ViewKind, Record.ItemFlags, Record.Enabled, Record.Down,
+                                     Record.Hover, Record.Checked, Record.HasImage, uint32_t(Record.ImageCX),
+                                     uint32_t(Record.ImageCY), Record.Vertical, Record.SplitPart, uint32_t(S), Arrow,
+                                     ArrowRaised, ArrowEnabled, Framed});
     if (Framed) {
       const bool Split = I->DropDown() && I->ComboPart();
       Key.insert(Key.end(), {uint32_t(GroupPosition(I)), Split,
@@ -526,7 +525,7 @@ void TVeskRibbonCheckBoxPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
   const TCaptionItem C = CaptionItemOf(Item());
   if (!IsStock(this, TVeskRibbonCheckBoxPainter::StaticClass()) || C.Caption.size() > MaxKeyedCaption)
     return PaintBoxAndCaption(Canvas, Rect);
-  TPictureKey Key{ptCheckBox, uint32_t(StateOf(Item()))};
+  TPictureKey Key = NewPictureKey({ptCheckBox, uint32_t(StateOf(Item()))});
   AppendCaption(Key, C);
   DrawPart(Canvas, Rect, std::move(Key), PaintBoxAndCaption);
 }
@@ -645,7 +644,7 @@ void TVeskRibbonSeparatorPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
   if (!Theme) return;
   auto PaintLine = [Theme, &Record](TCanvas* On, const TRect& R) { Theme->DrawSeparatorLine(On, R, Record, false); };
   if (!IsStock(this, TVeskRibbonSeparatorPainter::StaticClass())) return PaintLine(Canvas, Rect);
-  TPictureKey Key{ptSeparator, Record.ItemFlags};
+  TPictureKey Key = NewPictureKey({ptSeparator, Record.ItemFlags});
   AppendTheme(Key);
   DrawPart(Canvas, Rect, std::move(Key), PaintLine);
 }
@@ -734,15 +733,16 @@ void TVeskRibbonChunkPainter::Paint(TCanvas* Canvas, const TRect&) {
   if (Plain && std::none_of(std::begin(Strips), std::end(Strips), Shown)) return;
   TARGB Context = 0;
   const bool Contextual = Chunk->ParentItem() && ContextColorOf(Chunk->ParentItem(), Context);
-  TPictureKey Key{ptChunkFrame, uint32_t(Chunk->Events()->State), Contextual, Context, Chunk->HasDialog(),
-                  Chunk->DialogEnabled()};
+  TPictureKey Key = NewPictureKey({ptChunkFrame, uint32_t(Chunk->Events()->State), Contextual, Context,
+                                   Chunk->HasDialog(), Chunk->DialogEnabled()});
   AppendRect(Key, Chunk->Events()->GetComboRect(), C);
   AppendToKey(Key, Chunk->Caption());
   AppendFont(Key, RibbonFont(Chunk));
   if (!Plain) return DrawPart(Canvas, C, std::move(Key), PaintFrame);
   for (uint32_t K = 0; K < std::size(Strips); ++K) {
     if (!Shown(Strips[K])) continue;
-    TPictureKey Strip = Key;
+    TPictureKey Strip = NewPictureKey({});
+    Strip.insert(Strip.end(), Key.begin(), Key.end());
     Strip.push_back(K);
     DrawPart(Canvas, Strips[K], std::move(Strip), PaintFrame);
   }
@@ -1063,7 +1063,7 @@ void TVeskRibbonTabPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
     return PaintTab(Canvas, Rect);
   TARGB Context = 0;
   const bool Contextual = ContextColorOf(Tab, Context);
-  TPictureKey Key{ptTab, uint32_t(StateOf(Tab)), Contextual, Context};
+  TPictureKey Key = NewPictureKey({ptTab, uint32_t(StateOf(Tab)), Contextual, Context});
   AppendRect(Key, Tab->Metrics()->GetBoundsRect(), Rect);
   AppendToKey(Key, Tab->Caption());
   AppendFont(Key, RibbonFont(Tab));
@@ -1243,8 +1243,8 @@ void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   const bool Contextual = Tab && IsTabVisible(Tab) && ContextColorOf(Tab, Context);
   const bool Joined = Tab && Ribbon->ShowTabs() && Tab->Checked();
   const TRect TabRect = Joined ? Tab->Metrics()->GetBoundsRect() : TRect{};
-  TPictureKey Key{Ribbon->ShowTabs(), Ribbon->ShowToolbar(), Contextual, Context, Joined, uint32_t(TabRect.Left),
-                  uint32_t(TabRect.Right)};
+  TPictureKey Key = NewPictureKey({Ribbon->ShowTabs(), Ribbon->ShowToolbar(), Contextual, Context, Joined,
+                                   uint32_t(TabRect.Left), uint32_t(TabRect.Right)});
   Key.push_back(ColorSchemeStamp());
   DrawOpaqueCached(Canvas, Whole, std::move(Key), Paint);
 }
