@@ -6,6 +6,7 @@
 #include "Drawing.h"
 #include "Forms.h"
 #include "Keys.h"
+#include "TBXEditItems.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -450,16 +451,52 @@ void TTBXToolbar::OpenChevron(bool FromKeyboard) {
   RunPopup(FChevronItem, Bounds(P.X, P.Y, FChevronRect.Width(), FChevronRect.Height()), FromKeyboard);
 }
 
-void TTBXToolbar::DropDown(TTBItemViewer* Viewer, bool FromKeyboard) {
-  if (!Viewer || FChain || FView->IndexOf(Viewer) < 0) return;
-  FView->SetOpenViewer(Viewer);
-  RunPopup(Viewer->Item(), Viewer->ScreenRect(), FromKeyboard);
+std::vector<TTBItemViewer*> TTBXToolbar::WalkStops() const {
+  // Shown items whose drop-down is a menu; the lists of edit items belong to their editors.
+  std::vector<TTBItemViewer*> Stops;
+  for (int I = 0; I < FView->ViewerCount(); ++I)
+    if (TTBItemViewer* V = FView->Viewers(I);
+        IsKeyStop(V) && (V->Item()->ItemStyle() & tbisSubmenu) && !As<TTBXEditItem>(V->Item()))
+      Stops.push_back(V);
+  return Stops;
 }
 
-void TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKeyboard) {
+void TTBXToolbar::DropDown(TTBItemViewer* Viewer, bool FromKeyboard) {
+  if (!Viewer || FChain || FView->IndexOf(Viewer) < 0) return;
+  // Left and Right walk from menu to menu along the toolbar's drop-downs, as along a menu
+  // bar's: the next menu opens once the last has closed, as from the keyboard. Menus with
+  // nothing to show are passed over; a walk round the whole toolbar without one ends.
+  int Way = 0;
+  size_t Passed = 0;
+  for (;;) {
+    std::vector<TTBItemViewer*> Stops = WalkStops();
+    const auto At = std::find(Stops.begin(), Stops.end(), Viewer);
+    const bool Walks = Stops.size() > 1 && At != Stops.end();
+    if (Way != 0) {
+      // The toolbar may have changed while the last menu was open: the walk goes on from
+      // where its opener is now.
+      if (!Walks || Passed >= Stops.size()) return;
+      const auto N = static_cast<std::ptrdiff_t>(Stops.size());
+      Viewer = Stops[static_cast<size_t>(((At - Stops.begin() + Way) % N + N) % N)];
+      FromKeyboard = true;
+    }
+    FView->SetOpenViewer(Viewer);
+    TPopupWalk Walk;
+    if (!RunPopup(Viewer->Item(), Viewer->ScreenRect(), FromKeyboard, Walks ? &Walk : nullptr)) return;
+    if (Walk.Showed) {
+      Way = Walk.Way;
+      Passed = 0;
+    } else {
+      ++Passed;
+    }
+    if (Way == 0) return;
+  }
+}
+
+bool TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKeyboard, TPopupWalk* Walk) {
   const std::shared_ptr<bool> Alive = FAlive;
-  TTBCustomItem* Clicked = RunPopupChain(Root, Opener, FChain, Alive, FromKeyboard);
-  if (!*Alive) return;  // the toolbar went while its popup was open
+  TTBCustomItem* Clicked = RunPopupChain(Root, Opener, FChain, Alive, FromKeyboard, Walk);
+  if (!*Alive) return false;  // the toolbar went while its popup was open
   FView->SetOpenViewer(nullptr);
   FChevronOpen = false;
   FChevronHot = false;
@@ -471,6 +508,7 @@ void TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKe
   Invalidate();
   // The chain's watch dropped the clicked item if it was destroyed meanwhile.
   if (Clicked) Clicked->Click();
+  return *Alive;
 }
 
 void TTBXToolbar::GetChildren(const TGetChildProc& Proc, TComponent* Root) { FItems->GetChildren(Proc, Root); }

@@ -147,7 +147,11 @@ private:
   void RefreshChevronPopup();
   /// The natural size changed: the dock (if any) places its toolbars again.
   void SizeNeedsChanged();
-  void RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKeyboard);
+  /// Runs Root's popup against Opener; Walk as for RunPopupChain. False when the toolbar went
+  /// meanwhile.
+  bool RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKeyboard, TPopupWalk* Walk = nullptr);
+  /// Where Left and Right in an open menu walk to: the shown items whose drop-down is a menu.
+  std::vector<TTBItemViewer*> WalkStops() const;
   /// Keyboard stops in order: the shown items that can be selected; nullptr stands for the
   /// chevron, the last stop while it shows.
   std::vector<TTBItemViewer*> KeyStops() const;

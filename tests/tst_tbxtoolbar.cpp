@@ -15,9 +15,12 @@
 #include "VeskRibbonColors.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QtTest>
+
+#include <map>
 
 using namespace vesk;
 
@@ -136,6 +139,35 @@ void InPopup(TTBXToolbar* T, std::function<void()> Open, std::function<void(TTBP
 }
 
 QPoint WindowCentre(TTBXPopupWindow* W, TTBCustomItem* Item) { return Centre(W->View()->Find(Item)->BoundsRect()); }
+
+// Runs one step in each menu the toolbar opens, once its window shows, and records the menu
+// as "Opener/Selected" ("-" for none); Open returns when the last menu has closed. A menu
+// still open after its step, or after the steps are done, is closed.
+QStringList InMenus(TTBXToolbar* T, std::function<void()> Open, std::vector<std::function<void(TTBPopupChain*)>> Steps) {
+  QStringList Seen;
+  QPointer<TTBXPopupWindow> Last;
+  size_t Next = 0;
+  QTimer Pump;
+  QObject::connect(&Pump, &QTimer::timeout, [&] {
+    TTBPopupChain* Chain = T->ActiveChain();
+    if (!Chain || !Chain->IsOpen() || !Chain->Windows(0)->isVisible()) return;
+    TTBXPopupWindow* W = Chain->Windows(0);
+    if (W == Last.data()) {
+      Chain->CloseAll(nullptr);
+      return;
+    }
+    Last = W;
+    const TTBItemViewer* Sel = W->View()->Selected();
+    Seen << QString::fromStdU16String(W->Item()->Name()) + "/" +
+                (Sel ? QString::fromStdU16String(Sel->Item()->Name()) : QString("-"));
+    if (Next < Steps.size()) Steps[Next++](Chain);
+    else Chain->CloseAll(nullptr);
+  });
+  Pump.start(5);
+  Open();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return Seen;
+}
 
 }  // namespace
 
@@ -454,6 +486,94 @@ private slots:
     // Room for everything again: the chevron is no stop any more.
     F.Dock->SetWidth(600);
     QVERIFY(!T->ChevronSelected());
+  }
+
+  // In a menu opened from a toolbar, Left and Right walk to the neighbouring drop-down's menu
+  // as along a menu bar: Right where no submenu opens, Left in the first window, wrapping
+  // round, over plain items, edit items' lists and menus with nothing to show.
+  void leftAndRightWalkTheToolbarsMenus_data() {
+    QTest::addColumn<QString>("From");
+    QTest::addColumn<QString>("Keys");  // keys typed in each menu in turn, "|" between menus
+    QTest::addColumn<QStringList>("Menus");
+    QTest::newRow("right over a plain item, an empty menu and a combo box, then round")
+        << "File" << "Right | Right | Right" << QStringList{"File/-", "Split/Part", "Edit/Cut", "File/New"};
+    QTest::newRow("left from the first menu wraps to the last")
+        << "File" << "Left" << QStringList{"File/-", "Edit/Cut"};
+    QTest::newRow("right opens a submenu first; in it, right walks on")
+        << "File" << "Down Down Right Right" << QStringList{"File/-", "Split/Part"};
+    QTest::newRow("left closes a submenu before it walks")
+        << "File" << "Down Down Right Left Left" << QStringList{"File/-", "Edit/Cut"};
+    QTest::newRow("left in a submenu only closes it")
+        << "File" << "Down Down Right Left Escape" << QStringList{"File/-"};
+    QTest::newRow("from a split item's menu") << "Split" << "Left" << QStringList{"Split/-", "File/New"};
+  }
+  void leftAndRightWalkTheToolbarsMenus() {
+    QFETCH(QString, From);
+    QFETCH(QString, Keys);
+    QFETCH(QStringList, Menus);
+    TDockFixture F(600);
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    auto AddMenu = [&](const char16_t* Name, TTBCustomItem* Parent) {
+      auto* Sub = Make<TTBXSubmenuItem>(F.Form, Name, Parent);
+      Sub->SetCaption(Name);
+      return Sub;
+    };
+    auto* File = AddMenu(u"File", T->Items());
+    F.AddItem(T, u"Plain", u"Plain");
+    AddMenu(u"Empty", T->Items());
+    Make<TTBXItem>(F.Form, u"New", File)->SetCaption(u"New");
+    auto* Recent = AddMenu(u"Recent", File);
+    Make<TTBXItem>(F.Form, u"One", Recent)->SetCaption(u"One");
+    Make<TTBXComboBoxItem>(F.Form, u"Combo", T->Items());
+    auto* Split = AddMenu(u"Split", T->Items());
+    Split->SetDropdownCombo(true);
+    Make<TTBXItem>(F.Form, u"Part", Split)->SetCaption(u"Part");
+    Make<TTBXItem>(F.Form, u"Cut", AddMenu(u"Edit", T->Items()))->SetCaption(u"Cut");
+    QVERIFY(F.Show());
+
+    std::vector<std::function<void(TTBPopupChain*)>> Steps;
+    for (const QString& Group : Keys.split('|'))
+      Steps.push_back([Group](TTBPopupChain* Chain) {
+        static const std::map<QString, Qt::Key> Names{
+            {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Down", Qt::Key_Down}, {"Escape", Qt::Key_Escape}};
+        for (const QString& Key : Group.split(' ', Qt::SkipEmptyParts))
+          if (Chain->IsOpen()) QTest::keyClick(Chain->Deepest(), Names.at(Key));
+      });
+    TTBCustomItem* Opener = From == "File" ? static_cast<TTBCustomItem*>(File) : Split;
+    QPoint At = CentreOf(T, Opener);
+    // A split item opens from its arrow part, at its right end.
+    if (Opener == Split) At.setX(T->View()->Find(Split)->BoundsRect().Right - 3);
+    const QStringList Seen = InMenus(T, [&] { QTest::mousePress(T, Qt::LeftButton, {}, At); }, Steps);
+    QTest::mouseRelease(T, Qt::LeftButton, {}, At);
+    QCOMPARE(Seen, Menus);
+    QCOMPARE(T->ActiveChain(), nullptr);
+    QCOMPARE(T->View()->OpenViewer(), nullptr);
+  }
+
+  // With one menu on the toolbar Left and Right stay in it; a chevron's popup does not walk.
+  void aLoneMenuAndTheChevronDoNotWalk() {
+    TDockFixture F(600);
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    F.AddItem(T, u"Plain", u"Plain");
+    auto* File = Make<TTBXSubmenuItem>(F.Form, u"File", T->Items());
+    File->SetCaption(u"File");
+    Make<TTBXItem>(F.Form, u"New", File)->SetCaption(u"New");
+    TTBXItem* Last = F.AddItem(T, u"Last", u"Last");
+    QVERIFY(F.Show());
+    auto Keys = [](std::initializer_list<Qt::Key> List) {
+      return [List](TTBPopupChain* Chain) {
+        for (Qt::Key K : List) QTest::keyClick(Chain->Deepest(), K);
+        if (Chain->IsOpen()) QTest::keyClick(Chain->Deepest(), Qt::Key_Escape);
+      };
+    };
+    QCOMPARE(InMenus(T, [&] { QTest::mousePress(T, Qt::LeftButton, {}, CentreOf(T, File)); },
+                     {Keys({Qt::Key_Right, Qt::Key_Left})}),
+             QStringList{"File/-"});
+    QTest::mouseRelease(T, Qt::LeftButton, {}, CentreOf(T, File));
+    F.Dock->SetWidth(T->View()->Find(File)->BoundsRect().Right + TTBXToolbar::ChevronWidth + 4);
+    QVERIFY(T->IsItemHidden(Last));
+    QCOMPARE(InMenus(T, [&] { T->OpenChevron(true); }, {Keys({Qt::Key_Right, Qt::Key_Left})}),
+             QStringList{"/Last"});
   }
 
   void toolbarEditItemsFromTheKeyboard() {
