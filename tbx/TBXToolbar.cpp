@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace vesk {
@@ -22,6 +23,11 @@ namespace {
 enum { MaxDockHeight = 32767 };
 
 constexpr uint16_t VK_F4 = VK_F1 + 3;
+
+/// The toolbars of this thread, in the order they were made: Alt and a letter reaches the
+/// first item of them that underlines it. Their one hook is installed while there are any.
+thread_local std::vector<TTBXToolbar*> GToolbars;
+thread_local TObject GToolbarsHookUser;
 
 bool OpensPopup(const TTBCustomItem* Item) {
   return (Item->ItemStyle() & tbisSubmenu) && !(Item->ItemStyle() & tbisCombo);
@@ -79,6 +85,8 @@ TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TCustomControl(AOwner) {
       FFocusBefore = Old;
   });
   AddThemeNotification(this);
+  if (GToolbars.empty()) InstallHookProc(&GToolbarsHookUser, &MnemonicHook, {THookProcCode::hpGetMessage});
+  GToolbars.push_back(this);
   UpdateItems();
   SetBounds(Left(), Top(), FNaturalSize.cx, FNaturalSize.cy);
 }
@@ -86,6 +94,10 @@ TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TCustomControl(AOwner) {
 TTBXToolbar::~TTBXToolbar() {
   BeforeDestruction();
   RemoveThemeNotification(this);
+  // Toolbars mostly go in the reverse order of their making: the search starts at the end.
+  if (const auto It = std::find(GToolbars.rbegin(), GToolbars.rend(), this); It != GToolbars.rend())
+    GToolbars.erase(std::next(It).base());
+  if (GToolbars.empty()) UninstallHookProc(&GToolbarsHookUser, &MnemonicHook);
   *FAlive = false;
   if (FChain) FChain->CloseAll(nullptr);
   FChevronItem->FHidden->clear();
@@ -406,6 +418,39 @@ void TTBXToolbar::KeyDown(uint16_t& Key, TShiftState Shift) {
       return;
   }
   Key = 0;
+}
+
+void TTBXToolbar::MnemonicHook(THookProcCode Code, TMsg& Msg) {
+  // Alt with a letter comes as a system character, after the key's going down has been
+  // offered as a shortcut; a ribbon's key tips take Alt alone and plain letters. An open
+  // menu has the keys to itself.
+  if (Code != THookProcCode::hpGetMessage || Msg.Message != WM_SYSCHAR || !Msg.Window ||
+      QApplication::activePopupWidget())
+    return;
+  for (TTBXToolbar* T : GToolbars) {
+    if (T->IsDestroying() || T->FChain || TopWindowOf(T) != Msg.Window || !T->isVisible() || !T->isEnabled()) continue;
+    for (TTBItemViewer* V : T->FView->FindMnemonic(Msg.CharCode))
+      if (T->IsKeyStop(V)) {
+        Msg.Message = WM_NULL;
+        T->PerformMnemonic(V);
+        return;
+      }
+  }
+}
+
+void TTBXToolbar::PerformMnemonic(TTBItemViewer* Viewer) {
+  const std::shared_ptr<bool> Alive = FAlive;
+  const bool HadFocus = hasFocus();
+  if (OpensPopup(Viewer->Item())) {
+    DropDown(Viewer, true);
+  } else {
+    // An edit item opens its editor, as on Enter; other items click.
+    uint16_t Key = VK_RETURN;
+    Viewer->KeyDown(Key, {});
+    if (Key != 0) Viewer->Item()->Click();
+  }
+  // The focus stayed where the user works: no item stays hot for the keys.
+  if (*Alive && !HadFocus) SelectStop(nullptr, false);
 }
 
 void TTBXToolbar::DoEnter(bool Restored) {

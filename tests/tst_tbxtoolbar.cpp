@@ -576,6 +576,60 @@ private slots:
              QStringList{"/Last"});
   }
 
+  // Alt and a caption's underlined letter reach a shown toolbar item of the window, as on a
+  // menu bar: a drop-down opens with its first item selected, anything else is clicked. The
+  // focus stays where the user works and nothing stays hot; a key no item takes goes on.
+  void altAndALetterReachAToolbarItem_data() {
+    QTest::addColumn<int>("Key");
+    QTest::addColumn<QStringList>("Menus");
+    QTest::addColumn<QStringList>("Clicks");
+    QTest::newRow("a plain item is clicked") << int(Qt::Key_P) << QStringList{} << QStringList{"Plain"};
+    QTest::newRow("a drop-down opens") << int(Qt::Key_F) << QStringList{"File/New"} << QStringList{};
+    QTest::newRow("a split item's own part clicks") << int(Qt::Key_S) << QStringList{} << QStringList{"Split"};
+    QTest::newRow("a disabled item is not reached") << int(Qt::Key_D) << QStringList{} << QStringList{};
+    QTest::newRow("an item behind the chevron is not reached") << int(Qt::Key_L) << QStringList{} << QStringList{};
+    QTest::newRow("a toolbar of another window is not reached") << int(Qt::Key_O) << QStringList{} << QStringList{};
+    QTest::newRow("no item underlines the letter") << int(Qt::Key_Z) << QStringList{} << QStringList{};
+  }
+  void altAndALetterReachAToolbarItem() {
+    QFETCH(int, Key);
+    QFETCH(QStringList, Menus);
+    QFETCH(QStringList, Clicks);
+    TDockFixture F(600);
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    F.AddItem(T, u"Plain", u"&Plain");
+    auto* File = Make<TTBXSubmenuItem>(F.Form, u"File", T->Items());
+    File->SetCaption(u"&File");
+    Make<TTBXItem>(F.Form, u"New", File)->SetCaption(u"New");
+    auto* Split = Make<TTBXSubmenuItem>(F.Form, u"Split", T->Items());
+    Split->SetCaption(u"&Split");
+    Split->SetDropdownCombo(true);
+    Split->OnClick = [&](TObject*) { F.Clicks << "Split"; };
+    Make<TTBXItem>(F.Form, u"Part", Split)->SetCaption(u"Part");
+    F.AddItem(T, u"Off", u"&Disabled")->SetEnabled(false);
+    TTBXItem* Last = F.AddItem(T, u"Last", u"&Last");
+    TDockFixture Other(600);
+    F.AddItem(Other.AddToolbar(u"Far", 0, 0), u"Elsewhere", u"&Other");
+    Other.Host.show();
+    QLineEdit Doc(&F.Host);
+    Doc.setGeometry(0, 150, 100, 20);
+    QVERIFY(F.Show());
+    F.Dock->SetWidth(T->View()->Find(Last)->BoundsRect().Left + TTBXToolbar::ChevronWidth + 4);
+    QVERIFY(T->IsItemHidden(Last) && !T->IsItemHidden(File));
+    Doc.setFocus();
+    QTRY_VERIFY(Doc.hasFocus());
+
+    const QStringList Seen = InMenus(T, [&] { QTest::keyClick(&Doc, Qt::Key(Key), Qt::AltModifier); }, {});
+    QCOMPARE(Seen, Menus);
+    QCOMPARE(F.Clicks + Other.Clicks, Clicks);
+    QCOMPARE(T->ActiveChain(), nullptr);
+    QTRY_VERIFY(Doc.hasFocus());
+    QCOMPARE(T->View()->Selected(), nullptr);
+    // The key goes on to the focused control only when no item took it.
+    const bool Taken = !Menus.isEmpty() || !Clicks.isEmpty();
+    QCOMPARE(Doc.text(), Taken ? QString() : QString(QChar(Key)).toLower());
+  }
+
   void toolbarEditItemsFromTheKeyboard() {
     TDockFixture F(600);
     TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
