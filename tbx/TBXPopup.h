@@ -167,13 +167,19 @@ private:
   TTBXPopupWindow* FHoverWindow = nullptr;
   TTBItemViewer* FHoverViewer = nullptr;
   bool FPressed = false;  // a button went down inside the menu
-  bool FWalks = false;
-  int FWalked = 0;
-  bool FShowed = false;
+  bool FWalks = false;   // Left and Right may walk out of the menu
+  int FWalked = 0;       // the way they did
+  bool FShowed = false;  // Run showed a window
   bool FDone = false;
   bool FClosing = false;
 
   void ClickedGone() { FClicked = nullptr; }
+};
+
+/// How a menu that could walk along its bar ended (see RunPopupChain).
+struct TPopupWalk {
+  int Way = 0;          // -1 or +1 when Left or Right walked out of the menu, else 0
+  bool Showed = false;  // the menu showed (Root had something to show)
 };
 
 /// Opens Root's children against Opener and runs the menu's loop, with Slot pointing at the
@@ -181,10 +187,6 @@ private:
 /// to Slot's owner: when it reads false after the loop the owner has gone and Slot is left.
 /// Walk, when given, lets Left and Right walk out of the menu (TTBPopupChain::SetWalks) and
 /// says on return how the menu ended.
-struct TPopupWalk {
-  int Way = 0;         // -1 or +1 when Left or Right walked out of the menu, else 0
-  bool Showed = false;  // the menu showed (Root had something to show)
-};
 TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
                              const std::shared_ptr<bool>& Alive, bool SelectFirst = false,
                              TPopupWalk* Walk = nullptr);

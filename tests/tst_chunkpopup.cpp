@@ -126,6 +126,15 @@ public:
   }
   /// Below the ribbon and the popups, over the form.
   void Park() { Move({300, 350}); }
+  /// A line edit on the form below the ribbon, the form made active.
+  QLineEdit* ActiveWithEdit() {
+    auto* Edit = new QLineEdit(Form);
+    Edit->setGeometry(10, 300, 100, 22);
+    Edit->show();
+    Form->activateWindow();
+    if (!QTest::qWaitForWindowActive(Form)) qFatal("the test window did not become active");
+    return Edit;
+  }
   /// A point of the open popup, in ribbon client pixels.
   QPoint InPopup(TVeskRibbonChunkPopup* P, QPoint Local) const { return Ribbon->mapFromGlobal(P->mapToGlobal(Local)); }
 
@@ -288,11 +297,7 @@ private slots:
   // there reaches the popup's loop (and is lost).
   void theFormKeepsActivationAndFocus() {
     Fixture F;
-    auto* Edit = new QLineEdit(F.Form);
-    Edit->setGeometry(10, 300, 100, 22);
-    Edit->show();
-    F.Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(F.Form));
+    QLineEdit* Edit = F.ActiveWithEdit();
     Edit->setFocus();
     QTRY_VERIFY(Edit->hasFocus());
     QStringList Seen;
@@ -529,11 +534,7 @@ private slots:
     QFETCH(bool, HotAfterClose);
     QFETCH(bool, HotAfterLeaving);
     Fixture F;
-    auto* Edit = new QLineEdit(F.Form);
-    Edit->setGeometry(10, 300, 100, 22);
-    Edit->show();
-    F.Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(F.Form));
+    QLineEdit* Edit = F.ActiveWithEdit();
     if (KeysInRibbon) F.Ribbon->setFocus();
     else Edit->setFocus();
     QTRY_VERIFY(KeysInRibbon ? F.Ribbon->Focused() : Edit->hasFocus());

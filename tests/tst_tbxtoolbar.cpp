@@ -110,6 +110,14 @@ struct TDockFixture {
     I->OnClick = [this, I](TObject*) { Clicks << QString::fromStdU16String(I->Name()); };
     return I;
   }
+  /// A submenu item in Parent holding an item for each of Inside (named and captioned so).
+  TTBXSubmenuItem* AddMenu(TTBCustomItem* Parent, const char16_t* Name, const char16_t* Caption,
+                           std::initializer_list<const char16_t*> Inside = {}) {
+    auto* Sub = Make<TTBXSubmenuItem>(Form, Name, Parent);
+    Sub->SetCaption(Caption);
+    for (const char16_t* Item : Inside) Make<TTBXItem>(Form, Item, Sub)->SetCaption(Item);
+    return Sub;
+  }
   // Shown and active: the in-place editors take the keyboard focus.
   bool Show() {
     Host.show();
@@ -513,22 +521,14 @@ private slots:
     QFETCH(QStringList, Menus);
     TDockFixture F(600);
     TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
-    auto AddMenu = [&](const char16_t* Name, TTBCustomItem* Parent) {
-      auto* Sub = Make<TTBXSubmenuItem>(F.Form, Name, Parent);
-      Sub->SetCaption(Name);
-      return Sub;
-    };
-    auto* File = AddMenu(u"File", T->Items());
+    auto* File = F.AddMenu(T->Items(), u"File", u"File", {u"New"});
     F.AddItem(T, u"Plain", u"Plain");
-    AddMenu(u"Empty", T->Items());
-    Make<TTBXItem>(F.Form, u"New", File)->SetCaption(u"New");
-    auto* Recent = AddMenu(u"Recent", File);
-    Make<TTBXItem>(F.Form, u"One", Recent)->SetCaption(u"One");
+    F.AddMenu(T->Items(), u"Empty", u"Empty");
+    F.AddMenu(File, u"Recent", u"Recent", {u"One"});
     Make<TTBXComboBoxItem>(F.Form, u"Combo", T->Items());
-    auto* Split = AddMenu(u"Split", T->Items());
+    auto* Split = F.AddMenu(T->Items(), u"Split", u"Split", {u"Part"});
     Split->SetDropdownCombo(true);
-    Make<TTBXItem>(F.Form, u"Part", Split)->SetCaption(u"Part");
-    Make<TTBXItem>(F.Form, u"Cut", AddMenu(u"Edit", T->Items()))->SetCaption(u"Cut");
+    F.AddMenu(T->Items(), u"Edit", u"Edit", {u"Cut"});
     QVERIFY(F.Show());
 
     std::vector<std::function<void(TTBPopupChain*)>> Steps;
@@ -555,9 +555,7 @@ private slots:
     TDockFixture F(600);
     TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
     F.AddItem(T, u"Plain", u"Plain");
-    auto* File = Make<TTBXSubmenuItem>(F.Form, u"File", T->Items());
-    File->SetCaption(u"File");
-    Make<TTBXItem>(F.Form, u"New", File)->SetCaption(u"New");
+    auto* File = F.AddMenu(T->Items(), u"File", u"File", {u"New"});
     TTBXItem* Last = F.AddItem(T, u"Last", u"Last");
     QVERIFY(F.Show());
     auto Keys = [](std::initializer_list<Qt::Key> List) {
@@ -598,14 +596,10 @@ private slots:
     TDockFixture F(600);
     TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
     F.AddItem(T, u"Plain", u"&Plain");
-    auto* File = Make<TTBXSubmenuItem>(F.Form, u"File", T->Items());
-    File->SetCaption(u"&File");
-    Make<TTBXItem>(F.Form, u"New", File)->SetCaption(u"New");
-    auto* Split = Make<TTBXSubmenuItem>(F.Form, u"Split", T->Items());
-    Split->SetCaption(u"&Split");
+    auto* File = F.AddMenu(T->Items(), u"File", u"&File", {u"New"});
+    auto* Split = F.AddMenu(T->Items(), u"Split", u"&Split", {u"Part"});
     Split->SetDropdownCombo(true);
     Split->OnClick = [&](TObject*) { F.Clicks << "Split"; };
-    Make<TTBXItem>(F.Form, u"Part", Split)->SetCaption(u"Part");
     F.AddItem(T, u"Off", u"&Disabled")->SetEnabled(false);
     TTBXItem* Last = F.AddItem(T, u"Last", u"&Last");
     TDockFixture Other(600);
