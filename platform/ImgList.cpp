@@ -204,14 +204,13 @@ QPixmap TImageList::DevicePixmap(TCanvas* Canvas, int Index) const {
   return Dense;
 }
 
-void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) const {
-  if (!Canvas || !Canvas->Painter() || Index < 0 || Index >= Count()) return;
+QImage TImageList::GreyPicture(TCanvas* Canvas, int Index) const {
+  // Pictures without an icon are the same at every ratio.
+  const qreal Ratio = FIcons[static_cast<size_t>(Index)].isNull() ? 1.0 : std::max(Canvas->PixelRatio(), 1.0);
+  const auto Key = std::make_pair(Index, Ratio);
+  if (const auto It = FGrey.find(Key); It != FGrey.end()) return It->second;
+  // Grey, at half strength.
   const QPixmap P = DevicePixmap(Canvas, Index);
-  if (Enabled) {
-    Canvas->Painter()->drawPixmap(X, Y, P);
-    return;
-  }
-  // Disabled: grey, at half strength.
   QImage Grey = P.toImage().convertToFormat(QImage::Format_ARGB32);
   Grey.setDevicePixelRatio(P.devicePixelRatio());
   for (int Row = 0; Row < Grey.height(); ++Row) {
@@ -221,7 +220,21 @@ void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) co
       Line[Col] = qRgba(G, G, G, qAlpha(Line[Col]) / 2);
     }
   }
-  Canvas->Painter()->drawImage(X, Y, Grey);
+  const qint64 Pixels = qint64(Grey.width()) * Grey.height();
+  if (Pixels > GreyBudget) return Grey;
+  if (FGreyPixels + Pixels > GreyBudget) {
+    FGrey.clear();
+    FGreyPixels = 0;
+  }
+  FGreyPixels += Pixels;
+  FGrey.emplace(Key, Grey);
+  return Grey;
+}
+
+void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) const {
+  if (!Canvas || !Canvas->Painter() || Index < 0 || Index >= Count()) return;
+  if (Enabled) Canvas->Painter()->drawPixmap(X, Y, DevicePixmap(Canvas, Index));
+  else Canvas->Painter()->drawImage(X, Y, GreyPicture(Canvas, Index));
 }
 
 void TImageList::DrawShape(TCanvas* Canvas, int X, int Y, int Index, TColor Color) const {
@@ -259,6 +272,9 @@ void TImageList::UnRegisterChanges(TChangeLink* Link) {
 }
 
 void TImageList::Change() {
+  // Every change of the pictures comes here, also while loading, when nobody is told.
+  FGrey.clear();
+  FGreyPixels = 0;
   if (IsLoading() || IsDestroying()) return;
   // Handlers may unregister links (their own or others') and register new ones: those gone
   // leave holes, closed once the outermost send ends, and those added hear the next change.

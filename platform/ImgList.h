@@ -4,11 +4,12 @@
 #include "Classes.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
+#include <map>
+#include <utility>
 #include <vector>
-
-class QImage;
 
 namespace vesk {
 
@@ -101,10 +102,18 @@ protected:
 private:
   /// The picture Index at the pixel ratio of Canvas's device.
   QPixmap DevicePixmap(TCanvas* Canvas, int Index) const;
+  /// The device picture Index greyed and faded, as disabled pictures are drawn; kept until
+  /// the list changes.
+  QImage GreyPicture(TCanvas* Canvas, int Index) const;
   QPixmap FitPicture(const QPixmap& Picture) const;
 
   std::vector<QPixmap> FImages;
   std::vector<QIcon> FIcons;  // beside FImages: the icon of each picture, or a null icon
+  /// Disabled pictures by index and the pixel ratio they were drawn from, emptied by every
+  /// change and whenever they would hold more than GreyBudget device pixels.
+  enum { GreyBudget = 1 << 20 };
+  mutable std::map<std::pair<int, qreal>, QImage> FGrey;
+  mutable qint64 FGreyPixels = 0;
   std::vector<TChangeLink*> FLinks;  // nullptr where a link left while a change was sent
   int FSending = 0;                    // changes being sent, nested through handlers
   int FWidth = DefaultSize;

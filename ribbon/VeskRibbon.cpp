@@ -298,8 +298,12 @@ void TVeskRibbonBase::KeepMinimumHeight() {
   if (Height() < MinimumHeight()) SetHeight(MinimumHeight());
 }
 
+// A drop-down opened by a press has run to its end, and a click left its item before the
+// handler ran: the item holding the keys (Escape in a chunk popup hands them to the chunk)
+// shows them again, as after the keys' own actions.
 void TVeskRibbonBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FRibbonEvents->MouseDown(Button, Shift, {X, Y});
+  ShowFocusLook();
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
@@ -311,6 +315,7 @@ void TVeskRibbonBase::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TVeskRibbonBase::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FRibbonEvents->MouseUp(Button, Shift, {X, Y});
+  ShowFocusLook();
   TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 

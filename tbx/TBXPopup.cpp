@@ -305,6 +305,7 @@ TTBCustomItem* TTBPopupChain::Run(TTBCustomItem* Root, const TRect& Opener, bool
     W->FChain = nullptr;
     return nullptr;  // nothing to show
   }
+  FShowed = true;
   FWindows.push_back(std::move(W));
   TTBXPopupWindow* First = FWindows.back().get();
   First->PopupAt(Opener, false);
@@ -387,6 +388,12 @@ void TTBPopupChain::CloseAll(TTBCustomItem* Clicked) {
     W.release()->deleteLater();
   }
   ExitLoop();
+}
+
+void TTBPopupChain::WalkOut(int Way) {
+  if (!FWalks) return;
+  FWalked = Way;
+  CloseAll(nullptr);
 }
 
 void TTBPopupChain::ExitLoop() {
@@ -517,9 +524,11 @@ void TTBPopupChain::KeyPressed(uint16_t Key, TShiftState Shift, char16_t Char) {
       return;
     case VK_RIGHT:
       if (Sel && (Sel->Item()->ItemStyle() & tbisSubmenu)) OpenSubmenu(W, Sel, true);
+      else WalkOut(1);
       return;
     case VK_LEFT:
       if (WindowCount() > 1) CloseAfter(Windows(WindowCount() - 2));
+      else WalkOut(-1);
       return;
     case VK_ESCAPE:
       if (WindowCount() > 1) CloseAfter(Windows(WindowCount() - 2));
@@ -545,11 +554,13 @@ void TTBPopupChain::KeyPressed(uint16_t Key, TShiftState Shift, char16_t Char) {
 }
 
 TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
-                             const std::shared_ptr<bool>& Alive, bool SelectFirst) {
+                             const std::shared_ptr<bool>& Alive, bool SelectFirst, TPopupWalk* Walk) {
   TTBPopupChain Chain;
+  Chain.SetWalks(Walk != nullptr);
   Slot = &Chain;
   try {
     TTBCustomItem* Clicked = Chain.Run(Root, Opener, SelectFirst);
+    if (Walk) *Walk = {Chain.Walked(), Chain.Showed()};
     if (!*Alive) return nullptr;  // Slot's owner went while the loop ran
     Slot = nullptr;
     return Clicked;

@@ -119,6 +119,14 @@ public:
   /// selects the first selectable item (a menu opened from the keyboard).
   TTBCustomItem* Run(TTBCustomItem* Root, const TRect& Opener, bool SelectFirst = false);
 
+  /// For a menu opened from a bar of drop-downs (a toolbar), as a menu bar's: Left in the
+  /// first window, or Right where no submenu opens, closes the menu and leaves Walked() at -1
+  /// or +1, for the bar to open its neighbour's.
+  void SetWalks(bool Value) { FWalks = Value; }
+  int Walked() const { return FWalked; }
+  /// Whether Run showed the menu (it shows nothing when Root has nothing to show).
+  bool Showed() const { return FShowed; }
+
   int WindowCount() const { return static_cast<int>(FWindows.size()); }
   TTBXPopupWindow* Windows(int Index) const { return FWindows[static_cast<size_t>(Index)].get(); }
   TTBXPopupWindow* Deepest() const { return FWindows.empty() ? nullptr : FWindows.back().get(); }
@@ -147,6 +155,8 @@ private:
   int IndexOf(const TTBXPopupWindow* Window) const;
   void HoverTimeout();
   void ActivateViewer(TTBXPopupWindow* Window, TTBItemViewer* Viewer);
+  /// Closes the menu for a walk Way (-1, +1) along its bar, when it walks.
+  void WalkOut(int Way);
   void ExitLoop();
 
   std::vector<std::unique_ptr<TTBXPopupWindow>> FWindows;
@@ -157,17 +167,29 @@ private:
   TTBXPopupWindow* FHoverWindow = nullptr;
   TTBItemViewer* FHoverViewer = nullptr;
   bool FPressed = false;  // a button went down inside the menu
+  bool FWalks = false;   // Left and Right may walk out of the menu
+  int FWalked = 0;       // the way they did
+  bool FShowed = false;  // Run showed a window
   bool FDone = false;
   bool FClosing = false;
 
   void ClickedGone() { FClicked = nullptr; }
 };
 
+/// How a menu that could walk along its bar ended (see RunPopupChain).
+struct TPopupWalk {
+  int Way = 0;          // -1 or +1 when Left or Right walked out of the menu, else 0
+  bool Showed = false;  // the menu showed (Root had something to show)
+};
+
 /// Opens Root's children against Opener and runs the menu's loop, with Slot pointing at the
 /// open chain meanwhile; returns the item clicked (not yet clicked), or nullptr. Alive belongs
 /// to Slot's owner: when it reads false after the loop the owner has gone and Slot is left.
+/// Walk, when given, lets Left and Right walk out of the menu (TTBPopupChain::SetWalks) and
+/// says on return how the menu ended.
 TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
-                             const std::shared_ptr<bool>& Alive, bool SelectFirst = false);
+                             const std::shared_ptr<bool>& Alive, bool SelectFirst = false,
+                             TPopupWalk* Walk = nullptr);
 
 // ---------------------------------------------------------------------------
 // TTBXRootItem

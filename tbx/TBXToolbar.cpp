@@ -6,6 +6,7 @@
 #include "Drawing.h"
 #include "Forms.h"
 #include "Keys.h"
+#include "TBXEditItems.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -13,6 +14,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace vesk {
@@ -21,6 +23,11 @@ namespace {
 enum { MaxDockHeight = 32767 };
 
 constexpr uint16_t VK_F4 = VK_F1 + 3;
+
+/// The toolbars of this thread, in the order they were made: Alt and a letter reaches the
+/// first item of them that underlines it. Their one hook is installed while there are any.
+thread_local std::vector<TTBXToolbar*> GToolbars;
+thread_local TObject GToolbarsHookUser;
 
 bool OpensPopup(const TTBCustomItem* Item) {
   return (Item->ItemStyle() & tbisSubmenu) && !(Item->ItemStyle() & tbisCombo);
@@ -78,6 +85,8 @@ TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TCustomControl(AOwner) {
       FFocusBefore = Old;
   });
   AddThemeNotification(this);
+  if (GToolbars.empty()) InstallHookProc(&GToolbarsHookUser, &MnemonicHook, {THookProcCode::hpGetMessage});
+  GToolbars.push_back(this);
   UpdateItems();
   SetBounds(Left(), Top(), FNaturalSize.cx, FNaturalSize.cy);
 }
@@ -85,6 +94,10 @@ TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TCustomControl(AOwner) {
 TTBXToolbar::~TTBXToolbar() {
   BeforeDestruction();
   RemoveThemeNotification(this);
+  // Toolbars mostly go in the reverse order of their making: the search starts at the end.
+  if (const auto It = std::find(GToolbars.rbegin(), GToolbars.rend(), this); It != GToolbars.rend())
+    GToolbars.erase(std::next(It).base());
+  if (GToolbars.empty()) UninstallHookProc(&GToolbarsHookUser, &MnemonicHook);
   *FAlive = false;
   if (FChain) FChain->CloseAll(nullptr);
   FChevronItem->FHidden->clear();
@@ -407,6 +420,39 @@ void TTBXToolbar::KeyDown(uint16_t& Key, TShiftState Shift) {
   Key = 0;
 }
 
+void TTBXToolbar::MnemonicHook(THookProcCode Code, TMsg& Msg) {
+  // Alt with a letter comes as a system character, after the key's going down has been
+  // offered as a shortcut; a ribbon's key tips take Alt alone and plain letters. An open
+  // menu has the keys to itself.
+  if (Code != THookProcCode::hpGetMessage || Msg.Message != WM_SYSCHAR || !Msg.Window ||
+      QApplication::activePopupWidget())
+    return;
+  for (TTBXToolbar* T : GToolbars) {
+    if (T->IsDestroying() || T->FChain || TopWindowOf(T) != Msg.Window || !T->isVisible() || !T->isEnabled()) continue;
+    for (TTBItemViewer* V : T->FView->FindMnemonic(Msg.CharCode))
+      if (T->IsKeyStop(V)) {
+        Msg.Message = WM_NULL;
+        T->PerformMnemonic(V);
+        return;
+      }
+  }
+}
+
+void TTBXToolbar::PerformMnemonic(TTBItemViewer* Viewer) {
+  const std::shared_ptr<bool> Alive = FAlive;
+  const bool HadFocus = hasFocus();
+  if (OpensPopup(Viewer->Item())) {
+    DropDown(Viewer, true);
+  } else {
+    // An edit item opens its editor, as on Enter; other items click.
+    uint16_t Key = VK_RETURN;
+    Viewer->KeyDown(Key, {});
+    if (Key != 0) Viewer->Item()->Click();
+  }
+  // The focus stayed where the user works: no item stays hot for the keys.
+  if (*Alive && !HadFocus) SelectStop(nullptr, false);
+}
+
 void TTBXToolbar::DoEnter(bool Restored) {
   TCustomControl::DoEnter(Restored);
   // Back from a popup, another window or an item's editor, the stop stays; reached with Tab,
@@ -450,16 +496,52 @@ void TTBXToolbar::OpenChevron(bool FromKeyboard) {
   RunPopup(FChevronItem, Bounds(P.X, P.Y, FChevronRect.Width(), FChevronRect.Height()), FromKeyboard);
 }
 
-void TTBXToolbar::DropDown(TTBItemViewer* Viewer, bool FromKeyboard) {
-  if (!Viewer || FChain || FView->IndexOf(Viewer) < 0) return;
-  FView->SetOpenViewer(Viewer);
-  RunPopup(Viewer->Item(), Viewer->ScreenRect(), FromKeyboard);
+std::vector<TTBItemViewer*> TTBXToolbar::WalkStops() const {
+  // Shown items whose drop-down is a menu; the lists of edit items belong to their editors.
+  std::vector<TTBItemViewer*> Stops;
+  for (int I = 0; I < FView->ViewerCount(); ++I)
+    if (TTBItemViewer* V = FView->Viewers(I);
+        IsKeyStop(V) && (V->Item()->ItemStyle() & tbisSubmenu) && !As<TTBXEditItem>(V->Item()))
+      Stops.push_back(V);
+  return Stops;
 }
 
-void TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKeyboard) {
+void TTBXToolbar::DropDown(TTBItemViewer* Viewer, bool FromKeyboard) {
+  if (!Viewer || FChain || FView->IndexOf(Viewer) < 0) return;
+  // Left and Right walk from menu to menu along the toolbar's drop-downs, as along a menu
+  // bar's: the next menu opens once the last has closed, as from the keyboard. Menus with
+  // nothing to show are passed over; a walk round the whole toolbar without one ends.
+  int Way = 0;
+  size_t Passed = 0;
+  for (;;) {
+    std::vector<TTBItemViewer*> Stops = WalkStops();
+    const auto At = std::find(Stops.begin(), Stops.end(), Viewer);
+    const bool Walks = Stops.size() > 1 && At != Stops.end();
+    if (Way != 0) {
+      // The toolbar may have changed while the last menu was open: the walk goes on from
+      // where its opener is now.
+      if (!Walks || Passed >= Stops.size()) return;
+      const auto N = static_cast<std::ptrdiff_t>(Stops.size());
+      Viewer = Stops[static_cast<size_t>(((At - Stops.begin() + Way) % N + N) % N)];
+      FromKeyboard = true;
+    }
+    FView->SetOpenViewer(Viewer);
+    TPopupWalk Walk;
+    if (!RunPopup(Viewer->Item(), Viewer->ScreenRect(), FromKeyboard, Walks ? &Walk : nullptr)) return;
+    if (Walk.Showed) {
+      Way = Walk.Way;
+      Passed = 0;
+    } else {
+      ++Passed;
+    }
+    if (Way == 0) return;
+  }
+}
+
+bool TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKeyboard, TPopupWalk* Walk) {
   const std::shared_ptr<bool> Alive = FAlive;
-  TTBCustomItem* Clicked = RunPopupChain(Root, Opener, FChain, Alive, FromKeyboard);
-  if (!*Alive) return;  // the toolbar went while its popup was open
+  TTBCustomItem* Clicked = RunPopupChain(Root, Opener, FChain, Alive, FromKeyboard, Walk);
+  if (!*Alive) return false;  // the toolbar went while its popup was open
   FView->SetOpenViewer(nullptr);
   FChevronOpen = false;
   FChevronHot = false;
@@ -471,6 +553,7 @@ void TTBXToolbar::RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKe
   Invalidate();
   // The chain's watch dropped the clicked item if it was destroyed meanwhile.
   if (Clicked) Clicked->Click();
+  return *Alive;
 }
 
 void TTBXToolbar::GetChildren(const TGetChildProc& Proc, TComponent* Root) { FItems->GetChildren(Proc, Root); }

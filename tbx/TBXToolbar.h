@@ -6,6 +6,7 @@
 // Sections: TTBChevronItem · TTBXToolbar · TTBXDock.
 
 #include "Controls.h"
+#include "TBHooks.h"
 #include "TBXPopup.h"
 
 #include <QPointer>
@@ -60,7 +61,13 @@ public:
 /// and End go to the first and last, Enter and Space click it (an edit item opens its editor,
 /// a submenu item or the chevron its popup), Down, F4 and Alt+Down open a drop-down with its
 /// first item selected, Up and Down step a spin edit or move a combo box's choice, and Escape
-/// gives the focus back to where it came from.
+/// gives the focus back to where it came from. In a menu it opened, Left and Right walk to the
+/// neighbouring drop-down's menu, as along a menu bar.
+///
+/// Alt and the underlined letter of an item's caption ("&File"), typed anywhere in the
+/// toolbar's window, open that item's drop-down or click it, as on a menu bar, leaving the
+/// focus where it is. Shortcuts of the window's items, and a ribbon's key tips (Alt alone,
+/// then plain letters), come first.
 class TTBXToolbar : public TCustomControl, public ITBViewHost, public ITBItemsHolder, public ITBXThemeListener {
   VESK_COMPONENT(TTBXToolbar, TCustomControl)
 public:
@@ -147,7 +154,15 @@ private:
   void RefreshChevronPopup();
   /// The natural size changed: the dock (if any) places its toolbars again.
   void SizeNeedsChanged();
-  void RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKeyboard);
+  /// Runs Root's popup against Opener; Walk as for RunPopupChain. False when the toolbar went
+  /// meanwhile.
+  bool RunPopup(TTBCustomItem* Root, const TRect& Opener, bool FromKeyboard, TPopupWalk* Walk = nullptr);
+  /// Where Left and Right in an open menu walk to: the shown items whose drop-down is a menu.
+  std::vector<TTBItemViewer*> WalkStops() const;
+  /// Alt and a letter of the thread's windows, for the toolbars of the message's window.
+  static void MnemonicHook(THookProcCode Code, TMsg& Msg);
+  /// What Alt and Viewer's underlined letter do: its drop-down opens, else Enter's action.
+  void PerformMnemonic(TTBItemViewer* Viewer);
   /// Keyboard stops in order: the shown items that can be selected; nullptr stands for the
   /// chevron, the last stop while it shows.
   std::vector<TTBItemViewer*> KeyStops() const;

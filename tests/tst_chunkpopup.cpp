@@ -126,6 +126,15 @@ public:
   }
   /// Below the ribbon and the popups, over the form.
   void Park() { Move({300, 350}); }
+  /// A line edit on the form below the ribbon, the form made active.
+  QLineEdit* ActiveWithEdit() {
+    auto* Edit = new QLineEdit(Form);
+    Edit->setGeometry(10, 300, 100, 22);
+    Edit->show();
+    Form->activateWindow();
+    if (!QTest::qWaitForWindowActive(Form)) qFatal("the test window did not become active");
+    return Edit;
+  }
   /// A point of the open popup, in ribbon client pixels.
   QPoint InPopup(TVeskRibbonChunkPopup* P, QPoint Local) const { return Ribbon->mapFromGlobal(P->mapToGlobal(Local)); }
 
@@ -288,11 +297,7 @@ private slots:
   // there reaches the popup's loop (and is lost).
   void theFormKeepsActivationAndFocus() {
     Fixture F;
-    auto* Edit = new QLineEdit(F.Form);
-    Edit->setGeometry(10, 300, 100, 22);
-    Edit->show();
-    F.Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(F.Form));
+    QLineEdit* Edit = F.ActiveWithEdit();
     Edit->setFocus();
     QTRY_VERIFY(Edit->hasFocus());
     QStringList Seen;
@@ -509,6 +514,42 @@ private slots:
     QCOMPARE(F.Ribbon->FocusItem(), Big);
     QCOMPARE(Big->Events()->State, TRibbonItemState::risHot);
     QCOMPARE(F.Item(u"Copy")->Events()->State, TRibbonItemState::risNormal);
+  }
+
+  // Escape hands the keyboard back to the chunk only where the ribbon holds it; the chunk then
+  // shows the keys (hot) wherever the pointer is. Elsewhere it is hot only under the pointer.
+  void afterEscapeTheChunkLooksAsTheKeysAndPointerFindIt_data() {
+    QTest::addColumn<bool>("KeysInRibbon");
+    QTest::addColumn<bool>("OverChunk");
+    QTest::addColumn<bool>("HotAfterClose");
+    QTest::addColumn<bool>("HotAfterLeaving");
+    QTest::newRow("keys in the ribbon, pointer over the popup") << true << false << true << true;
+    QTest::newRow("keys in the ribbon, pointer over the chunk") << true << true << true << true;
+    QTest::newRow("keys elsewhere, pointer over the popup") << false << false << false << false;
+    QTest::newRow("keys elsewhere, pointer over the chunk") << false << true << true << false;
+  }
+  void afterEscapeTheChunkLooksAsTheKeysAndPointerFindIt() {
+    QFETCH(bool, KeysInRibbon);
+    QFETCH(bool, OverChunk);
+    QFETCH(bool, HotAfterClose);
+    QFETCH(bool, HotAfterLeaving);
+    Fixture F;
+    QLineEdit* Edit = F.ActiveWithEdit();
+    if (KeysInRibbon) F.Ribbon->setFocus();
+    else Edit->setFocus();
+    QTRY_VERIFY(KeysInRibbon ? F.Ribbon->Focused() : Edit->hasFocus());
+    auto* Big = F.Item(u"Big");
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      F.Button(false, {370, 60});  // the opening press's release, which the popup ignores
+      F.Move(OverChunk ? QPoint(375, 60) : F.InPopup(P, {10, 10}));
+      QTest::keyClick(P->windowHandle(), Qt::Key_Escape);
+    });
+    F.Button(true, {370, 60});
+    QVERIFY(!OpenPopup());
+    QCOMPARE(F.Ribbon->FocusItem() == Big, KeysInRibbon);
+    QCOMPARE(Big->Events()->State, HotAfterClose ? TRibbonItemState::risHot : TRibbonItemState::risNormal);
+    F.Park();
+    QTRY_COMPARE(Big->Events()->State, HotAfterLeaving ? TRibbonItemState::risHot : TRibbonItemState::risNormal);
   }
 
   void movingOutLeavesTheItems() {

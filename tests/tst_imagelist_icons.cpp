@@ -95,6 +95,58 @@ private slots:
     QCOMPARE(List->Pixmap(0).size(), QSize(24, 16));
   }
 
+  // A disabled picture is greyed once and kept; whatever changes the list, the next draw shows
+  // the grey of what the list now holds, as a list that only ever held that picture draws it.
+  void disabledPicturesFollowTheList_data() {
+    QTest::addColumn<QString>("Change");
+    QTest::addColumn<QColor>("Now");  // the picture index 0 holds after the change
+    QTest::newRow("replaced") << "replace" << QColor(Qt::blue);
+    QTest::newRow("replaced by an icon") << "replace icon" << QColor(Qt::blue);
+    QTest::newRow("the one before it deleted") << "delete" << QColor(Qt::green);
+    QTest::newRow("cleared and filled again") << "clear" << QColor(Qt::blue);
+    QTest::newRow("replaced while the list is loading") << "replace loading" << QColor(Qt::blue);
+  }
+  void disabledPicturesFollowTheList() {
+    QFETCH(QString, Change);
+    QFETCH(QColor, Now);
+    std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
+    List->Add(Filled(16, Qt::red));
+    List->Add(Filled(16, Qt::green));
+    const QImage Red = DrawAt(List.get(), 0, 1.0, false);
+    QVERIFY(Red.pixelColor(5, 5) != QColor(Qt::white) && Red.pixelColor(5, 5) != QColor(Qt::red));
+    QCOMPARE(DrawAt(List.get(), 0, 1.0, false), Red);
+    if (Change == "replace") {
+      List->Replace(0, Filled(16, Qt::blue));
+    } else if (Change == "replace icon") {
+      List->ReplaceIcon(0, QIcon(Filled(16, Qt::blue)));
+    } else if (Change == "delete") {
+      List->Delete(0);
+    } else if (Change == "clear") {
+      List->Clear();
+      List->Add(Filled(16, Qt::blue));
+    } else {
+      List->BeginLoading();
+      List->Replace(0, Filled(16, Qt::blue));
+    }
+    std::unique_ptr<TImageList> Fresh(TImageList::Create(nullptr));
+    Fresh->Add(Filled(16, Now));
+    QCOMPARE(DrawAt(List.get(), 0, 1.0, false), DrawAt(Fresh.get(), 0, 1.0, false));
+  }
+
+  void disabledPicturesPerPixelRatio() {
+    // A green 16-pixel picture and a blue 32-pixel one: each ratio draws the grey of its own.
+    QIcon Icon;
+    Icon.addPixmap(Filled(16, Qt::green));
+    Icon.addPixmap(Filled(32, Qt::blue));
+    std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
+    List->AddIcon(Icon);
+    const QColor Plain = DrawAt(List.get(), 0, 1.0, false).pixelColor(5, 5);
+    const QColor Dense = DrawAt(List.get(), 0, 2.0, false).pixelColor(5, 5);
+    QVERIFY(Plain != Dense);
+    QCOMPARE(DrawAt(List.get(), 0, 1.0, false).pixelColor(5, 5), Plain);
+    QCOMPARE(DrawAt(List.get(), 0, 2.0, false).pixelColor(5, 5), Dense);
+  }
+
   void nullIconsAndMissingThemeNames() {
     std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
     List->SetName(u"Pictures");

@@ -268,6 +268,18 @@ private slots:
     QVERIFY(F.LooksHot(On));
   }
 
+  // A click leaves the item before its handler runs; the item holding the keys shows them again
+  // once the click is over, as after Enter.
+  void aClickLeavesTheFocusedItemShowingTheKeys() {
+    Fixture F;
+    QVERIFY(F.TabIn());
+    QVERIFY(F.Ribbon->SetFocusItem(F.Item(u"Btn")));
+    QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, QPoint(70, 38));
+    QCOMPARE(F.Trace, QStringList{"OnClick Btn"});
+    QCOMPARE(F.Focus(), QString("Btn"));
+    QVERIFY(F.LooksHot("Btn"));
+  }
+
   void spaceTogglesACheckBox() {
     Fixture F;
     QVERIFY(F.TabIn());

@@ -21,6 +21,8 @@
 #include "Forms.h"
 #include "HandRibbon.h"
 #include "StdCtrls.h"
+#include "TBXItems.h"
+#include "TBXToolbar.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonColors.h"
 #include "VeskRibbonChunkPopup.h"
@@ -220,6 +222,40 @@ private slots:
     QCOMPARE(Ribbon()->KeyTipLevel(), 1);
     QCOMPARE(Tips(Ribbon()), LevelOne);
     QCOMPARE(Main->Edit->Text(), WideString());  // the tags typed never reached the edit
+  }
+
+  // A toolbar item's Alt and underlined letter leave the key tips alone: Alt alone still shows
+  // them and a tag typed then is theirs; the chord reaches the toolbar without entering
+  // key-tip mode, and an item's Alt shortcut comes before it.
+  void toolbarMnemonicsLeaveTheKeyTips() {
+    auto* Bar = TTBXToolbar::Create(Main->Form);
+    Bar->SetParent(Main->Form);
+    Bar->SetBounds(300, 150, 200, 24);
+    auto* Home = TTBXItem::Create(Main->Form);
+    Home->SetCaption(u"&Home");
+    Home->OnClick = [this](TObject*) { Trace << "toolbar Home"; };
+    Bar->Items()->Add(Home);
+    auto* Near = TTBXItem::Create(Main->Form);
+    Near->SetCaption(u"&Near");
+    Near->OnClick = [this](TObject*) { Trace << "toolbar Near"; };
+    Bar->Items()->Add(Near);
+    Bar->Show();
+    Main->Item(u"Chk")->SetShortCut(scAlt | 'N');
+    const auto Clicks = [this] { return Trace.filter(QRegularExpression("^(?!OnShortCut)")); };
+
+    Type("Alt h");
+    QCOMPARE(Ribbon()->KeyTipLevel(), 2);
+    QCOMPARE(Clicks(), QStringList{"OnClick Home"});
+    Type("Esc Esc");
+    QCOMPARE(Ribbon()->KeyTipLevel(), 0);
+    Trace.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    QCOMPARE(Clicks(), QStringList{"toolbar Home"});
+    QCOMPARE(Ribbon()->KeyTipLevel(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(Clicks(), (QStringList{"toolbar Home", "OnClick Chk"}));
+    QCOMPARE(Ribbon()->KeyTipLevel(), 0);
+    QCOMPARE(Main->Edit->Text(), WideString());
   }
 
   void withoutTabsAndToolbarAltShowsTheChunks() {

@@ -15,9 +15,12 @@
 #include "VeskRibbonColors.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QtTest>
+
+#include <map>
 
 using namespace vesk;
 
@@ -107,6 +110,14 @@ struct TDockFixture {
     I->OnClick = [this, I](TObject*) { Clicks << QString::fromStdU16String(I->Name()); };
     return I;
   }
+  /// A submenu item in Parent holding an item for each of Inside (named and captioned so).
+  TTBXSubmenuItem* AddMenu(TTBCustomItem* Parent, const char16_t* Name, const char16_t* Caption,
+                           std::initializer_list<const char16_t*> Inside = {}) {
+    auto* Sub = Make<TTBXSubmenuItem>(Form, Name, Parent);
+    Sub->SetCaption(Caption);
+    for (const char16_t* Item : Inside) Make<TTBXItem>(Form, Item, Sub)->SetCaption(Item);
+    return Sub;
+  }
   // Shown and active: the in-place editors take the keyboard focus.
   bool Show() {
     Host.show();
@@ -136,6 +147,35 @@ void InPopup(TTBXToolbar* T, std::function<void()> Open, std::function<void(TTBP
 }
 
 QPoint WindowCentre(TTBXPopupWindow* W, TTBCustomItem* Item) { return Centre(W->View()->Find(Item)->BoundsRect()); }
+
+// Runs one step in each menu the toolbar opens, once its window shows, and records the menu
+// as "Opener/Selected" ("-" for none); Open returns when the last menu has closed. A menu
+// still open after its step, or after the steps are done, is closed.
+QStringList InMenus(TTBXToolbar* T, std::function<void()> Open, std::vector<std::function<void(TTBPopupChain*)>> Steps) {
+  QStringList Seen;
+  QPointer<TTBXPopupWindow> Last;
+  size_t Next = 0;
+  QTimer Pump;
+  QObject::connect(&Pump, &QTimer::timeout, [&] {
+    TTBPopupChain* Chain = T->ActiveChain();
+    if (!Chain || !Chain->IsOpen() || !Chain->Windows(0)->isVisible()) return;
+    TTBXPopupWindow* W = Chain->Windows(0);
+    if (W == Last.data()) {
+      Chain->CloseAll(nullptr);
+      return;
+    }
+    Last = W;
+    const TTBItemViewer* Sel = W->View()->Selected();
+    Seen << QString::fromStdU16String(W->Item()->Name()) + "/" +
+                (Sel ? QString::fromStdU16String(Sel->Item()->Name()) : QString("-"));
+    if (Next < Steps.size()) Steps[Next++](Chain);
+    else Chain->CloseAll(nullptr);
+  });
+  Pump.start(5);
+  Open();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return Seen;
+}
 
 }  // namespace
 
@@ -454,6 +494,134 @@ private slots:
     // Room for everything again: the chevron is no stop any more.
     F.Dock->SetWidth(600);
     QVERIFY(!T->ChevronSelected());
+  }
+
+  // In a menu opened from a toolbar, Left and Right walk to the neighbouring drop-down's menu
+  // as along a menu bar: Right where no submenu opens, Left in the first window, wrapping
+  // round, over plain items, edit items' lists and menus with nothing to show.
+  void leftAndRightWalkTheToolbarsMenus_data() {
+    QTest::addColumn<QString>("From");
+    QTest::addColumn<QString>("Keys");  // keys typed in each menu in turn, "|" between menus
+    QTest::addColumn<QStringList>("Menus");
+    QTest::newRow("right over a plain item, an empty menu and a combo box, then round")
+        << "File" << "Right | Right | Right" << QStringList{"File/-", "Split/Part", "Edit/Cut", "File/New"};
+    QTest::newRow("left from the first menu wraps to the last")
+        << "File" << "Left" << QStringList{"File/-", "Edit/Cut"};
+    QTest::newRow("right opens a submenu first; in it, right walks on")
+        << "File" << "Down Down Right Right" << QStringList{"File/-", "Split/Part"};
+    QTest::newRow("left closes a submenu before it walks")
+        << "File" << "Down Down Right Left Left" << QStringList{"File/-", "Edit/Cut"};
+    QTest::newRow("left in a submenu only closes it")
+        << "File" << "Down Down Right Left Escape" << QStringList{"File/-"};
+    QTest::newRow("from a split item's menu") << "Split" << "Left" << QStringList{"Split/-", "File/New"};
+  }
+  void leftAndRightWalkTheToolbarsMenus() {
+    QFETCH(QString, From);
+    QFETCH(QString, Keys);
+    QFETCH(QStringList, Menus);
+    TDockFixture F(600);
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    auto* File = F.AddMenu(T->Items(), u"File", u"File", {u"New"});
+    F.AddItem(T, u"Plain", u"Plain");
+    F.AddMenu(T->Items(), u"Empty", u"Empty");
+    F.AddMenu(File, u"Recent", u"Recent", {u"One"});
+    Make<TTBXComboBoxItem>(F.Form, u"Combo", T->Items());
+    auto* Split = F.AddMenu(T->Items(), u"Split", u"Split", {u"Part"});
+    Split->SetDropdownCombo(true);
+    F.AddMenu(T->Items(), u"Edit", u"Edit", {u"Cut"});
+    QVERIFY(F.Show());
+
+    std::vector<std::function<void(TTBPopupChain*)>> Steps;
+    for (const QString& Group : Keys.split('|'))
+      Steps.push_back([Group](TTBPopupChain* Chain) {
+        static const std::map<QString, Qt::Key> Names{
+            {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Down", Qt::Key_Down}, {"Escape", Qt::Key_Escape}};
+        for (const QString& Key : Group.split(' ', Qt::SkipEmptyParts))
+          if (Chain->IsOpen()) QTest::keyClick(Chain->Deepest(), Names.at(Key));
+      });
+    TTBCustomItem* Opener = From == "File" ? static_cast<TTBCustomItem*>(File) : Split;
+    QPoint At = CentreOf(T, Opener);
+    // A split item opens from its arrow part, at its right end.
+    if (Opener == Split) At.setX(T->View()->Find(Split)->BoundsRect().Right - 3);
+    const QStringList Seen = InMenus(T, [&] { QTest::mousePress(T, Qt::LeftButton, {}, At); }, Steps);
+    QTest::mouseRelease(T, Qt::LeftButton, {}, At);
+    QCOMPARE(Seen, Menus);
+    QCOMPARE(T->ActiveChain(), nullptr);
+    QCOMPARE(T->View()->OpenViewer(), nullptr);
+  }
+
+  // With one menu on the toolbar Left and Right stay in it; a chevron's popup does not walk.
+  void aLoneMenuAndTheChevronDoNotWalk() {
+    TDockFixture F(600);
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    F.AddItem(T, u"Plain", u"Plain");
+    auto* File = F.AddMenu(T->Items(), u"File", u"File", {u"New"});
+    TTBXItem* Last = F.AddItem(T, u"Last", u"Last");
+    QVERIFY(F.Show());
+    auto Keys = [](std::initializer_list<Qt::Key> List) {
+      return [List](TTBPopupChain* Chain) {
+        for (Qt::Key K : List) QTest::keyClick(Chain->Deepest(), K);
+        if (Chain->IsOpen()) QTest::keyClick(Chain->Deepest(), Qt::Key_Escape);
+      };
+    };
+    QCOMPARE(InMenus(T, [&] { QTest::mousePress(T, Qt::LeftButton, {}, CentreOf(T, File)); },
+                     {Keys({Qt::Key_Right, Qt::Key_Left})}),
+             QStringList{"File/-"});
+    QTest::mouseRelease(T, Qt::LeftButton, {}, CentreOf(T, File));
+    F.Dock->SetWidth(T->View()->Find(File)->BoundsRect().Right + TTBXToolbar::ChevronWidth + 4);
+    QVERIFY(T->IsItemHidden(Last));
+    QCOMPARE(InMenus(T, [&] { T->OpenChevron(true); }, {Keys({Qt::Key_Right, Qt::Key_Left})}),
+             QStringList{"/Last"});
+  }
+
+  // Alt and a caption's underlined letter reach a shown toolbar item of the window, as on a
+  // menu bar: a drop-down opens with its first item selected, anything else is clicked. The
+  // focus stays where the user works and nothing stays hot; a key no item takes goes on.
+  void altAndALetterReachAToolbarItem_data() {
+    QTest::addColumn<int>("Key");
+    QTest::addColumn<QStringList>("Menus");
+    QTest::addColumn<QStringList>("Clicks");
+    QTest::newRow("a plain item is clicked") << int(Qt::Key_P) << QStringList{} << QStringList{"Plain"};
+    QTest::newRow("a drop-down opens") << int(Qt::Key_F) << QStringList{"File/New"} << QStringList{};
+    QTest::newRow("a split item's own part clicks") << int(Qt::Key_S) << QStringList{} << QStringList{"Split"};
+    QTest::newRow("a disabled item is not reached") << int(Qt::Key_D) << QStringList{} << QStringList{};
+    QTest::newRow("an item behind the chevron is not reached") << int(Qt::Key_L) << QStringList{} << QStringList{};
+    QTest::newRow("a toolbar of another window is not reached") << int(Qt::Key_O) << QStringList{} << QStringList{};
+    QTest::newRow("no item underlines the letter") << int(Qt::Key_Z) << QStringList{} << QStringList{};
+  }
+  void altAndALetterReachAToolbarItem() {
+    QFETCH(int, Key);
+    QFETCH(QStringList, Menus);
+    QFETCH(QStringList, Clicks);
+    TDockFixture F(600);
+    TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
+    F.AddItem(T, u"Plain", u"&Plain");
+    auto* File = F.AddMenu(T->Items(), u"File", u"&File", {u"New"});
+    auto* Split = F.AddMenu(T->Items(), u"Split", u"&Split", {u"Part"});
+    Split->SetDropdownCombo(true);
+    Split->OnClick = [&](TObject*) { F.Clicks << "Split"; };
+    F.AddItem(T, u"Off", u"&Disabled")->SetEnabled(false);
+    TTBXItem* Last = F.AddItem(T, u"Last", u"&Last");
+    TDockFixture Other(600);
+    F.AddItem(Other.AddToolbar(u"Far", 0, 0), u"Elsewhere", u"&Other");
+    Other.Host.show();
+    QLineEdit Doc(&F.Host);
+    Doc.setGeometry(0, 150, 100, 20);
+    QVERIFY(F.Show());
+    F.Dock->SetWidth(T->View()->Find(Last)->BoundsRect().Left + TTBXToolbar::ChevronWidth + 4);
+    QVERIFY(T->IsItemHidden(Last) && !T->IsItemHidden(File));
+    Doc.setFocus();
+    QTRY_VERIFY(Doc.hasFocus());
+
+    const QStringList Seen = InMenus(T, [&] { QTest::keyClick(&Doc, Qt::Key(Key), Qt::AltModifier); }, {});
+    QCOMPARE(Seen, Menus);
+    QCOMPARE(F.Clicks + Other.Clicks, Clicks);
+    QCOMPARE(T->ActiveChain(), nullptr);
+    QTRY_VERIFY(Doc.hasFocus());
+    QCOMPARE(T->View()->Selected(), nullptr);
+    // The key goes on to the focused control only when no item took it.
+    const bool Taken = !Menus.isEmpty() || !Clicks.isEmpty();
+    QCOMPARE(Doc.text(), Taken ? QString() : QString(QChar(Key)).toLower());
   }
 
   void toolbarEditItemsFromTheKeyboard() {
