@@ -446,7 +446,7 @@ private slots:
                 SelectedInPopup = W->View()->Selected() ? W->View()->Selected()->Item() : nullptr;
                 QTest::keyClick(W, I == 3 ? Qt::Key_Return : Qt::Key_Escape);
               });
-      QVERIFY2(SelectedInPopup == First, QTest::toString(Openers[I]));
+      QVERIFY2(SelectedInPopup == First, qPrintable(QStringLiteral("opener %1").arg(I)));
       QCOMPARE(T->ActiveChain(), nullptr);
       QTRY_VERIFY(T->hasFocus());
       QCOMPARE(Hot(), Sub);
