@@ -8,9 +8,10 @@
 #include "Types.h"
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vesk {
@@ -18,7 +19,23 @@ namespace vesk {
 class TCanvas;
 
 using TPictureKey = std::vector<uint32_t>;
-using TPicturePaint = std::function<void(TCanvas* Canvas, const TRect& Rect)>;
+
+/// What paints a part: a reference to any callable taking (TCanvas*, const TRect&), used only
+/// during the call it is passed to (nothing is copied or allocated on the paint path).
+class TPicturePaint {
+public:
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TPicturePaint> &&
+                                              std::is_invocable_v<F&, TCanvas*, const TRect&>>>
+  TPicturePaint(F&& Paint)
+      : FPaint(const_cast<void*>(static_cast<const void*>(std::addressof(Paint)))),
+        FCall([](void* P, TCanvas* Canvas, const TRect& Rect) { (*static_cast<std::remove_reference_t<F>*>(P))(Canvas, Rect); }) {}
+
+  void operator()(TCanvas* Canvas, const TRect& Rect) const { FCall(FPaint, Canvas, Rect); }
+
+private:
+  void* FPaint;
+  void (*FCall)(void*, TCanvas*, const TRect&);
+};
 
 /// Draws into Rect on Canvas what Paint draws there. Paint must draw the same picture for the
 /// same Key on the same device pixels, whatever lies under it, covering every pixel of Rect

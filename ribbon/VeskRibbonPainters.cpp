@@ -98,6 +98,8 @@ void DrawThemedImage(TCanvas* Canvas, const TRect& Box, int Index, TImageList* L
 // colour scheme's stamp closes it.
 enum TPart : uint32_t { ptChunkFrame = 1, ptTab, ptSeparator, ptItemBack, ptCaption, ptCheckBox };
 
+bool Meets(const TRect& A, const TRect& B) { return !IntersectRect(A, B).IsEmpty(); }
+
 // Longer captions are drawn every time rather than kept in keys.
 constexpr size_t MaxKeyedCaption = 256;
 
@@ -729,7 +731,7 @@ void TVeskRibbonChunkPainter::Paint(TCanvas* Canvas, const TRect&) {
                           {C.Left, Top, std::min(C.Left + FrameEdge, C.Right), Band},
                           {std::max(C.Right - FrameEdge, C.Left + FrameEdge), Top, C.Right, Band},
                           {C.Left, std::max(Band, Top), C.Right, C.Bottom}};
-  auto Shown = [Canvas](const TRect& R) { return !IntersectRect(R, Canvas->ClipRect()).IsEmpty(); };
+  auto Shown = [Canvas](const TRect& R) { return Meets(R, Canvas->ClipRect()); };
   if (Plain && std::none_of(std::begin(Strips), std::end(Strips), Shown)) return;
   TARGB Context = 0;
   const bool Contextual = Chunk->ParentItem() && ContextColorOf(Chunk->ParentItem(), Context);
@@ -1218,7 +1220,6 @@ void TVeskRibbonTabPainter::PaintTabCaption(TGraphics& G) {
 namespace {
 enum { TabStripHeight = 23, PanelTopWithStrip = 22, PanelBottomInset = 2, PanelCorner = 8 };
 
-bool Meets(const TRect& A, const TRect& B) { return !IntersectRect(A, B).IsEmpty(); }
 
 /// The current tab the panel joins, or nullptr.
 const TVeskCustomRibbonTab* PanelTab(const TVeskRibbonBase* Ribbon) {

@@ -404,8 +404,7 @@ void TTBXToolbar::KeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_RETURN:
     case VK_SPACE:
       if (FChevronSelected) OpenChevron(true);
-      else if (Sel && OpensPopup(Sel->Item())) DropDown(Sel, true);
-      else if (Sel) Sel->Item()->Click();
+      else if (Sel) Act(Sel);
       else return;
       break;
     case VK_ESCAPE:
@@ -441,16 +440,17 @@ void TTBXToolbar::MnemonicHook(THookProcCode Code, TMsg& Msg) {
 void TTBXToolbar::PerformMnemonic(TTBItemViewer* Viewer) {
   const std::shared_ptr<bool> Alive = FAlive;
   const bool HadFocus = hasFocus();
-  if (OpensPopup(Viewer->Item())) {
-    DropDown(Viewer, true);
-  } else {
-    // An edit item opens its editor, as on Enter; other items click.
-    uint16_t Key = VK_RETURN;
-    Viewer->KeyDown(Key, {});
-    if (Key != 0) Viewer->Item()->Click();
-  }
+  // As Enter: an edit item opens its editor.
+  uint16_t Key = VK_RETURN;
+  if (!OpensPopup(Viewer->Item())) Viewer->KeyDown(Key, {});
+  if (Key != 0) Act(Viewer);
   // The focus stayed where the user works: no item stays hot for the keys.
   if (*Alive && !HadFocus) SelectStop(nullptr, false);
+}
+
+void TTBXToolbar::Act(TTBItemViewer* Viewer) {
+  if (OpensPopup(Viewer->Item())) DropDown(Viewer, true);
+  else Viewer->Item()->Click();
 }
 
 void TTBXToolbar::DoEnter(bool Restored) {

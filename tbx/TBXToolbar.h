@@ -161,7 +161,10 @@ private:
   std::vector<TTBItemViewer*> WalkStops() const;
   /// Alt and a letter of the thread's windows, for the toolbars of the message's window.
   static void MnemonicHook(THookProcCode Code, TMsg& Msg);
-  /// What Alt and Viewer's underlined letter do: its drop-down opens, else Enter's action.
+  /// What Enter does on Viewer once the viewer has let the key pass: its drop-down opens (from
+  /// the keyboard), else it clicks.
+  void Act(TTBItemViewer* Viewer);
+  /// What Alt and Viewer's underlined letter do: Enter's action.
   void PerformMnemonic(TTBItemViewer* Viewer);
   /// Keyboard stops in order: the shown items that can be selected; nullptr stands for the
   /// chevron, the last stop while it shows.
