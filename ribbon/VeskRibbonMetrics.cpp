@@ -98,10 +98,24 @@ void TVeskRibbonToolItemMetrics::Calculate(TCanvas* Canvas, int MaxWidth) {
   Width = SmallItemWidth(Item(), Canvas, Item()->DisplayOptions());
 }
 
+namespace {
+/// The caption's first letter (after a mnemonic's '&') followed by an ellipsis.
+WideString FirstLetterAndEllipsis(const WideString& Caption) {
+  size_t K = Caption.size() > 1 && Caption[0] == u'&' && Caption[1] != u'&' ? 1 : 0;
+  if (K >= Caption.size()) return {};
+  const size_t Units = Caption[K] >= 0xD800 && Caption[K] < 0xDC00 && K + 1 < Caption.size() ? 2 : 1;
+  return Caption.substr(K, Units) + u"\u2026";
+}
+}  // namespace
+
 void TVeskRibbonTabMetrics::Calculate(TCanvas* Canvas, int MaxWidth) {
   Height = SmallItemHeight;
-  StageWidth[0] = MeasureCaption(Item(), Canvas).cx + TextSpacing;
-  Width = MaxWidth == -1 || MaxWidth > StageWidth[0] ? StageWidth[0] : MaxWidth;
+  CaptionWidth = MeasureCaption(Item(), Canvas).cx;
+  StageWidth[0] = CaptionWidth + TextSpacing;
+  MinWidth = StageWidth[0];
+  if (const WideString Short = FirstLetterAndEllipsis(Item()->Caption()); !Short.empty())
+    MinWidth = std::min(MinWidth, CanvasTextExtent(Canvas, Short).cx + 2 * (CaptionClipMargin + 1));
+  Width = MaxWidth == -1 ? StageWidth[0] : std::clamp(MaxWidth, std::min(MinWidth, StageWidth[0]), StageWidth[0]);
   if (!IsTabVisible(As<TVeskCustomRibbonTab>(Item()))) Width = 0;
 }
 
@@ -229,24 +243,71 @@ int TVeskRibbonMetrics::TabSpace() const {
   return FRibbon->Width() - ToolbarWidth() - FRibbon->FirstTabIndent() - TabStripReserve;
 }
 
+namespace {
+int TabMinWidth(const TVeskCustomRibbonItemMetrics* M) {
+  const auto* TM = As<TVeskRibbonTabMetrics>(const_cast<TVeskCustomRibbonItemMetrics*>(M));
+  return std::min(TM ? TM->MinWidth : 0, M->StageWidth[0]);
+}
+
+/// The width of a visible tab under Limit: its natural width when narrower, never below its minimum.
+int TabWidthUnder(const TVeskCustomRibbonItemMetrics* M, int Limit) {
+  return std::clamp(Limit, TabMinWidth(M), M->StageWidth[0]);
+}
+}  // namespace
+
 int TVeskRibbonMetrics::TabLimit() const {
-  int Visible = 0;
-  if (const TVeskRibbonTabs* Tabs = FRibbon->Tabs())
-    for (int K = 0, N = Tabs->ChildCount(); K < N; ++K) Visible += IsVisibleTab(Tabs->GetItem(K));
+  const TVeskRibbonTabs* Tabs = FRibbon->Tabs();
+  int Visible = 0, Widest = 0;
+  for (int K = 0, N = Tabs ? Tabs->ChildCount() : 0; K < N; ++K)
+    if (const TVeskCustomRibbonItem* Tab = Tabs->GetItem(K); IsVisibleTab(Tab)) {
+      ++Visible;
+      Widest = std::max(Widest, Tab->Metrics()->StageWidth[0]);
+    }
   if (Visible == 0) return -1;
-  return std::max(0, TabSpace() / Visible);
+  const int Space = TabSpace();
+  auto Fits = [&](int Limit) {
+    int64_t Sum = 0;
+    for (int K = 0, N = Tabs->ChildCount(); K < N; ++K)
+      if (const TVeskCustomRibbonItem* Tab = Tabs->GetItem(K); IsVisibleTab(Tab))
+        Sum += TabWidthUnder(Tab->Metrics(), Limit);
+    return Sum <= Space;
+  };
+  // The tabs' total grows with the limit: the largest limit that fits, in as many passes over
+  // the tabs as the widest one's width has bits.
+  if (Fits(Widest)) return Widest;
+  int Low = 0, High = Widest;  // Fits(Low) or Low is 0; !Fits(High)
+  while (High - Low > 1) {
+    const int Mid = Low + (High - Low) / 2;
+    (Fits(Mid) ? Low : High) = Mid;
+  }
+  return Low;
+}
+
+void TVeskRibbonMetrics::FitTabs() {
+  const TVeskRibbonTabs* Tabs = FRibbon->Tabs();
+  if (!Tabs) return;
+  const int Limit = TabLimit();
+  for (int K = 0, N = Tabs->ChildCount(); K < N; ++K) {
+    const TVeskCustomRibbonItem* Tab = Tabs->GetItem(K);
+    TVeskCustomRibbonItemMetrics* M = Tab->Metrics();
+    M->Width = !IsVisibleTab(Tab) ? 0 : Limit < 0 ? M->StageWidth[0] : TabWidthUnder(M, Limit);
+  }
 }
 
 void TVeskRibbonMetrics::Measure(TRibbonLayoutParts Parts, TCanvas* Canvas) {
   using enum TRibbonLayoutPart;
   if (Parts.Contains(lpToolbar)) MeasureToolbarItems(Canvas, 0, -1);
-  if (Parts.Contains(lpTabs)) MeasureTabs(Canvas, 0, -1, TabLimit());
+  if (Parts.Contains(lpTabs)) {
+    // The limit shares out the room by the tabs' natural widths, known once they are measured.
+    MeasureTabs(Canvas, 0, -1, -1);
+    FitTabs();
+  }
   if (Parts.Contains(lpChunks)) MeasureChunks(Canvas, 0, -1);
   if (Parts.Contains(lpChunkItems)) MeasureChunkItems(Canvas, 0, -1, 0, -1);
 }
 
 void TVeskRibbonMetrics::FitToWidth(TCanvas* Canvas) {
-  MeasureTabs(Canvas, 0, -1, TabLimit());
+  FitTabs();
   ArrangeTabs(0, -1);
   ArrangeToolbarItems(0, -1);
   CollapseChunks();

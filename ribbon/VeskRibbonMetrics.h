@@ -34,11 +34,23 @@ protected:
   using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
 };
 
-/// Tabs: StageWidth[0] is the natural width; Width is limited by MaxWidth and 0 when hidden.
+/// Tabs: StageWidth[0] is the natural width; Width is limited by MaxWidth (but not below
+/// MinWidth) and 0 when hidden.
 class TVeskRibbonTabMetrics : public TVeskCustomRibbonItemMetrics {
   VESK_COMPANION(TVeskRibbonTabMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
 public:
+  /// The caption is drawn between these margins of the tab's edges, and cut there.
+  static constexpr int CaptionClipMargin = 5;
+
   void Calculate(TCanvas* Canvas, int MaxWidth) override;
+  /// The caption does not fit between the clip margins at the current width: it ends in an
+  /// ellipsis, and the tab's tooltip gives it whole.
+  bool CaptionCut() const { return CaptionWidth > Width - 2 * CaptionClipMargin; }
+
+  /// Width in pixels of the caption's text.
+  int CaptionWidth = 0;
+  /// The narrowest the tab is made: its first letter and an ellipsis (at most its natural width).
+  int MinWidth = 0;
 
 protected:
   using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
@@ -143,8 +155,13 @@ public:
   int ToolbarWidth() const;
   /// Room left of the toolbar for tabs.
   int TabSpace() const;
-  /// The width each visible tab may take at most, or -1 without visible tabs.
+  /// The width each visible tab may take at most, or -1 without visible tabs: the largest
+  /// with which the tabs fit the tab space, each at its natural width when that is narrower
+  /// and at its minimum when that is wider (0 when even their minimums do not fit). Tabs
+  /// narrower than their share so keep their width and the wider ones share the rest.
   int TabLimit() const;
+  /// Gives every tab its width under TabLimit, from the widths its last measure left.
+  virtual void FitTabs();
 
   // Column rules of a chunk's items (Index is the item's index in the chunk).
   static bool IsLargeAtStage(const TVeskCustomRibbonItem* X, int Stage);

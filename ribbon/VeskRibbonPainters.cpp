@@ -12,6 +12,7 @@
 #include "VeskRibbonColors.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
+#include "VeskRibbonMetrics.h"
 #include "VeskRibbonPaintUtils.h"
 
 #include <algorithm>
@@ -1054,7 +1055,7 @@ std::span<const TPoint> Pts(const std::array<TPoint, N>& A) {
   return std::span<const TPoint>(A);
 }
 
-enum { TabCaptionClipMargin = 5 };
+enum { TabCaptionClipMargin = TVeskRibbonTabMetrics::CaptionClipMargin };
 
 }  // namespace
 
@@ -1203,8 +1204,14 @@ void TVeskRibbonTabPainter::PaintTabCaption(TGraphics& G) {
   TContainerScope Scope(G);
   G.SetFont(*Font);
   uint32_t Format = DT_SINGLELINE | DT_VCENTER;
-  // A caption too wide for a squeezed tab starts at the left and is cut by the clip margins.
-  if (R.Width() - Margin < G.TextExtent(Tab->Caption()).cx) {
+  const auto* Metrics = As<TVeskRibbonTabMetrics>(Tab->Metrics());
+  if (Metrics && Metrics->CaptionCut()) {
+    // The layout found no room for the whole caption: it ends in an ellipsis at the clip margin.
+    R.Left = Rc.Left + TVeskRibbonTabMetrics::CaptionClipMargin;
+    R.Right = Rc.Right - TVeskRibbonTabMetrics::CaptionClipMargin;
+    Format |= DT_LEFT | DT_END_ELLIPSIS;
+  } else if (R.Width() - Margin < G.TextExtent(Tab->Caption()).cx) {
+    // A caption a little too wide for a squeezed tab starts at the left and is cut by the clip margins.
     R.Left += Indent;
     Format |= DT_LEFT;
   } else {

@@ -9,6 +9,7 @@
 #include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonColors.h"
 #include "VeskRibbonEvents.h"
+#include "VeskRibbonMetrics.h"
 
 #include <algorithm>
 
@@ -219,9 +220,11 @@ void TVeskSuperTooltipWindow::ActivateHint(const TRect& Rect, const WideString& 
     const int W = TooltipWidth(), H = TooltipHeight();
     R = Bounds(Rect.Left, Rect.Top, W, H);
     if (FData->Control) {
-      // Under the ribbon, from the left edge of what the tooltip describes.
+      // Under the ribbon (a tab's under the tab), from the left edge of what the tooltip describes.
       int X = AnchorX();
-      int Y = FData->Control->ClientToScreen({0, 0}).Y + FData->Control->Height();
+      const auto* Item = As<TVeskCustomRibbonItem>(FData->OwnerItem());
+      const bool Tab = Item && Item->GetItemKind() == TRibbonItemKind::ikTab;
+      int Y = FData->Control->ClientToScreen({0, 0}).Y + (Tab ? Item->Metrics()->Bottom() : FData->Control->Height());
       PlaceTooltip(X, Y, W, H);
       R = Bounds(X, Y, W, H);
     }
@@ -343,8 +346,12 @@ bool RibbonHintShow(TVeskRibbonBase* Ribbon, THintInfo& Info) {
   if (!Ribbon->ShowHint()) return false;
   AskForTooltipWindow(Info);
   TVeskCustomRibbonItem* Item = Ribbon->RibbonEvents()->FindItemAt(Info.CursorPos);
-  // Tabs have no tooltip.
-  if (!Item || Item->GetItemKind() == TRibbonItemKind::ikTab) return false;
+  if (!Item) return false;
+  if (Item->GetItemKind() == TRibbonItemKind::ikTab) {
+    // A tab has a tooltip only while its caption is cut short: the whole caption.
+    const auto* M = As<TVeskRibbonTabMetrics>(Item->Metrics());
+    if (!M || !M->CaptionCut() || Item->Caption().empty()) return false;
+  }
   if (auto* Chunk = AsChunk(Item)) return ChunkHintShow(Ribbon, Chunk, Info);
   AnchorTooltips(Item, Ribbon);
   Info.HintStr = Item->Caption();

@@ -52,6 +52,19 @@ def check(doc, width, tab, where):
         rect(t["rect"], where + " tab " + t["name"])
         if t["rect"][2] > t["naturalWidth"]:
             fail(f"{where}: tab {t['name']} wider than its natural width")
+    # Tabs narrower than their share keep their natural width and the wider ones share the
+    # rest: the room left before the toolbar is less than a pixel for each tab cut short.
+    shown = [t for t in doc["tabs"] if t["visible"]]
+    cut = [t for t in shown if t["rect"][2] < t["naturalWidth"]]
+    if cut:
+        share = min(t["rect"][2] for t in cut)
+        for t in shown:
+            if t not in cut and t["naturalWidth"] > share:
+                fail(f"{where}: tab {t['name']} keeps {t['naturalWidth']} while others are cut to {share}")
+        end = doc["toolbar"][0]["rect"][0] if doc["toolbar"] else width
+        room = end - 2 - shown[-1]["rect"][0] - shown[-1]["rect"][2]
+        if room >= len(cut):
+            fail(f"{where}: {room} pixels left unused before the toolbar while {len(cut)} tabs are cut short")
     for t in doc["toolbar"]:
         keys(t, ["name", "rect"], where + " toolbar item")
         rect(t["rect"], where + " toolbar " + t["name"])

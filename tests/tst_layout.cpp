@@ -362,16 +362,24 @@ private slots:
     const QStringList TenHome(10, "Home");
     QStringList OneLong = TenHome;
     OneLong[3] = "MMMMMMMMMM";
-    // (709 - 0 - 46 - 2) / 10 = 66 pixels per tab; 88 loses 22 > 17: no gaps.
-    QTest::newRow("709, ten tabs, one squeezed") << 709 << OneLong << 0 << TInts{52, 52, 52, 66, 52, 52, 52, 52, 52, 52}
-                                                 << 0;
+    // Twenty "M" 120: 148 wide.
+    QStringList ThreeLong = TenHome;
+    for (int K : {3, 5, 9}) ThreeLong[K] = QString(20, 'M');
+    // 709 - 0 - 46 - 2 = 661 pixels of tabs: the long one has room beside the short ones.
+    QTest::newRow("709, ten tabs, one long that fits") << 709 << OneLong << 0
+                                                       << TInts{52, 52, 52, 88, 52, 52, 52, 52, 52, 52} << 3;
+    // The short ones keep their width and the long ones share the rest, (661 - 7 * 52) / 3 = 99;
+    // 148 loses 49 > 17: no gaps.
+    QTest::newRow("709, three long tabs share the rest")
+        << 709 << ThreeLong << 0 << TInts{52, 52, 52, 99, 52, 99, 52, 52, 52, 99} << 0;
     QTest::newRow("709, ten tabs that fit") << 709 << TenHome << 0 << TInts(10, 52) << 3;
     // Each loses only 10, but 10 * 66 + 9 * 3 does not fit into 661.
     QTest::newRow("709, ten tabs without room for gaps") << 709 << QStringList(10, "Mailings") << 0 << TInts(10, 66) << 0;
-    // The toolbar's 44 pixels leave (709 - 44 - 48) / 10 = 61 per tab.
-    QTest::newRow("709, toolbar") << 709 << OneLong << 2 << TInts{52, 52, 52, 61, 52, 52, 52, 52, 52, 52} << 0;
+    // The toolbar's 44 pixels leave 709 - 44 - 48 = 617: (617 - 364) / 3 = 84 for each long tab.
+    QTest::newRow("709, toolbar") << 709 << ThreeLong << 2 << TInts{52, 52, 52, 84, 52, 84, 52, 52, 52, 84} << 0;
     QTest::newRow("hidden tab") << 709 << QStringList{"Home", "-Home", "Home"} << 0 << TInts{52, 0, 52} << 3;
-    QTest::newRow("no room: limit 0") << 40 << QStringList{"Home", "Home"} << 0 << TInts{0, 0} << 0;
+    // No room at all: each tab keeps its first letter and an ellipsis, "H" 6 + 6 + 12.
+    QTest::newRow("no room: first letters") << 40 << QStringList{"Home", "Home"} << 0 << TInts{24, 24} << 0;
   }
 
   void tabsAndToolbar() {

@@ -302,7 +302,8 @@ private slots:
     QTest::newRow("no limit") << -1 << true << false << 94;
     QTest::newRow("limit above") << 120 << true << false << 94;
     QTest::newRow("limit below") << 50 << true << false << 50;
-    QTest::newRow("limit 0") << 0 << true << false << 0;
+    // Never narrower than "P" and an ellipsis (12) within the caption's clip margins (2 * 6).
+    QTest::newRow("limit 0: first letter") << 0 << true << false << 24;
     QTest::newRow("invisible") << -1 << false << false << 0;
     QTest::newRow("invisible while designing") << -1 << false << true << 94;
   }

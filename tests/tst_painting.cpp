@@ -120,6 +120,7 @@ private slots:
   void selectedAndHotTabs();
   void hotSelectedTabSides();
   void contextualTabAndPanel();
+  void cutTabCaptionEndsInAnEllipsis();
   void chunkCaptionBandAndLauncher_data();
   void chunkCaptionBandAndLauncher();
   void collapsedChunkImageFrame_data();
@@ -723,6 +724,43 @@ void TestPainting::groupRunsFollowTheRowOfTheStage() {
   QCOMPARE(Record.SplitPart, uint8_t(3));
   TVeskRibbonItemPainter::FillItemState(D, risNormal, Record);
   QCOMPARE(Record.SplitPart, uint8_t(1));
+}
+
+void TestPainting::cutTabCaptionEndsInAnEllipsis() {
+  // 160 - 48 leaves 112 pixels of tabs: "Home" keeps 52, the long one gets 60 of its 148.
+  TPaintFixture F(160);
+  if (!F.FontIsMonospaced()) QSKIP("the monospaced test font is missing");
+  F.AddTab(u"Home");
+  auto* Long = F.AddTab(WideString(20, u'M'));
+  FlatPanel(Blue);
+  SetSlots({&clrRibbonBackground}, Blue);
+  SetSlots({&clrTabText}, Red);
+  const QImage Image = F.Shot();
+  const TRect T = Long->Metrics()->GetBoundsRect();
+  QCOMPARE(T.Width(), 60);
+  QVERIFY(As<TVeskRibbonTabMetrics>(Long->Metrics())->CaptionCut());
+  // The caption's ink: the columns it covers and, in the last character cell, the rows.
+  int InkLeft = T.Right, InkRight = -1, InkTop = T.Bottom, LastCellTop = T.Bottom, LastCellBottom = -1;
+  for (int Y = T.Top; Y < T.Bottom; ++Y)
+    for (int X = T.Left; X < T.Right; ++X)
+      if (qRed(Image.pixel(X, Y)) > 128 && qBlue(Image.pixel(X, Y)) < 128) {
+        InkLeft = std::min(InkLeft, X);
+        InkRight = std::max(InkRight, X);
+        InkTop = std::min(InkTop, Y);
+      }
+  QVERIFY(InkRight > InkLeft);
+  for (int Y = T.Top; Y < T.Bottom; ++Y)
+    for (int X = InkRight - 4; X <= InkRight; ++X)
+      if (qRed(Image.pixel(X, Y)) > 128 && qBlue(Image.pixel(X, Y)) < 128) {
+        LastCellTop = std::min(LastCellTop, Y);
+        LastCellBottom = std::max(LastCellBottom, Y);
+      }
+  // Drawn from the left clip margin and ending inside the right one...
+  QVERIFY2(InkLeft >= T.Left + 5 && InkLeft <= T.Left + 6, qPrintable(QString::number(InkLeft - T.Left)));
+  QVERIFY2(InkRight < T.Right - 5, qPrintable(QString::number(T.Right - InkRight)));
+  // ...in a last cell of low dots (an ellipsis), not the top of a letter cut off at the margin.
+  QVERIFY2(LastCellTop > InkTop + 3 && LastCellBottom - LastCellTop <= 2,
+           qPrintable(QString("rows %1 to %2, text from %3").arg(LastCellTop).arg(LastCellBottom).arg(InkTop)));
 }
 
 QTEST_MAIN(TestPainting)

@@ -19,6 +19,7 @@
 #include "Hints.h"
 #include "HandRibbon.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonMetrics.h"
 #include "VeskRibbonColors.h"
 #include "VeskSuperTooltips.h"
 
@@ -156,6 +157,24 @@ private slots:
     if (!W) return;
     QCOMPARE(Q(W->Title()), Title);
     QCOMPARE(CurrentHintInfo()->HideTimeout, 20000);
+  }
+
+  void aTabCutShortShowsItsWholeCaption() {
+    Fixture F;
+    auto* Home = F.Item(u"Home");
+    auto* M = As<TVeskRibbonTabMetrics>(Home->Metrics());
+    QVERIFY(M);
+    const WideString Long = u"Home and Away";
+    Home->SetCaption(Long);
+    // Room for the caption between the clip margins: no tooltip.
+    M->CaptionWidth = 60 - 2 * TVeskRibbonTabMetrics::CaptionClipMargin;
+    QCOMPARE(F.Shown(F.Hint({60, 10})), QString("none"));
+    // Cut short: the whole caption, under the tab from its left edge.
+    M->CaptionWidth = F.TextWidth(Long);
+    TVeskSuperTooltipWindow* W = F.Hint({60, 10});
+    QCOMPARE(F.Shown(W), QString("Home"));
+    QCOMPARE(Q(W->Title()), Q(Long));
+    QCOMPARE(W->pos(), F.Ribbon->mapToGlobal(QPoint(46, 23)));
   }
 
   void theTitleComesFromTheItemWithItsShortcut() {
