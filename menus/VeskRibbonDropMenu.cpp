@@ -52,6 +52,8 @@ void TvskPopupWindow::mouseMoveEvent(QMouseEvent* Event) {
   TTBXPopupWindow::mouseMoveEvent(Event);
   const QPoint L = Event->position().toPoint();
   TTBItemViewer* V = rect().contains(L) ? View()->ViewerFromPoint({L.x(), L.y()}) : nullptr;
+  // A drag keeps its cursor wherever the pointer goes.
+  if (TTBItemViewer* D = Chain() ? Chain()->DragViewer() : nullptr; D && View()->IndexOf(D) >= 0) V = D;
   TCursor Shape = TCursor::crDefault;
   if (V) Shape = V->GetCursor({L.x() - V->BoundsRect().Left, L.y() - V->BoundsRect().Top});
   switch (Shape) {

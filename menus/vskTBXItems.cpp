@@ -4,6 +4,7 @@
 #include "vskTBXItems.h"
 
 #include "Drawing.h"
+#include "Forms.h"
 #include "Graphics.h"
 #include "TBXThemes.h"
 #include "VeskGraphUtils.h"
@@ -395,7 +396,70 @@ void TvskSizeGripItemViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight
 TCursor TvskSizeGripItemViewer::GetCursor(TPoint P) {
   if (!static_cast<TvskSizeGripItem*>(Item())->CornerGrip()) return TCursor::crSizeNS;
   const TRect& R = BoundsRect();
-  return P.X > R.Width() - R.Height() - 1 ? TCursor::crSizeNWSE : TCursor::crDefault;
+  return FDragging || P.X > R.Width() - R.Height() - 1 ? TCursor::crSizeNWSE : TCursor::crDefault;
+}
+
+TPoint TvskSizeGripItemViewer::ToScreen(int X, int Y) const {
+  return View()->Host()->HostClientToScreen({BoundsRect().Left + X, BoundsRect().Top + Y});
+}
+
+namespace {
+enum { NoWidthLimit = 1 << 20 };
+}  // namespace
+
+void TvskSizeGripItemViewer::MouseDown(TShiftState, int X, int Y, bool& Handled) {
+  auto* Grip = static_cast<TvskSizeGripItem*>(Item());
+  TvskResizeList* List = Grip->ItemToResize();
+  auto* Shown = List ? dynamic_cast<TTBXCustomListViewer*>(View()->Find(List)) : nullptr;
+  // Only a grip whose list shows in the same menu drags, and a corner grip only by its corner.
+  if (!Shown || !Grip->Enabled() || GetCursor({X, Y}) == TCursor::crDefault) return;
+  Handled = true;
+  FDragging = true;
+  FStart = ToScreen(X, Y);
+  FStartRows = Shown->VisibleRows();
+  FStartWidth = Shown->BoundsRect().Width();
+  FRowHeight = std::max(1, Shown->ItemHeight());
+  // The menu grows down and to the right from where it stands, up to the work area's edges
+  // less its frame.
+  const TTBXTheme* Theme = CurrentTheme();
+  const int Frame = Theme ? std::max(0, Theme->QueryViewBorder(View()->ViewKind()).cy) : 0;
+  const TPoint Corner = ToScreen(BoundsRect().Width(), BoundsRect().Height());
+  const TRect Work = MonitorWorkArea(FStart);
+  const int Count = std::max(1, List->GetCount());
+  if (Work.IsEmpty()) {
+    FMaxRows = Count;
+    FMaxWidth = NoWidthLimit;  // the list's setter clamps
+  } else {
+    FMaxRows = std::min(Count, FStartRows + std::max(0, Work.Bottom - Frame - Corner.Y) / FRowHeight);
+    FMaxWidth = FStartWidth + std::max(0, Work.Right - Frame - Corner.X);
+  }
+  FMaxRows = std::max(FMaxRows, 1);
+}
+
+void TvskSizeGripItemViewer::MouseMove(int X, int Y) {
+  if (!FDragging) return;
+  auto* Grip = static_cast<TvskSizeGripItem*>(Item());
+  TvskResizeList* List = Grip->ItemToResize();
+  if (!List) {
+    FDragging = false;
+    return;
+  }
+  const TPoint P = ToScreen(X, Y);
+  // Whole rows: the nearest number of rows to where the pointer has gone.
+  const int DY = P.Y - FStart.Y;
+  const int Steps = DY >= 0 ? (DY + FRowHeight / 2) / FRowHeight : -((-DY + FRowHeight / 2) / FRowHeight);
+  const int Rows = std::clamp(FStartRows + Steps, 1, std::max(FMaxRows, FStartRows));
+  const bool Widen = Grip->CornerGrip();
+  const int Width = std::clamp(FStartWidth + (P.X - FStart.X), 0, std::max(FMaxWidth, FStartWidth));
+  // Each setter asks the menu to lay out again, and the menu's window follows.
+  List->SetMaxVisibleItems(Rows);
+  if (Widen) List->SetMinWidth(Width);
+}
+
+void TvskSizeGripItemViewer::MouseUp(int, int, bool& Handled) {
+  if (!FDragging) return;
+  FDragging = false;
+  Handled = true;
 }
 
 void TvskSizeGripItemViewer::Paint(TCanvas* Canvas, const TRect& R, bool, bool, bool) {

@@ -152,7 +152,9 @@ public:
 class TvskResizeList;
 
 /// The grip row under a resize list: dots in its corner (CornerGrip) or across its middle.
-/// It records the list it belongs to; dragging it resizes nothing.
+/// Dragging it (its corner square with CornerGrip) resizes ItemToResize by whole rows, from
+/// one row to what the screen's work area holds below the menu, and with CornerGrip widens
+/// it too; the list keeps the size (MaxVisibleItems, MinWidth) for the next opening.
 class TvskSizeGripItem : public TTBCustomItem {
   VESK_COMPONENT(TvskSizeGripItem, TTBCustomItem)
 public:
@@ -176,9 +178,24 @@ public:
   using TTBItemViewer::TTBItemViewer;
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
   WideString GetCaptionText() const override { return {}; }
+  /// While dragging, the sizing cursor wherever the pointer is.
   TCursor GetCursor(TPoint P) override;
   void Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool IsSelected, bool IsPushed,
              bool UseDisabledShadow) override;
+  void MouseDown(TShiftState Shift, int X, int Y, bool& Handled) override;
+  void MouseMove(int X, int Y) override;
+  void MouseUp(int X, int Y, bool& Handled) override;
+  bool Dragging() const override { return FDragging; }
+
+private:
+  TPoint ToScreen(int X, int Y) const;
+  bool FDragging = false;
+  TPoint FStart;        // screen point of the press
+  int FStartRows = 1;   // rows the list showed then
+  int FStartWidth = 0;  // and its width
+  int FMaxRows = 1;     // what the work area below the menu holds
+  int FMaxWidth = 0;
+  int FRowHeight = 1;
 };
 
 /// A string list whose rows are ItemHeight pixels high and show the hot face only while the

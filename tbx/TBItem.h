@@ -311,6 +311,9 @@ public:
   virtual void MouseDown(TShiftState Shift, int X, int Y, bool& Handled) {}
   /// A release over the viewer after a press in the view.
   virtual void MouseUp(int X, int Y, bool& Handled) {}
+  /// True while a press on the viewer drags it (a size grip): the view's moves and the
+  /// release then go to it wherever the pointer is, relative to it as always.
+  virtual bool Dragging() const { return false; }
   /// A wheel turn over the viewer; true when the viewer used it (else the view scrolls).
   virtual bool MouseWheel(int WheelDelta, int X, int Y) { return false; }
   /// A key while the viewer is selected; clear Key when handled.

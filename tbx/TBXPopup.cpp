@@ -429,7 +429,19 @@ void TTBPopupChain::HoverTimeout() {
   else if (W->View()->OpenViewer() != V) CloseAfter(W);
 }
 
+TTBItemViewer* TTBPopupChain::DragViewer() const {
+  if (!FDragViewer || FDone || IndexOf(FDragWindow) < 0 || FDragWindow->View()->IndexOf(FDragViewer) < 0) return nullptr;
+  return FDragViewer->Dragging() ? FDragViewer : nullptr;
+}
+
 void TTBPopupChain::PointerMoved(TPoint Screen) {
+  if (TTBItemViewer* D = DragViewer()) {
+    // A drag follows the pointer anywhere, and selects nothing on the way.
+    const QPoint L = FDragWindow->mapFromGlobal(QPoint(Screen.X, Screen.Y));
+    const TRect R = D->BoundsRect();
+    D->MouseMove(L.x() - R.Left, L.y() - R.Top);
+    return;
+  }
   TTBXPopupWindow* W = WindowAt(Screen);
   if (!W) {
     // The menu holds the pointer, so moves off it arrive here: the deepest window lets go of
@@ -463,11 +475,22 @@ void TTBPopupChain::PointerPressed(TPoint Screen) {
   FPressed = true;
   const QPoint L = W->mapFromGlobal(QPoint(Screen.X, Screen.Y));
   TTBItemViewer* V = W->View()->ViewerFromPoint({L.x(), L.y()});
-  if (!V || !V->IsAccessible()) return;
-  W->View()->Select(V);
+  if (!V) return;
   const TRect R = V->BoundsRect();
   const int X = L.x() - R.Left;
   const int Y = L.y() - R.Top;
+  if (!V->IsAccessible()) {
+    // An enabled item that cannot be chosen may still be dragged (a size grip).
+    if (!V->Item()->Enabled() || (V->Item()->ItemStyle() & tbisSeparator)) return;
+    bool Dragged = false;
+    V->MouseDown({}, X, Y, Dragged);
+    if (Dragged && W->View()->IndexOf(V) >= 0 && V->Dragging()) {
+      FDragWindow = W;
+      FDragViewer = V;
+    }
+    return;
+  }
+  W->View()->Select(V);
   if (OpensSubmenu(V->Item()) || V->IsPtInButtonPart(X, Y)) {
     if (W->View()->OpenViewer() == V) CloseAfter(W);
     else OpenSubmenu(W, V, false);
@@ -484,6 +507,16 @@ void TTBPopupChain::PointerReleased(TPoint Screen) {
   if (!FPressed) return;
   FPressed = false;
   for (auto& Window : FWindows) Window->View()->SetPushed(nullptr);
+  if (TTBItemViewer* D = DragViewer()) {
+    // The release ends the drag; it clicks nothing.
+    FDragViewer = nullptr;
+    const QPoint L = FDragWindow->mapFromGlobal(QPoint(Screen.X, Screen.Y));
+    const TRect R = D->BoundsRect();
+    bool Handled = true;
+    D->MouseUp(L.x() - R.Left, L.y() - R.Top, Handled);
+    return;
+  }
+  FDragViewer = nullptr;
   TTBXPopupWindow* W = WindowAt(Screen);
   if (!W) return;
   const QPoint L = W->mapFromGlobal(QPoint(Screen.X, Screen.Y));

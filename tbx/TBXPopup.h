@@ -149,6 +149,8 @@ public:
   void KeyPressed(uint16_t Key, TShiftState Shift, char16_t Char);
   /// A window was hidden by someone other than the chain (the window system closed it).
   void WindowHidden(TTBXPopupWindow* Window);
+  /// The viewer a press made drag (Dragging), while it still does and is shown; else nullptr.
+  TTBItemViewer* DragViewer() const;
 
 private:
   TTBXPopupWindow* WindowAt(TPoint Screen) const;
@@ -166,6 +168,8 @@ private:
   std::unique_ptr<QTimer> FHoverTimer;
   TTBXPopupWindow* FHoverWindow = nullptr;
   TTBItemViewer* FHoverViewer = nullptr;
+  TTBXPopupWindow* FDragWindow = nullptr;
+  TTBItemViewer* FDragViewer = nullptr;
   bool FPressed = false;  // a button went down inside the menu
   bool FWalks = false;   // Left and Right may walk out of the menu
   int FWalked = 0;       // the way they did

@@ -3,6 +3,8 @@
 #include "Drawing.h"
 #include "TBXThemes.h"
 
+#include <QWindow>
+
 #include <algorithm>
 
 namespace vesk {
@@ -87,12 +89,59 @@ VESK_IMPLEMENT_COMPONENT(TTBXStatusBar, TCustomControl, DefineStatusBar)
 
 TTBXStatusBar::TTBXStatusBar(TComponent* AOwner)
     : TCustomControl(AOwner), FPanels(std::make_unique<TTBXStatusPanels>(this)) {
-  SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csOpaque});
+  // The grip's drag goes on outside the bar.
+  SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csOpaque, TControlStyleFlag::csCaptureMouse});
   SetAlign(TAlign::alBottom);
   SetHeight(DefaultHeight);
 }
 
 TTBXStatusBar::~TTBXStatusBar() = default;
+
+TRect TTBXStatusBar::GetSizeGripRect() const {
+  if (!FSizeGrip) return {};
+  return Rect(std::max(0, ClientWidth() - int(SizeGripWidth)), 0, ClientWidth(), ClientHeight());
+}
+
+void TTBXStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  QWidget* Top = window();
+  if (Button != TMouseButton::mbLeft || !GetSizeGripRect().Contains({X, Y}) || !Top || Top == this ||
+      Top->isMaximized() || Top->isFullScreen())
+    return;
+  // The window system resizes the window itself where it can (a window manager that offers it).
+  if (QWindow* Handle = Top->windowHandle(); Handle && Handle->startSystemResize(Qt::BottomEdge | Qt::RightEdge))
+    return;
+  const QPoint G = mapToGlobal(QPoint(X, Y));
+  FResizing = true;
+  FResizeStart = {G.x(), G.y()};
+  FResizeFrom = {Top->width(), Top->height()};
+}
+
+void TTBXStatusBar::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (!FResizing) {
+    if (GetSizeGripRect().Contains({X, Y})) setCursor(Qt::SizeFDiagCursor);
+    else unsetCursor();
+    return;
+  }
+  QWidget* Top = window();
+  if (!Top || !Shift.Contains(TShiftStateFlag::ssLeft)) {
+    FResizing = false;
+    return;
+  }
+  // Screen pixels, so that the bar moving with the window's edge does not feed back.
+  const QPoint G = mapToGlobal(QPoint(X, Y));
+  const int W = std::clamp(FResizeFrom.cx + G.x() - FResizeStart.X, 1, int(QWIDGETSIZE_MAX));
+  const int H = std::clamp(FResizeFrom.cy + G.y() - FResizeStart.Y, 1, int(QWIDGETSIZE_MAX));
+  // The window keeps to its minimum and maximum sizes.
+  const QSize Size = QSize(W, H).expandedTo(Top->minimumSize()).boundedTo(Top->maximumSize());
+  if (Size != Top->size()) Top->resize(Size);
+}
+
+void TTBXStatusBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == TMouseButton::mbLeft) FResizing = false;
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
 
 void TTBXStatusBar::SetSizeGrip(bool Value) {
   if (Value == FSizeGrip) return;

@@ -72,13 +72,23 @@ public:
   TRect GetPanelRect(int Index) const;
   /// The index of the panel at a client point, or -1.
   int GetPanelAt(TPoint P) const;
+  /// The size grip's square at the right end (client pixels); empty without SizeGrip.
+  TRect GetSizeGripRect() const;
 
 protected:
   explicit TTBXStatusBar(TComponent* AOwner);
   void Paint() override;
+  /// A press on the size grip resizes the bar's window: through the window system where it
+  /// offers that, else by following the pointer until the release.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
   std::vector<TRect> PanelRects() const;
+  bool FResizing = false;  // a manual drag of the grip is under way
+  TPoint FResizeStart;     // the press, in screen pixels
+  TSize FResizeFrom;       // the window's size then
   std::unique_ptr<TTBXStatusPanels> FPanels;
   bool FSizeGrip = true;
   bool FUseSystemFont = true;

@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "MoveWatch.h"
 #include "TBXItems.h"
+#include "TBXLists.h"
 #include "VeskRibbon.h"
 #include "VeskGraphUtils.h"
 #include "VeskRibbonDropMenu.h"
@@ -264,6 +265,96 @@ private slots:
     QVERIFY(F.Two->Checked());
     QVERIFY(!F.One->Checked());
     QCOMPARE(F.Trace.last(), QString("OnClick Two"));
+  }
+
+  void aSizeGripResizesItsListByWholeRows_data() {
+    QTest::addColumn<bool>("corner");
+    QTest::newRow("row grip: rows only") << false;
+    QTest::newRow("corner grip: rows and width") << true;
+  }
+  void aSizeGripResizesItsListByWholeRows() {
+    QFETCH(bool, corner);
+    Fixture F;
+    auto* List = TvskResizeList::Create(F.Form);
+    for (int K = 0; K < 200; ++K) List->Strings()->Add(u"Row " + IntToStr(K));
+    List->SetMaxVisibleItems(4);
+    F.Menu->Add(List);
+    auto* Grip = TvskSizeGripItem::Create(F.Form);
+    Grip->SetCornerGrip(corner);
+    Grip->SetItemToResize(List);
+    F.Menu->Add(Grip);
+    enum { Row = 22 };
+    QList<int> Rows;
+    int Grown = 0, Widened = 0, GripFollows = 0;
+    bool OpenAfterRelease = false, CursorKept = false, FillsTheWorkArea = false;
+    F.PressAndRun(F.DropPart(F.Split), [&] {
+      TTBXPopupWindow* W = F.Chain()->Windows(0);
+      auto Shown = [&] { return static_cast<TTBXCustomListViewer*>(W->View()->Find(List)); };
+      const TRect G = W->View()->Find(Grip)->BoundsRect();
+      const QPoint At = corner ? QPoint(G.Right - 3, G.Top + 5) : QPoint(G.Left + 20, G.Top + 4);
+      const QSize Before = W->size();
+      Rows << Shown()->VisibleRows();
+      QTest::mouseMove(W, At);
+      QTest::mousePress(W, Qt::LeftButton, {}, At);
+      // 2.2 rows down: two whole rows; 30 to the right.
+      QTest::mouseMove(W, At + QPoint(30, 2 * Row + 5));
+      Rows << Shown()->VisibleRows();
+      Grown = W->height() - Before.height();
+      Widened = W->width() - Before.width();
+      GripFollows = W->View()->Find(Grip)->BoundsRect().Top - G.Top;
+      CursorKept = W->cursor().shape() == (corner ? Qt::SizeFDiagCursor : Qt::SizeVerCursor);
+      // Far above the menu: one row at least.
+      QTest::mouseMove(W, At + QPoint(0, -500));
+      Rows << Shown()->VisibleRows();
+      // Far below: as many rows as the work area holds under the menu's top.
+      QTest::mouseMove(W, At + QPoint(0, 5000));
+      const TRect Work = MonitorWorkArea({W->x() + 5, W->y() + 5});
+      FillsTheWorkArea = W->geometry().bottom() < Work.Bottom && W->geometry().bottom() + Row + 2 >= Work.Bottom;
+      // 2.7 rows down: three.
+      QTest::mouseMove(W, At + QPoint(30, 3 * Row - 6));
+      Rows << Shown()->VisibleRows();
+      QTest::mouseRelease(W, Qt::LeftButton, {}, At + QPoint(30, 3 * Row - 6));
+      OpenAfterRelease = F.Chain() && F.Chain()->IsOpen();
+    });
+    QCOMPARE(Rows, (QList<int>{4, 6, 1, 7}));
+    QCOMPARE(Grown, 2 * Row);
+    QCOMPARE(GripFollows, 2 * Row);
+    if (corner) QVERIFY2(Widened >= 28 && Widened <= 30, qPrintable(QString::number(Widened)));
+    else QCOMPARE(Widened, 0);
+    QVERIFY(CursorKept);
+    QVERIFY(FillsTheWorkArea);
+    QVERIFY(OpenAfterRelease);  // the release clicks nothing
+    // The size is kept for the next opening.
+    QCOMPARE(List->MaxVisibleItems(), 7);
+    int Reopened = 0;
+    F.PressAndRun(F.DropPart(F.Split), [&] {
+      Reopened = static_cast<TTBXCustomListViewer*>(F.Chain()->Windows(0)->View()->Find(List))->VisibleRows();
+    });
+    QCOMPARE(Reopened, 7);
+  }
+
+  void aSizeGripWithoutItsListInTheMenuDragsNothing() {
+    Fixture F;
+    auto* List = TvskResizeList::Create(F.Form);  // in no menu
+    List->Strings()->Add(u"Row");
+    auto* Grip = TvskSizeGripItem::Create(F.Form);
+    Grip->SetCornerGrip(false);
+    Grip->SetItemToResize(List);
+    F.Menu->Add(Grip);
+    QSize Before, After;
+    F.PressAndRun(F.DropPart(F.Split), [&] {
+      TTBXPopupWindow* W = F.Chain()->Windows(0);
+      const TRect G = W->View()->Find(Grip)->BoundsRect();
+      const QPoint At(G.Left + 20, G.Top + 4);
+      Before = W->size();
+      QTest::mouseMove(W, At);
+      QTest::mousePress(W, Qt::LeftButton, {}, At);
+      QTest::mouseMove(W, At + QPoint(0, 100));
+      After = W->size();
+      QTest::mouseRelease(W, Qt::LeftButton, {}, At + QPoint(0, 100));
+    });
+    QCOMPARE(After, Before);
+    QCOMPARE(List->MaxVisibleItems(), 8);
   }
 
   void aMenuGroupDestroyedLeavesTheDropMenuEmpty() {

@@ -1,5 +1,7 @@
 // The status bar: panels sized by their text or Size, the stretching panel taking the rest, the
-// size grip, painting through the theme, and the panels streamed as a collection.
+// size grip (its cursor, and a drag of it resizing the window), painting through the theme,
+// and the panels streamed as a collection.
+// VESK_XCB_TOO
 
 #include "FormStream.h"
 #include "Forms.h"
@@ -7,6 +9,7 @@
 #include "VeskRibbon.h"
 #include "VeskRibbonColors.h"
 
+#include <QWindow>
 #include <QtTest>
 
 using namespace vesk;
@@ -71,6 +74,46 @@ private slots:
     clrMenuCaptionBand1 = Saved1;
     clrMenuCaptionBand2 = Saved2;
     QCOMPARE(Image.pixel(150, 3), qRgb(255, 0, 0));  // the bar's upper band
+    Form->Free();
+  }
+
+  void theSizeGripResizesItsWindow_data() {
+    QTest::addColumn<QPoint>("by");
+    QTest::newRow("larger") << QPoint(40, 30);
+    QTest::newRow("smaller") << QPoint(-50, -20);
+    QTest::newRow("not below the window's minimum") << QPoint(-1000, -1000);
+  }
+  void theSizeGripResizesItsWindow() {
+    QFETCH(QPoint, by);
+    TForm* Form = TForm::Create(nullptr);
+    auto* Bar = TTBXStatusBar::Create(Form);
+    Bar->SetParent(Form);
+    Bar->Panels()->Add()->SetCaption(u"Ready");
+    Form->SetBounds(60, 60, 320, 200);
+    Form->setMinimumSize(120, 80);
+    Form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    const QSize Before = Form->size();
+    const TRect G = Bar->GetSizeGripRect();
+    QCOMPARE(G.Right, Bar->ClientWidth());
+    QWindow* W = Form->windowHandle();
+    const QPoint Grip = Bar->mapTo(Form, QPoint(G.Left + 7, G.Top + 9));
+    const QPoint Panel = Bar->mapTo(Form, QPoint(20, 9));
+    QTest::mouseMove(W, Panel);
+    QCOMPARE(Bar->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(W, Grip);
+    QCOMPARE(Bar->cursor().shape(), Qt::SizeFDiagCursor);
+    QTest::mousePress(W, Qt::LeftButton, {}, Grip);
+    QTest::mouseMove(W, Grip + by);
+    QTest::mouseRelease(W, Qt::LeftButton, {}, Grip + by);
+    const QSize Expected = (Before + QSize(by.x(), by.y())).expandedTo(QSize(120, 80));
+    QTRY_COMPARE(Form->size(), Expected);
+    // The bar follows the window's bottom edge, its grip in the corner.
+    QTRY_COMPARE(Bar->Width(), Form->ClientWidth());
+    QCOMPARE(Bar->Top() + Bar->Height(), Form->ClientHeight());
+    // A move after the release resizes nothing.
+    QTest::mouseMove(W, Panel);
+    QCOMPARE(Form->size(), Expected);
     Form->Free();
   }
 
