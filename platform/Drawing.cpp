@@ -191,6 +191,8 @@ QPainterPath TGraphicsPath::ToPainterPath() const {
 // Brushes
 // ---------------------------------------------------------------------------
 
+QBrush TGPBrush::ToQBrushOver(const QRectF&) const { return ToQBrush(); }
+
 QBrush TSolidBrush::ToQBrush() const { return QBrush(ToQColor(FColor)); }
 
 TLinearGradientBrush::TLinearGradientBrush(TPointF P1, TPointF P2, TARGB Color1, TARGB Color2) : FP1(P1), FP2(P2) {
@@ -228,13 +230,34 @@ void TLinearGradientBrush::SetPresetBlend(std::span<const TARGB> Colors, std::sp
   FColor2 = Colors.back();
 }
 
-QBrush TLinearGradientBrush::ToQBrush() const {
+QBrush TLinearGradientBrush::MakeQBrush(bool Repeat) const {
   QLinearGradient G(ToQPoint(FP1), ToQPoint(FP2));
-  G.setSpread(QGradient::RepeatSpread);
+  G.setSpread(Repeat ? QGradient::RepeatSpread : QGradient::PadSpread);
   QGradientStops Stops;
   for (const auto& [Pos, Color] : FStops) Stops.append({Pos, ToQColor(Color)});
   G.setStops(Stops);
   return QBrush(G);
+}
+
+QBrush TLinearGradientBrush::ToQBrush() const { return MakeQBrush(true); }
+
+QBrush TLinearGradientBrush::ToQBrushOver(const QRectF& Extent) const {
+  // Within the band from P1 to P2 a padded gradient has the repeating one's colours; only the
+  // samples that rounding puts a hair outside keep their end's colour instead of the other's.
+  // A fill's edge rows, and a 1-pixel pen's pixels, have their centres within half a pixel of
+  // the shape's bounds.
+  constexpr double Tolerance = 0.5 + 1e-6;
+  const double DX = FP2.X - FP1.X, DY = FP2.Y - FP1.Y;
+  const double Length = std::hypot(DX, DY);
+  if (!(Length > 1e-9)) return MakeQBrush(true);
+  double Low = std::numeric_limits<double>::max(), High = std::numeric_limits<double>::lowest();
+  for (const QPointF& C : {Extent.topLeft(), Extent.topRight(), Extent.bottomLeft(), Extent.bottomRight()}) {
+    const double Along = ((C.x() - FP1.X) * DX + (C.y() - FP1.Y) * DY) / Length;
+    Low = std::min(Low, Along);
+    High = std::max(High, Along);
+  }
+  // (not-a-number extents fail both tests and repeat)
+  return MakeQBrush(!(Low >= -Tolerance && High <= Length + Tolerance));
 }
 
 TPathGradientBrush::TPathGradientBrush(const TGraphicsPath& Path)
@@ -354,8 +377,10 @@ QPainterPath SnapPath(QPainterPath Shape, double Ratio) {
   return Shape;
 }
 
-QPen ToQPen(const TGPPen& Pen, bool AntiAliased) {
-  QPen P(Pen.Brush().ToQBrush(), Pen.Width());
+// Extent: the bounds of the outline's path. The pixels a thin pen takes have their centres
+// within half a pixel of the path, and flat ends add nothing along it.
+QPen ToQPen(const TGPPen& Pen, bool AntiAliased, const QRectF& Extent) {
+  QPen P(Pen.Brush().ToQBrushOver(Extent), Pen.Width());
   // square ends on thin aliased lines cover the last point, which flat ends leave out
   P.setCapStyle(!AntiAliased && Pen.Width() <= 1.0 ? Qt::SquareCap : Qt::FlatCap);
   P.setJoinStyle(Qt::MiterJoin);
@@ -557,7 +582,7 @@ void TGraphics::StrokePath(const TGPPen& Pen, const QPainterPath& Shape) {
     } Restore{FMode, FMode};
     if (IsRectilinear(Snapped)) FMode = smHighSpeed;
     return InShapeSpace(true, [&] {
-      QPen P = ToQPen(Pen, true);
+      QPen P = ToQPen(Pen, true, Shape.boundingRect());
       P.setWidthF(DeviceLineWidth(FRatio));
       FPainter->setPen(P);
       FPainter->setBrush(Qt::NoBrush);
@@ -565,7 +590,7 @@ void TGraphics::StrokePath(const TGPPen& Pen, const QPainterPath& Shape) {
     });
   }
   StrokeSpace(Pen, Shape.boundingRect(), [&] {
-    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality, Shape.boundingRect()));
     FPainter->setBrush(Qt::NoBrush);
     FPainter->drawPath(Shape);
   });
@@ -574,7 +599,7 @@ void TGraphics::StrokePath(const TGPPen& Pen, const QPainterPath& Shape) {
 void TGraphics::FillShape(const TGPBrush& Brush, const QPainterPath& Shape) {
   InShapeSpace(false, [&] {
     if (const QPainterPath* Bounds = Brush.Bounds()) FPainter->fillPath(Shape.intersected(*Bounds), Brush.ToQBrush());
-    else FPainter->fillPath(Shape, Brush.ToQBrush());
+    else FPainter->fillPath(Shape, Brush.ToQBrushOver(Shape.boundingRect()));
   });
 }
 
@@ -584,8 +609,9 @@ void TGraphics::DrawLine(const TGPPen& Pen, double X1, double Y1, double X2, dou
     Line.lineTo(X2, Y2);
     return StrokePath(Pen, Line);
   }
-  StrokeSpace(Pen, QRectF(QPointF(X1, Y1), QPointF(X2, Y2)).normalized(), [&] {
-    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+  const QRectF Extent = QRectF(QPointF(X1, Y1), QPointF(X2, Y2)).normalized();
+  StrokeSpace(Pen, Extent, [&] {
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality, Extent));
     FPainter->drawLine(QPointF(X1, Y1), QPointF(X2, Y2));
     if (PlotsPoints(Pen, FMode == smHighQuality)) {
       FPainter->drawPoint(QPointF(X1, Y1));
@@ -603,7 +629,7 @@ void TGraphics::DrawLines(const TGPPen& Pen, std::span<const TPointF> Points) {
     return StrokePath(Pen, Lines);
   }
   StrokeSpace(Pen, Poly.boundingRect(), [&] {
-    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality, Poly.boundingRect()));
     FPainter->drawPolyline(Poly);
     if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
   });
@@ -624,7 +650,7 @@ void TGraphics::DrawPolygon(const TGPPen& Pen, std::span<const TPointF> Points) 
     return StrokePath(Pen, Outline);
   }
   StrokeSpace(Pen, Poly.boundingRect(), [&] {
-    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality, Poly.boundingRect()));
     FPainter->setBrush(Qt::NoBrush);
     FPainter->drawPolygon(Poly);
     if (PlotsPoints(Pen, FMode == smHighQuality)) FPainter->drawPoints(Poly);
@@ -644,7 +670,7 @@ void TGraphics::DrawRectangle(const TGPPen& Pen, double X, double Y, double W, d
     return StrokePath(Pen, Outline);
   }
   StrokeSpace(Pen, QRectF(X, Y, W, H), [&] {
-    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality));
+    FPainter->setPen(ToQPen(Pen, FMode == smHighQuality, QRectF(X, Y, W, H)));
     FPainter->setBrush(Qt::NoBrush);
     FPainter->drawRect(QRectF(X, Y, W, H));
   });
@@ -687,7 +713,7 @@ void TGraphics::FillRectangle(const TGPBrush& Brush, double X, double Y, double 
     FPainter->fillRect(QRect(int(Left), int(Top), int(W), int(H)), ToQColor(Solid->Color()));
     return;
   }
-  InShapeSpace(false, [&] { FPainter->fillRect(QRectF(X, Y, W, H), Brush.ToQBrush()); });
+  InShapeSpace(false, [&] { FPainter->fillRect(QRectF(X, Y, W, H), Brush.ToQBrushOver(QRectF(X, Y, W, H))); });
 }
 
 void TGraphics::FillPolygon(const TGPBrush& Brush, std::span<const TPointF> Points, TFillMode Mode) {

@@ -24,12 +24,12 @@
 #include <vector>
 
 class QBrush;
+class QRectF;
 class QFont;
 class QImage;
 class QPainter;
 class QPainterPath;
 class QPixmap;
-class QRectF;
 
 namespace vesk {
 
@@ -142,6 +142,8 @@ public:
   virtual std::unique_ptr<TGPBrush> Clone() const = 0;
   /// The brush as Qt draws it.
   virtual QBrush ToQBrush() const = 0;
+  /// The brush as Qt draws it over a shape that covers Extent (shape space, strokes included).
+  virtual QBrush ToQBrushOver(const QRectF& Extent) const;
   /// The region outside which the brush paints nothing, or null when it paints everywhere.
   virtual const QPainterPath* Bounds() const { return nullptr; }
 };
@@ -171,6 +173,10 @@ public:
   TLinearGradientBrush(const TRectF& Rect, TARGB Color1, TARGB Color2, TLinearGradientMode Mode);
   std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TLinearGradientBrush>(*this); }
   QBrush ToQBrush() const override;
+  /// A shape lying between P1 and P2 (to within half a pixel) shows the end colours in its
+  /// first and last rows: sampled at 0 or 1, a repeating gradient's rounding may tip a row
+  /// over to the other end's colour.
+  QBrush ToQBrushOver(const QRectF& Extent) const override;
 
   TPointF StartPoint() const { return FP1; }
   TPointF EndPoint() const { return FP2; }
@@ -190,6 +196,7 @@ public:
   const std::vector<std::pair<double, TARGB>>& Stops() const { return FStops; }
 
 private:
+  QBrush MakeQBrush(bool Repeat) const;
   TPointF FP1, FP2;
   TARGB FColor1, FColor2;
   std::vector<std::pair<double, TARGB>> FStops;

@@ -93,6 +93,8 @@ private slots:
   void smallFaceSplitLines_data();
   void smallFaceSplitLines();
   void largeSplitFaceVeilsThePartNotUnderThePointer();
+  void facesLookTheSameAtEveryTop_data();
+  void facesLookTheSameAtEveryTop();
 
   void menuItemBackCheckAndSubmenuArrow();
   void editBorderWithDropButton();
@@ -348,6 +350,76 @@ void TstRibbonTheme::largeSplitFaceVeilsThePartNotUnderThePointer() {
   const int UpperY = 20, LowerY = 52;
   QVERIFY(qGreen(Main.pixel(20, LowerY)) > qGreen(Main.pixel(20, UpperY)) + 80);
   QVERIFY(qGreen(Drop.pixel(20, UpperY)) > qGreen(Drop.pixel(20, LowerY)) + 80);
+}
+
+void TstRibbonTheme::facesLookTheSameAtEveryTop_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<bool>("down");
+  QTest::addColumn<int>("hover");
+  QTest::addColumn<bool>("checked");
+  QTest::addColumn<uint32_t>("flags");
+  const uint32_t Split = tifDropDown | tifSplit, Large = tifLargeRibbonItem, Group = tifGroupMember;
+  QTest::newRow("small hot") << "face" << false << 2 << false << 0u;
+  QTest::newRow("small pressed") << "face" << true << 0 << false << 0u;
+  QTest::newRow("small checked") << "face" << false << 0 << true << 0u;
+  QTest::newRow("small checked and hot") << "face" << false << 2 << true << 0u;
+  QTest::newRow("small split, hot over the drop part") << "face" << false << 2 << false << (Split | tifDropPartHot);
+  QTest::newRow("small split, drop part pressed")
+      << "face" << true << 2 << false << (Split | tifDropPartPressed | tifDropPartHot);
+  QTest::newRow("hot menu item") << "menu" << false << 2 << false << 0u;
+  QTest::newRow("large hot") << "face" << false << 2 << false << Large;
+  QTest::newRow("large pressed") << "face" << true << 0 << false << Large;
+  QTest::newRow("large checked and hot, split") << "face" << false << 2 << true << (Large | Split);
+  QTest::newRow("group hot") << "face" << false << 2 << false << Group;
+  QTest::newRow("group checked, split") << "face" << false << 0 << true << (Group | Split);
+}
+
+void TstRibbonTheme::facesLookTheSameAtEveryTop() {
+  // A gradient's end rows show its end colours wherever the face stands: faces far down a
+  // window (a long menu) look as they do at its top.
+  QFETCH(QString, kind);
+  QFETCH(bool, down);
+  QFETCH(int, hover);
+  QFETCH(bool, checked);
+  QFETCH(uint32_t, flags);
+  enum { W = 60, Reference = 2, LastTop = 400 };
+  const int H = (flags & tifLargeRibbonItem) ? 66 : 22;
+  TThemeItemState S = ItemState(true, down, uint8_t(hover), checked, flags);
+  if (kind == "menu") S.ViewKind = tvkMenu;
+  // Loud face colours, the neighbouring stops of every gradient far apart: a row that takes the
+  // other end's colour differs by far more than the rounding that moves with the position.
+  TSlotScope Slots;
+  const uint32_t Loud3[] = {0xFFFF0000, 0xFF00C000, 0xFF0000FF};
+  for (const TColorSlotInfo& Info : ColorSlots()) {
+    const QByteArray Name(Info.Name);
+    if ((Name.startsWith("clrButton") || Name.startsWith("clrGroup")) && Name.back() >= '0' && Name.back() <= '9')
+      Slots.Set(*Info.Slot, Loud3[(Name.back() - '0') % 3]);
+  }
+  enum { Rounding = 3 };  // per channel, from where the gradient samples fall
+  auto Near = [](QRgb A, QRgb B) {
+    return std::abs(qRed(A) - qRed(B)) <= Rounding && std::abs(qGreen(A) - qGreen(B)) <= Rounding &&
+           std::abs(qBlue(A) - qBlue(B)) <= Rounding;
+  };
+  auto FaceAt = [&](int T) {
+    const QImage Image = PaintOnCanvas(
+        [&](TCanvas* C) {
+          if (kind == "menu") Theme().DrawMenuItem(C, Rect(2, T, 2 + W, T + H), S);
+          else Theme().DrawItemFace(C, Rect(2, T, 2 + W, T + H), S);
+        },
+        {W + 4, T + H + 2});
+    return Image.copy(0, T, W + 4, H);
+  };
+  const QImage Expected = FaceAt(Reference);
+  for (int T = 0; T <= LastTop; ++T) {
+    const QImage Face = FaceAt(T);
+    if (Face == Expected) continue;
+    for (int Y = 0; Y < H; ++Y)
+      for (int X = 0; X < W + 4; ++X)
+        if (!Near(Face.pixel(X, Y), Expected.pixel(X, Y)))
+          QFAIL(qPrintable(QString("top %1: pixel (%2, %3) of the face is %4, at top %5 it is %6")
+                               .arg(T).arg(X).arg(Y).arg(Face.pixel(X, Y), 8, 16).arg(int(Reference))
+                               .arg(Expected.pixel(X, Y), 8, 16)));
+  }
 }
 
 // ---------------------------------------------------------------------------
