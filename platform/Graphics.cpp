@@ -52,6 +52,8 @@ void InstallFontSubstitutes() {
   if (Family.isEmpty()) return;
   for (const char* Name : {"Tahoma", "Segoe UI"})
     if (Family.compare(QLatin1String(Name), Qt::CaseInsensitive) != 0) QFont::insertSubstitution(Name, Family);
+  // Widths measured before stand for other fonts now.
+  TextCache::Clear();
 }
 
 namespace {

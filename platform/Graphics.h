@@ -49,7 +49,8 @@ QString ShownText(const WideString& Text);
 /// are nearest, so captions sized for them fit: "Tahoma" to the Tahoma-compatible font of
 /// Debian's fonts-wine (loaded from its folder, which the system's font list does not search),
 /// and "Segoe UI" to the same, as programs fall back to Tahoma without Segoe UI. A missing
-/// font changes nothing. Needs the application object; later calls do nothing.
+/// font changes nothing. Needs the application object; later calls do nothing. Text widths
+/// measured before are forgotten.
 void InstallFontSubstitutes();
 
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };

@@ -212,6 +212,17 @@ int TVeskSuperTooltipWindow::AnchorX() const {
   return Through->ClientToScreen({Left, 0}).X;
 }
 
+int TVeskSuperTooltipWindow::AnchorY() const {
+  TControl* Control = FData->Control;
+  // Tabs and toolbar items sit in the tab row: their tooltips hang from the item, not from the
+  // ribbon's bottom a whole chunk band lower.
+  const auto* Item = As<TVeskCustomRibbonItem>(FData->OwnerItem());
+  const TRibbonItemKind Kind = Item ? Item->GetItemKind() : TRibbonItemKind::ikChunk;
+  if (Kind == TRibbonItemKind::ikTab || Kind == TRibbonItemKind::ikToolItem)
+    return Control->ClientToScreen({0, Item->Metrics()->Bottom()}).Y;
+  return Control->ClientToScreen({0, 0}).Y + Control->Height();
+}
+
 void TVeskSuperTooltipWindow::ActivateHint(const TRect& Rect, const WideString& Hint) {
   SetDoubleBuffered(true);
   SetCaption(Hint);
@@ -220,11 +231,10 @@ void TVeskSuperTooltipWindow::ActivateHint(const TRect& Rect, const WideString& 
     const int W = TooltipWidth(), H = TooltipHeight();
     R = Bounds(Rect.Left, Rect.Top, W, H);
     if (FData->Control) {
-      // Under the ribbon (a tab's under the tab), from the left edge of what the tooltip describes.
+      // Under the ribbon (a tab or toolbar item: under the item), from the left edge of what
+      // the tooltip describes.
       int X = AnchorX();
-      const auto* Item = As<TVeskCustomRibbonItem>(FData->OwnerItem());
-      const bool Tab = Item && Item->GetItemKind() == TRibbonItemKind::ikTab;
-      int Y = FData->Control->ClientToScreen({0, 0}).Y + (Tab ? Item->Metrics()->Bottom() : FData->Control->Height());
+      int Y = AnchorY();
       PlaceTooltip(X, Y, W, H);
       R = Bounds(X, Y, W, H);
     }

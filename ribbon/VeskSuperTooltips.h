@@ -63,7 +63,8 @@ private:
 };
 
 /// The window of a super tooltip: sized by its content, placed under the ribbon (or the open
-/// chunk popup) from the left edge of the item it describes, with cut corners.
+/// chunk popup, or the tab or toolbar item) from the left edge of the item it describes, with cut
+/// corners.
 class TVeskSuperTooltipWindow : public THintWindow {
   VESK_COMPONENT(TVeskSuperTooltipWindow, THintWindow)
 public:
@@ -90,6 +91,9 @@ public:
   /// The screen X of the left edge of what the tooltip describes: the item, or a chunk's
   /// dialog launcher, in the window that shows it.
   int AnchorX() const;
+  /// The screen Y the tooltip hangs from: the bottom of a tab or a toolbar item, else the
+  /// bottom of the anchoring control.
+  int AnchorY() const;
 
 protected:
   explicit TVeskSuperTooltipWindow(TComponent* AOwner);

@@ -1,7 +1,7 @@
 // Super tooltips on a real ribbon: which tooltip the hint request picks for the point, the
 // title with the shortcut, the window's size rules, its placement under the ribbon (from the
-// item's or the launcher's left edge, above the form near the monitor's bottom), its picture,
-// and hiding it.
+// item's or the launcher's left edge; a toolbar item's under the item; above the form near the
+// monitor's bottom), its picture and hiding it.
 // VESK_XCB_TOO
 //
 // The fixture lays its items out by hand, in ribbon client pixels:
@@ -215,18 +215,18 @@ private slots:
 
   void placedUnderTheRibbonFromTheItemsLeftEdge_data() {
     QTest::addColumn<QPoint>("At");
-    QTest::addColumn<int>("Left");
-    QTest::newRow("toolbar item") << QPoint(570, 10) << 560;
-    QTest::newRow("chunk item: its display rectangle") << QPoint(60, 35) << 52;
-    QTest::newRow("the launcher: its left edge") << QPoint(240, 100) << 236;
+    QTest::addColumn<QPoint>("Place");
+    QTest::newRow("toolbar item: under the item itself") << QPoint(570, 10) << QPoint(560, 22);
+    QTest::newRow("chunk item: its display rectangle") << QPoint(60, 35) << QPoint(52, 115);
+    QTest::newRow("the launcher: its left edge") << QPoint(240, 100) << QPoint(236, 115);
   }
   void placedUnderTheRibbonFromTheItemsLeftEdge() {
     QFETCH(QPoint, At);
-    QFETCH(int, Left);
+    QFETCH(QPoint, Place);
     Fixture F;
     TVeskSuperTooltipWindow* W = F.Hint(At);
     QVERIFY(W);
-    QCOMPARE(W->pos(), F.Ribbon->mapToGlobal(QPoint(Left, 115)));
+    QCOMPARE(W->pos(), F.Ribbon->mapToGlobal(Place));
   }
 
   void nearTheMonitorsBottomItOpensAboveTheForm() {

@@ -186,7 +186,8 @@ QImage PlaceholderPicture(int Width, int Height, int Index, int Ratio) {
   return Image;
 }
 
-void FillEmptyImageLists(TComponent* Root) {
+/// Returns whether any list got pictures.
+bool FillEmptyImageLists(TComponent* Root) {
   // The highest index each empty list is asked for.
   std::vector<std::pair<TImageList*, int>> Lists;
   auto Need = [&](TImageList* List, int Index) {
@@ -212,6 +213,7 @@ void FillEmptyImageLists(TComponent* Root) {
   // the largest images asked for its last index would otherwise take gigabytes.
   constexpr int Ratios[] = {1, 2, 3};
   int64_t Budget = MaxPlaceholderPixels;
+  bool Filled = false;
   for (auto& [List, Max] : Lists) {
     int64_t Each = 0;
     for (int Ratio : Ratios) Each += int64_t(List->Width()) * List->Height() * Ratio * Ratio;
@@ -224,7 +226,9 @@ void FillEmptyImageLists(TComponent* Root) {
       List->AddIcon(Icon);
     }
     Budget -= Count * Each;
+    Filled = Filled || Count > 0;
   }
+  return Filled;
 }
 
 // ---------------------------------------------------------------------------
@@ -316,9 +320,11 @@ bool ShowTooltip(TComponent* Root, const std::string& File, const std::string& T
   auto* Window = TVeskSuperTooltipWindow::Create(nullptr);
   const TRect R = Window->CalcHintRect(0, Item->Caption(), Tooltip);
   Window->SetBounds(0, 0, R.Width(), R.Height());
-  // Under the ribbon (or the open popup), from the left edge of what it describes.
-  int X = Window->AnchorX() - Ribbon->ClientToScreen({0, 0}).X;
-  int Y = Ribbon->Height();
+  // Under the ribbon (or the open popup, or the toolbar item), from the left edge of what it
+  // describes.
+  const TPoint Origin = Ribbon->ClientToScreen({0, 0});
+  int X = Window->AnchorX() - Origin.X;
+  int Y = Window->AnchorY() - Origin.Y;
   if (auto* Chunk = As<TVeskCustomRibbonChunk>(Item->ParentItem()); Chunk && Chunk->PopupControl)
     Y += TVeskRibbonChunkPopup::PopupHeight;
   Overlays.push_back({Grab(Window, Options), {X, Y}});
@@ -410,6 +416,11 @@ int RunRender(const TArgs& Args) {
   TRenderOptions O;
   if (const int Error = ParseRenderArgs(Args, O)) return Error;
 
+  // The demo's stand-ins for the Windows fonts, as the program installs them before its window
+  // is read: they touch only fonts of those names, so a form naming others draws as before,
+  // and one naming them gets captions that fit as in the program.
+  InitializeRibbonSuite();
+  InstallFontSubstitutes();
   auto Loaded = LoadDescription(O.File);
   if (!Loaded) return 1;
   TVeskRibbon* Ribbon = FindRibbon(Loaded->Root);
@@ -420,7 +431,11 @@ int RunRender(const TArgs& Args) {
   try {
     // The ribbon's faces and images are the menu theme's.
     if (!CurrentTheme()) TBXSetTheme(VeskRibbonThemeName);
-    FillEmptyImageLists(Loaded->Root);
+    if (FillEmptyImageLists(Loaded->Root)) {
+      // Toolbars measured their items without the pictures; selecting the theme again makes
+      // every view measure anew, as the program's start-up does once its pictures are in.
+      TBXSetTheme(VeskRibbonThemeName);
+    }
 
     auto* Form = As<TForm>(Loaded->Root);
     TControl* Target = Form ? static_cast<TControl*>(Form) : Ribbon;
