@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # veskribbon render: the demo window at 709, 1000 and 1920 pixels on every tab, and its ribbon
 # alone; pictures exist with the size asked for; item states by name; a chunk popup and a
-# tooltip; argument errors.
+# tooltip (a toolbar item's under the item); toolbars measured with their pictures and the
+# demo's font stand-ins; argument errors.
 set -euo pipefail
 : "${VESKRIBBON:?VESKRIBBON must name the veskribbon program}"
 : "${VESK_SOURCE_DIR:?VESK_SOURCE_DIR must name the source folder}"
@@ -69,10 +70,10 @@ cmp -s "$WORK/plain.png" "$WORK/states.png" && fail "item states did not change 
 
 # A collapsed chunk's popup opens under it and a tooltip under the ribbon (or the popup); the
 # ribbon's picture grows to hold them.
-"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 709 --tab 1 --popup VeskRibbonChunk9 -o "$WORK/popup.png" \
+"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 650 --tab 1 --popup VeskRibbonChunk9 -o "$WORK/popup.png" \
   || fail "render --popup"
-[ "$(png_size "$WORK/popup.png")" = "709x197" ] || fail "--popup: the picture is $(png_size "$WORK/popup.png")"
-"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 709 --tab 1 --popup VeskRibbonChunk9 --hint VeskRibbonItem15 \
+[ "$(png_size "$WORK/popup.png")" = "650x197" ] || fail "--popup: the picture is $(png_size "$WORK/popup.png")"
+"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 650 --tab 1 --popup VeskRibbonChunk9 --hint VeskRibbonItem15 \
   -o "$WORK/popup-hint.png" || fail "render --popup --hint"
 H=$(png_size "$WORK/popup-hint.png" | cut -dx -f2)
 [ "$H" -gt 201 ] || fail "--hint in a popup: the picture is $(png_size "$WORK/popup-hint.png")"
@@ -87,12 +88,85 @@ cmp -s "$WORK/plain.png" "$WORK/scale1.png" || fail "--scale 1 differs from the 
 [ "$(png_size "$WORK/scale2.png")" = "1418x$((HEIGHT * 2))" ] || fail "--scale 2 gave $(png_size "$WORK/scale2.png")"
 "$VESKRIBBON" render "$WORK/ribbon.vrd" --width 1000 --scale 1.5 -o "$WORK/scale15.png"
 [ "$(png_size "$WORK/scale15.png")" = "1500x173" ] || fail "--scale 1.5 gave $(png_size "$WORK/scale15.png")"
-"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 709 --tab 1 --popup VeskRibbonChunk9 --scale 2 -o "$WORK/popup2.png"
-[ "$(png_size "$WORK/popup2.png")" = "1418x394" ] || fail "--popup --scale 2 gave $(png_size "$WORK/popup2.png")"
+"$VESKRIBBON" render "$WORK/ribbon.vrd" --width 650 --tab 1 --popup VeskRibbonChunk9 --scale 2 -o "$WORK/popup2.png"
+[ "$(png_size "$WORK/popup2.png")" = "1300x394" ] || fail "--popup --scale 2 gave $(png_size "$WORK/popup2.png")"
 "$VESKRIBBON" render "$DEMO" --width 1000 --drop VeskRibbonItem4 -o "$WORK/drop1.png"
 "$VESKRIBBON" render "$DEMO" --width 1000 --drop VeskRibbonItem4 --scale 2 -o "$WORK/drop2.png"
 read -r W1 H1 < <(png_size "$WORK/drop1.png" | tr x ' ')
 [ "$(png_size "$WORK/drop2.png")" = "$((W1 * 2))x$((H1 * 2))" ] || fail "--drop --scale 2 gave $(png_size "$WORK/drop2.png"), not twice ${W1}x$H1"
+
+# A toolbar item's tooltip hangs from the item in the tab row, not from the ribbon's bottom.
+"$VESKRIBBON" render "$DEMO" --width 1000 --hint VeskRibbonToolItem1 -o "$WORK/tool-hint.png" \
+  || fail "render --hint of a toolbar item"
+python3 - "$VESK_SOURCE_DIR/tests" "$WORK/plain.png" "$WORK/tool-hint.png" <<'PY' || fail "the toolbar item's tooltip is not under it"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_rows import load
+w, _, bpp, plain = load(sys.argv[2])
+_, _, _, hint = load(sys.argv[3])  # wider when the tooltip passes the right edge
+changed = [y for y in range(min(len(plain), len(hint))) if plain[y] != hint[y][:w * bpp]]
+assert changed and 18 <= changed[0] <= 30, changed[:3]
+PY
+
+# Toolbars of a form measure their items with the pictures render puts in the empty lists and
+# with the demo's stand-ins for the Windows fonts the form names: a caption beside an image is
+# as whole as one without.
+cat > "$WORK/toolbar.vrd" <<'VRD'
+object Form1: TForm
+  ClientHeight = 150
+  ClientWidth = 400
+  Font.Height = -11
+  Font.Name = 'Segoe UI'
+  object VeskRibbon1: TVeskRibbon
+    Width = 400
+    Height = 115
+    Align = alTop
+    object VeskRibbonTabs1: TVeskRibbonTabs
+      object VeskRibbonTab1: TVeskRibbonTab
+        Caption = 'Home'
+        object VeskRibbonChunk1: TVeskRibbonChunk
+          Caption = 'Clipboard'
+          object VeskRibbonItem1: TVeskRibbonItem
+            Caption = 'Cut'
+            ImageIndex = 0
+            Images = SmallImages
+          end
+        end
+      end
+    end
+  end
+  object TBXDock1: TTBXDock
+    Top = 115
+    Width = 400
+    Height = 30
+    object TBXToolbar1: TTBXToolbar
+      Caption = 'TBXToolbar1'
+      Images = SmallImages
+      object TBXItem1: TTBXItem
+        Caption = 'Test Item Wide'
+        DisplayMode = nbdmImageAndText
+        ImageIndex = 0
+      end
+    end
+  end
+  object SmallImages: TImageList
+  end
+end
+VRD
+sed 's/^        ImageIndex = 0$/        ImageIndex = -1/' "$WORK/toolbar.vrd" > "$WORK/toolbar-text.vrd"
+"$VESKRIBBON" render "$WORK/toolbar.vrd" --width 400 -o "$WORK/toolbar.png" || fail "render of a toolbar"
+"$VESKRIBBON" render "$WORK/toolbar-text.vrd" --width 400 -o "$WORK/toolbar-text.png" || fail "render of a toolbar"
+python3 - "$VESK_SOURCE_DIR/tests" "$WORK/toolbar.png" "$WORK/toolbar-text.png" <<'PY' || fail "a toolbar caption beside its image is cut"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_rows import load
+def ink(path):
+    w, h, bpp, rows = load(path)
+    # dark text pixels in the toolbar's row (the placeholder pictures are lighter)
+    return sum(1 for y in range(115, 145) for x in range(w) if max(rows[y][x * bpp:x * bpp + 3]) < 100)
+with_image, text_only = ink(sys.argv[2]), ink(sys.argv[3])
+assert text_only > 50 and with_image == text_only, (with_image, text_only)
+PY
 
 # Errors: what is wrong is named, and nothing is written.
 expect_error() {
