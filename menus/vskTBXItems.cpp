@@ -104,6 +104,11 @@ void TvskTableSizeSelectorViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AH
   AHeight = C * Selector()->RowCount() + 4;
 }
 
+TRect TvskTableSizeSelectorViewer::GetCellBounds(const TRect& R, TTBCell Place) const {
+  const int CS = Selector()->CellSize();
+  return Bounds(R.Left + 3 + Place.Col * (CS + 1), R.Top + 2 + Place.Row * (CS + 1), CS, CS);
+}
+
 TRect TvskTableSizeSelectorViewer::GetCellRect(const TRect& R, TTBCell Cell) const {
   const int C = Selector()->CellSize() + 1;
   return Rect(R.Left + 3, R.Top + 2, R.Left + 3 + (Cell.Col + 1) * C, R.Top + 2 + (Cell.Row + 2) * C);
@@ -113,13 +118,12 @@ void TvskTableSizeSelectorViewer::Paint(TCanvas* Canvas, const TRect& R, bool Is
   TTBXTheme* Theme = CurrentTheme();
   if (!Theme) return;
   TvskTableSizeSelector* S = Selector();
-  const int CS = S->CellSize();
   const TTBCell Hot = HotCell();
   const TTBCell Sel = S->SelectedCell();
   FillPopupBack(Theme, Canvas, R);
   for (int Row = 0; Row < S->RowCount(); ++Row)
     for (int Col = 0; Col < S->ColCount(); ++Col) {
-      TRect Cell = Bounds(R.Left + 3 + Col * (CS + 1), R.Top + 2 + Row * (CS + 1), CS, CS);
+      TRect Cell = GetCellBounds(R, {Col, Row});
       const bool InRegion = Col <= Hot.Col && Row <= Hot.Row;
       if (InRegion && IsSelected) {
         Cell = HighlightCell(Canvas, Cell, clrCellFrame2);
@@ -181,9 +185,9 @@ void TvskThemeColorsViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight)
   AHeight = Grid()->RowCount() * CS + 10;
 }
 
-TRect TvskThemeColorsViewer::GetCellRect(const TRect& R, TTBCell Cell) const {
+TRect TvskThemeColorsViewer::GetCellBounds(const TRect& R, TTBCell Place) const {
   const int CS = Grid()->CellSize();
-  return Bounds(R.Left + 2 + Cell.Col * (CS + 4), Cell.Row == 0 ? R.Top + 2 : R.Top + 7 + Cell.Row * CS, CS, CS);
+  return Bounds(R.Left + 2 + Place.Col * (CS + 4), Place.Row == 0 ? R.Top + 2 : R.Top + 7 + Place.Row * CS, CS, CS);
 }
 
 void TvskThemeColorsViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected, bool, bool) {
@@ -195,7 +199,7 @@ void TvskThemeColorsViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelect
   for (int Row = 0; Row < Rows; ++Row)
     for (int Col = 0; Col < P->ColCount(); ++Col) {
       const TTBCell C{Col, Row};
-      TRect Cell = GetCellRect(R, C);
+      TRect Cell = GetCellBounds(R, C);
       if (C == HotCell() && IsSelected) {
         Cell = HighlightCell(Canvas, Cell, clrCellFrame1);
       } else if (C == P->SelectedCell()) {
@@ -249,26 +253,37 @@ void TvskColorPaletteViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight
   AHeight = C * Grid()->RowCount();
 }
 
-TRect TvskColorPaletteViewer::GetCellRect(const TRect& R, TTBCell Cell) const {
+TRect TvskColorPaletteViewer::GetCellBounds(const TRect& R, TTBCell Place) const {
   const int CS = Grid()->CellSize();
-  return Bounds(R.Left + 2 + Cell.Col * (CS + 4), R.Top + 2 + Cell.Row * (CS + 4), CS, CS);
+  return Bounds(R.Left + 2 + Place.Col * (CS + 4), R.Top + 2 + Place.Row * (CS + 4), CS, CS);
+}
+
+TTBCell TvskColorPaletteViewer::CellAtPlace(TTBCell Place) const {
+  if (!Grid()->InGrid(Place)) return NoCell;
+  for (int Col = 0, Shown = 0; Col < Grid()->ColCount(); ++Col)
+    if (Grid()->IsCellVisible({Col, Place.Row}) && Shown++ == Place.Col) return {Col, Place.Row};
+  return NoCell;
+}
+
+TTBCell TvskColorPaletteViewer::PlaceOfCell(TTBCell Cell) const {
+  if (!Grid()->IsCellVisible(Cell)) return NoCell;
+  int Shown = 0;
+  for (int Col = 0; Col < Cell.Col; ++Col) Shown += Grid()->IsCellVisible({Col, Cell.Row});
+  return {Shown, Cell.Row};
 }
 
 void TvskColorPaletteViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected, bool, bool) {
   TTBXTheme* Theme = CurrentTheme();
   if (!Theme) return;
   TvskColorPalette* P = Grid();
-  const int CS = P->CellSize();
   FillPopupBack(Theme, Canvas, R);
   for (int Row = 0; Row < P->RowCount(); ++Row) {
-    int X = R.Left + 2;
-    const int Y = R.Top + 2 + Row * (CS + 4);
+    int Place = 0;
     for (int Col = 0; Col < P->ColCount(); ++Col) {
       const TTBCell C{Col, Row};
       // A cell that is not shown takes no room: the next one of the row moves into its place.
       if (!P->IsCellVisible(C)) continue;
-      TRect Cell = Bounds(X, Y, CS, CS);
-      X += CS + 4;
+      TRect Cell = GetCellBounds(R, {Place++, Row});
       if (C == HotCell() && IsSelected) {
         Cell = HighlightCell(Canvas, Cell, clrCellFrame1);
       } else if (C == P->SelectedCell()) {

@@ -52,6 +52,8 @@ public:
   TvskTableSizeSelector* Selector() const { return static_cast<TvskTableSizeSelector*>(Item()); }
   void CalcCellSize(TCanvas* Canvas, int& AWidth, int& AHeight) const override;
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
+  /// A cell's square, from (L + 3, T + 2) with a pixel between neighbours.
+  TRect GetCellBounds(const TRect& ClientAreaRect, TTBCell Place) const override;
   /// The highlighted region up to the cell, one row taller.
   TRect GetCellRect(const TRect& ClientAreaRect, TTBCell Cell) const override;
   void Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool IsSelected, bool IsPushed,
@@ -88,7 +90,8 @@ public:
   TvskThemeColors* Grid() const { return static_cast<TvskThemeColors*>(Item()); }
   void CalcCellSize(TCanvas* Canvas, int& AWidth, int& AHeight) const override;
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
-  TRect GetCellRect(const TRect& ClientAreaRect, TTBCell Cell) const override;
+  /// Row 0 at T + 2, the others from T + 7 + r * CellSize, touching.
+  TRect GetCellBounds(const TRect& ClientAreaRect, TTBCell Place) const override;
   void Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool IsSelected, bool IsPushed,
              bool UseDisabledShadow) override;
 };
@@ -115,7 +118,11 @@ public:
   TvskColorPalette* Grid() const { return static_cast<TvskColorPalette*>(Item()); }
   void CalcCellSize(TCanvas* Canvas, int& AWidth, int& AHeight) const override;
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
-  TRect GetCellRect(const TRect& ClientAreaRect, TTBCell Cell) const override;
+  TRect GetCellBounds(const TRect& ClientAreaRect, TTBCell Place) const override;
+  /// A cell that is not shown takes no room: the shown cells of a row fill its places from the
+  /// left.
+  TTBCell CellAtPlace(TTBCell Place) const override;
+  TTBCell PlaceOfCell(TTBCell Cell) const override;
   void Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool IsSelected, bool IsPushed,
              bool UseDisabledShadow) override;
 };

@@ -130,15 +130,56 @@ void TTBXToolViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) {
   AHeight = FCellSize.cy * Palette()->RowCount();
 }
 
-TRect TTBXToolViewer::GetCellRect(const TRect& ClientAreaRect, TTBCell Cell) const {
-  return Bounds(ClientAreaRect.Left + FIndentLeft + Cell.Col * FCellSize.cx, ClientAreaRect.Top + Cell.Row * FCellSize.cy,
-                FCellSize.cx, FCellSize.cy);
+TRect TTBXToolViewer::GetCellBounds(const TRect& ClientAreaRect, TTBCell Place) const {
+  return Bounds(ClientAreaRect.Left + FIndentLeft + Place.Col * FCellSize.cx,
+                ClientAreaRect.Top + Place.Row * FCellSize.cy, FCellSize.cx, FCellSize.cy);
 }
 
+TRect TTBXToolViewer::GetCellRect(const TRect& ClientAreaRect, TTBCell Cell) const {
+  const TTBCell Place = PlaceOfCell(Cell);
+  return Place.Valid() ? GetCellBounds(ClientAreaRect, Place) : TRect{};
+}
+
+namespace {
+/// The index among Count spans (Span(I) gives [first, second), increasing with I) that holds
+/// V, or in a gap between two spans the nearer one (the earlier on a tie); -1 before the first
+/// span and after the last. A binary search: a grid of any size costs a few span calls.
+template <class F>
+int SpanAt(int Count, int V, F&& Span) {
+  int Low = 0, High = Count - 1, Found = -1;
+  while (Low <= High) {
+    const int Mid = Low + (High - Low) / 2;
+    if (Span(Mid).first <= V) {
+      Found = Mid;
+      Low = Mid + 1;
+    } else {
+      High = Mid - 1;
+    }
+  }
+  if (Found < 0) return -1;
+  const int End = Span(Found).second;
+  if (V < End) return Found;
+  if (Found + 1 >= Count) return -1;
+  const int Next = Span(Found + 1).first;
+  return V - End < Next - V ? Found : Found + 1;
+}
+}  // namespace
+
 TTBCell TTBXToolViewer::GetCellAt(int X, int Y) const {
-  if (FCellSize.cx <= 0 || FCellSize.cy <= 0 || X < FIndentLeft || Y < 0) return NoCell;
-  const TTBCell Cell{(X - FIndentLeft) / FCellSize.cx, Y / FCellSize.cy};
-  return Palette()->InGrid(Cell) && Palette()->IsCellVisible(Cell) ? Cell : NoCell;
+  const TTBXCustomToolPalette* P = Palette();
+  const TRect Area = Rect(0, 0, BoundsRect().Width(), BoundsRect().Height());
+  const int Row = SpanAt(P->RowCount(), Y, [&](int R) {
+    const TRect B = GetCellBounds(Area, {0, R});
+    return std::pair{B.Top, B.Bottom};
+  });
+  if (Row < 0) return NoCell;
+  const int Col = SpanAt(P->ColCount(), X, [&](int C) {
+    const TRect B = GetCellBounds(Area, {C, Row});
+    return std::pair{B.Left, B.Right};
+  });
+  if (Col < 0) return NoCell;
+  const TTBCell Cell = CellAtPlace({Col, Row});
+  return P->InGrid(Cell) && P->IsCellVisible(Cell) ? Cell : NoCell;
 }
 
 void TTBXToolViewer::InvalidateCell(TTBCell Cell) {
@@ -202,7 +243,7 @@ void TTBXToolViewer::Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bool Is
     for (int Col = 0; Col < P->ColCount(); ++Col) {
       const TTBCell Cell{Col, Row};
       if (!P->IsCellVisible(Cell)) continue;
-      const TRect R = GetCellRect(ClientAreaRect, Cell);
+      const TRect R = GetCellBounds(ClientAreaRect, PlaceOfCell(Cell));
       if (!Clip.IsEmpty() && IntersectRect(R, Clip).IsEmpty()) continue;
       DrawCell(Canvas, R, Cell, P->SelectedCell() == Cell, IsSelected && FHotCell == Cell, P->Enabled());
     }

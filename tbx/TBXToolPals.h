@@ -91,9 +91,19 @@ public:
   /// Pixels left free before the first column.
   int IndentLeft() const { return FIndentLeft; }
 
-  /// The cell's rectangle inside ClientAreaRect (the viewer's area, wherever it is).
+  /// Where the cell at a place of the grid is painted, inside ClientAreaRect (the viewer's
+  /// area, wherever it is). Painting and hit testing both take the cells from here; rows and
+  /// columns follow each other down and to the right.
+  virtual TRect GetCellBounds(const TRect& ClientAreaRect, TTBCell Place) const;
+  /// The cell painted at a place, and the place of a cell (NoCell for none): the same unless
+  /// cells that are not shown leave their room to the next ones.
+  virtual TTBCell CellAtPlace(TTBCell Place) const { return Place; }
+  virtual TTBCell PlaceOfCell(TTBCell Cell) const { return Cell; }
+  /// The part of ClientAreaRect that shows a cell: repainted when its hot state changes, and
+  /// the area of its hint. By default the rectangle it is painted in.
   virtual TRect GetCellRect(const TRect& ClientAreaRect, TTBCell Cell) const;
-  /// The cell at a position relative to the viewer, or NoCell.
+  /// The cell at a position relative to the viewer, or NoCell: the cell painted there, or in a
+  /// gap between cells the nearer one; none outside the cells.
   TTBCell GetCellAt(int X, int Y) const;
   virtual void CalcCellSize(TCanvas* Canvas, int& AWidth, int& AHeight) const;
   virtual void CalcImageSize(TCanvas* Canvas, int& AWidth, int& AHeight) const;

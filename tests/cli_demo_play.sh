@@ -101,7 +101,7 @@ borders|0|VeskRibbonItem59|right|key A|popup close VeskRibbonItem59;OnClick TBXI
 highlight|0|VeskRibbonItem58|right|key N|popup close VeskRibbonItem58;OnClick vskColorItem2
 font-color|0|VeskRibbonItem47|right|key A|popup close VeskRibbonItem47;OnClick vskColorItem1
 shading|0|VeskRibbonItem60|right|key M|popup close VeskRibbonItem60;OnClick TBXItem42
-table|1|VeskRibbonItem8|centre|click 60 56|OnSizeChanged vskTableSizeSelector1 3 1;OnSizeChanged vskTableSizeSelector1 3 1;popup close VeskRibbonItem8;OnCellClick vskTableSizeSelector1 3 1
+table|1|VeskRibbonItem8|centre|click 60 56|OnSizeChanged vskTableSizeSelector1 2 1;OnSizeChanged vskTableSizeSelector1 2 1;popup close VeskRibbonItem8;OnCellClick vskTableSizeSelector1 2 1
 colors|2|VeskRibbonItem75|centre|key C|popup close VeskRibbonItem75;OnClick TBXItem9
 test-menu|9|VeskRibbonItem103|bottom|key Down;key Return|popup close VeskRibbonItem103;OnClick TBXSubmenuItem6
 EOF

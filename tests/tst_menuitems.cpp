@@ -211,10 +211,94 @@ private slots:
     QCOMPARE(Middle(3, 0), Plain(CellColor(4, 0)));
     QCOMPARE(Middle(4, 0), Slot(clrPopupViewBack));
     QCOMPARE(Middle(1, 1), Plain(CellColor(1, 1)));
-    // The missing cell is never hot.
+    // The pointer finds the cells where they are painted; the missing cell is never hot.
     auto* V = static_cast<TTBXToolViewer*>(F.ViewerOf(P));
-    QCOMPARE(V->GetCellAt(2 + 17 + 5, 5), NoCell);
-    QCOMPARE(V->GetCellAt(2 + 2 * 17 + 5, 5), (TTBCell{2, 0}));
+    QCOMPARE(V->GetCellAt(2 + 17 + 5, 5), (TTBCell{2, 0}));
+    QCOMPARE(V->GetCellAt(2 + 4 * 17 + 5, 5), NoCell);
+    QCOMPARE(V->GetCellRect(Rect(0, 0, 85, 51), {2, 0}), Rect(19, 2, 32, 15));
+  }
+
+  void gridHitTestsFindTheCellsWherePainted_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cellSize");
+    QTest::newRow("theme colours 10 x 6") << "theme" << 10 << 6 << 13;
+    QTest::newRow("theme colours, cells of 20") << "theme" << 4 << 3 << 20;
+    QTest::newRow("colour palette 5 x 3") << "palette" << 5 << 3 << 13;
+    QTest::newRow("colour palette, a cell left out") << "gap" << 5 << 3 << 26;
+    QTest::newRow("table-size selector 10 x 8") << "table" << 10 << 8 << 18;
+  }
+  void gridHitTestsFindTheCellsWherePainted() {
+    // Every pixel painted in a cell's colour hits that cell; so does every pixel between two
+    // cells, the nearer of them; nothing around the grid does.
+    QFETCH(QString, kind);
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    QFETCH(int, cellSize);
+    TViewFixture F;
+    TTBXCustomToolPalette* Item = nullptr;
+    auto Colour = [&](int C, int R) { return kind == "gap" && C == 1 && R == 0 ? clNone : CellColor(C, R); };
+    if (kind == "table") {
+      auto* T = F.Add<TvskTableSizeSelector>();
+      T->SetColCount(cols);
+      T->SetRowCount(rows);
+      T->SetCellSize(cellSize);
+      Item = T;
+    } else if (kind == "theme") {
+      auto* T = F.Add<TvskThemeColors>();
+      T->SetColorSet(MakeColorSet(F.Form, cols, rows, Colour));
+      T->SetCellSize(cellSize);
+      Item = T;
+    } else {
+      auto* P = F.Add<TvskColorPalette>();
+      P->SetColorSet(MakeColorSet(F.Form, cols, rows, Colour));
+      P->SetCellSize(cellSize);
+      Item = P;
+    }
+    F.Build();
+    auto* V = static_cast<TTBXToolViewer*>(F.ViewerOf(Item));
+    const TRect B = F.Bounds(Item);
+    QImage Drawing;
+    if (kind == "table") {
+      // Its cells are all alike: the reference is the squares the selector paints, from
+      // (L + 3, T + 2) a pixel apart, each in its own colour.
+      Drawing = QImage(B.Width(), B.Height(), QImage::Format_ARGB32);
+      Drawing.fill(Qt::magenta);
+      QPainter P(&Drawing);
+      for (int R = 0; R < rows; ++R)
+        for (int C = 0; C < cols; ++C)
+          P.fillRect(3 + C * (cellSize + 1), 2 + R * (cellSize + 1), cellSize, cellSize, Plain(CellColor(C, R)));
+    } else {
+      F.Paint();
+      Drawing = F.Image.copy(B.Left, B.Top, B.Width(), B.Height());
+    }
+    QHash<QRgb, TTBCell> CellOf;
+    for (int R = 0; R < rows; ++R)
+      for (int C = 0; C < cols; ++C)
+        if (Colour(C, R) != clNone) CellOf.insert(Plain(CellColor(C, R)).rgb(), {C, R});
+    QSet<QRgb> Found;
+    QRect Cells;
+    for (int Y = 0; Y < B.Height(); ++Y)
+      for (int X = 0; X < B.Width(); ++X)
+        if (const auto It = CellOf.constFind(Drawing.pixel(X, Y)); It != CellOf.cend()) {
+          Found.insert(It.key());
+          Cells |= QRect(X, Y, 1, 1);
+          const TTBCell Hit = V->GetCellAt(X, Y);
+          if (!(Hit == *It))
+            QFAIL(qPrintable(QString("(%1, %2) shows cell (%3, %4) but hits (%5, %6)")
+                                 .arg(X).arg(Y).arg(It->Col).arg(It->Row).arg(Hit.Col).arg(Hit.Row)));
+        }
+    QCOMPARE(Found.size(), CellOf.size());
+    // Around the grid's cells (beyond their frames): nothing.
+    for (int X = Cells.left() - 2; X <= Cells.right() + 2; ++X) {
+      QCOMPARE(V->GetCellAt(X, Cells.top() - 2), NoCell);
+      QCOMPARE(V->GetCellAt(X, Cells.bottom() + 2), NoCell);
+    }
+    for (int Y = Cells.top() - 2; Y <= Cells.bottom() + 2; ++Y) {
+      QCOMPARE(V->GetCellAt(Cells.left() - 2, Y), NoCell);
+      QCOMPARE(V->GetCellAt(Cells.right() + 2, Y), NoCell);
+    }
   }
 
   void resizeListRows_data() {
