@@ -1,7 +1,7 @@
 // Pictures of the demo's image lists.
 //
 // Sections: the two tables; the theme set-up and its file index; loading one picture;
-// the placeholder; filling the lists.
+// the placeholder; icons of every size; filling the lists.
 
 #include "Icons.h"
 
@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,9 @@
 #include <QSettings>
 #include <QSet>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <map>
 
 namespace vesk::demo {
 
@@ -388,6 +392,63 @@ QImage PlaceholderIcon(int Index, const QString& Caption, int Size) {
     Painter.drawText(Square, Qt::AlignCenter, Initial);
   }
   return Image;
+}
+
+// ---------------------------------------------------------------------------- icons
+
+namespace {
+
+// Makes the slot's picture at each size asked for, once.
+class TDemoIconEngine : public QIconEngine {
+public:
+  TDemoIconEngine(const TDemoIcon& Icon, int Size) : FIcon(Icon) { Picture(Size); }
+
+  QPixmap pixmap(const QSize& Size, QIcon::Mode, QIcon::State) override {
+    return Picture(std::max(Size.width(), Size.height()));
+  }
+  void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override {
+    const qreal Ratio = Painter->device() ? Painter->device()->devicePixelRatio() : 1.0;
+    QPixmap P = pixmap((QSizeF(Rect.size()) * Ratio).toSize(), Mode, State);
+    P.setDevicePixelRatio(Ratio);
+    Painter->drawPixmap(Rect.topLeft(), P);
+  }
+  QIconEngine* clone() const override { return new TDemoIconEngine(*this); }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> Sizes;
+    for (const auto& [Side, P] : FPictures) Sizes << QSize(Side, Side);
+    return Sizes;
+  }
+
+private:
+  // Sides are those of image lists times the pixel ratios of screens (at most 8): a handful.
+  enum { MaxSide = 1024, MaxKept = 16 };
+
+  QPixmap Picture(int Side) {
+    Side = std::clamp(Side, 1, int(MaxSide));
+    if (const auto It = FPictures.find(Side); It != FPictures.end()) return It->second;
+    if (FPictures.size() >= MaxKept) FPictures.clear();
+    return FPictures[Side] = QPixmap::fromImage(DemoIconImage(FIcon, Side));
+  }
+
+  TDemoIcon FIcon;
+  std::map<int, QPixmap> FPictures;
+};
+
+}  // namespace
+
+QIcon DemoIcon(const TDemoIcon& Icon, int Size) { return QIcon(new TDemoIconEngine(Icon, Size)); }
+
+void FillDemoIcons(QList<QIcon>& Large, QList<QIcon>& Small) {
+  auto Fill = [](const std::vector<TDemoIcon>& Table, int Size, QList<QIcon>& List) {
+    List.clear();
+    for (const TDemoIcon& Icon : Table) {
+      while (List.size() < Icon.Index) List << DemoIcon({int(List.size()), "", ""}, Size);
+      if (List.size() == Icon.Index) List << DemoIcon(Icon, Size);
+      else List[Icon.Index] = DemoIcon(Icon, Size);
+    }
+  };
+  Fill(DemoLargeIcons(), LargeIconSize, Large);
+  Fill(DemoSmallIcons(), SmallIconSize, Small);
 }
 
 // ---------------------------------------------------------------------------- lists

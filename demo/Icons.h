@@ -3,6 +3,7 @@
 // freedesktop icon name that fits the caption of the item showing it. Icons come from the
 // system icon theme; where the theme lacks a name, a generated placeholder stands in.
 
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -33,6 +34,11 @@ QImage DemoIconImage(const TDemoIcon& Icon, int Size, TIconSource* Source = null
 // A rounded square with the caption's initial, coloured from the index.
 QImage PlaceholderIcon(int Index, const QString& Caption, int Size);
 
+// The slot's icon: its picture at Size, and at every other size the picture the theme (or the
+// placeholder) has for that size, made when first asked for, so that a screen of more than
+// one device pixel per pixel shows it sharp.
+QIcon DemoIcon(const TDemoIcon& Icon, int Size);
+
 struct TDemoImagesReport {
   int LargeFromTheme = 0;  // full-colour or symbolic theme icons among the large images
   int SmallFromTheme = 0;
@@ -40,5 +46,7 @@ struct TDemoImagesReport {
 
 // Replaces the contents of both lists with the pictures of every slot, in index order.
 TDemoImagesReport FillDemoImages(QList<QImage>& Large, QList<QImage>& Small);
+// The same with the slots' icons (DemoIcon); a slot no table entry names gets a placeholder.
+void FillDemoIcons(QList<QIcon>& Large, QList<QIcon>& Small);
 
 }  // namespace vesk::demo

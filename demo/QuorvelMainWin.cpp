@@ -92,11 +92,13 @@ void TQuorvelMainWin::Loaded() {
 }
 
 void TQuorvelMainWin::FillImageLists() {
-  QList<QImage> Large, Small;
-  demo::FillDemoImages(Large, Small);
-  auto Fill = [](TImageList* List, const QList<QImage>& Pictures) {
+  // Icons rather than pictures: on a dense screen the ribbon, its menus and the toolbars draw
+  // them from their larger sizes.
+  QList<QIcon> Large, Small;
+  demo::FillDemoIcons(Large, Small);
+  auto Fill = [](TImageList* List, const QList<QIcon>& Icons) {
     List->Clear();
-    for (const QImage& Picture : Pictures) List->Add(Picture);
+    for (const QIcon& Icon : Icons) List->AddIcon(Icon);
   };
   Fill(Need<TImageList>(u"LargeImages"), Large);
   Fill(Need<TImageList>(u"SmallImages"), Small);

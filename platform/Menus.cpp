@@ -191,8 +191,10 @@ void TPopupMenu::Fill(QMenu* Menu, const TMenuItem* Item) {
       continue;
     }
     QString Text = QString::fromStdU16String(Sub->Caption());
-    QIcon Icon;
-    if (FImages && !FImages->Pixmap(Sub->ImageIndex()).isNull()) Icon = QIcon(FImages->Pixmap(Sub->ImageIndex()));
+    // A picture made from an icon goes as the icon, so a dense screen shows its larger sizes.
+    QIcon Icon = FImages ? FImages->Icon(Sub->ImageIndex()) : QIcon();
+    if (Icon.isNull() && FImages && !FImages->Pixmap(Sub->ImageIndex()).isNull())
+      Icon = QIcon(FImages->Pixmap(Sub->ImageIndex()));
     if (Sub->Count() > 0) {
       QMenu* Child = Menu->addMenu(Icon, Text);
       Child->setEnabled(Sub->Enabled());

@@ -710,6 +710,45 @@ private slots:
     Form->Free();
   }
 
+  void popupMenuImagesKeepTheirIcons() {
+    // A picture made from an icon drops down with the icon, so a dense screen shows its larger
+    // size; a plain picture shows as it is.
+    TForm* Form = TForm::Create(nullptr);
+    TImageList* List = TImageList::Create(Form);
+    QIcon Icon;
+    for (int Size : {16, 32}) {
+      QPixmap P(Size, Size);
+      P.fill(Size == 16 ? Qt::green : Qt::blue);
+      Icon.addPixmap(P);
+    }
+    List->AddIcon(Icon);
+    QPixmap Plain(16, 16);
+    Plain.fill(Qt::red);
+    List->Add(Plain);
+    TPopupMenu* Menu = TPopupMenu::Create(Form);
+    Menu->SetImages(List);
+    for (int I = 0; I < 2; ++I) {
+      TMenuItem* Item = TMenuItem::Create(Form);
+      Item->SetCaption(I == 0 ? u"Icon" : u"Picture");
+      Item->SetImageIndex(I);
+      Menu->Items()->Add(Item);
+    }
+    QList<QIcon> Shown;
+    QTimer::singleShot(0, [&] {
+      QMenu* Q = Menu->ActiveMenu();
+      QVERIFY(Q);
+      for (QAction* A : Q->actions()) Shown << A->icon();
+      Q->close();
+    });
+    Menu->Popup(30, 40);
+    QCOMPARE(Shown.size(), 2);
+    const QImage Dense = Shown[0].pixmap(QSize(16, 16), 2.0).toImage();
+    QCOMPARE(Dense.size(), QSize(32, 32));
+    QCOMPARE(Dense.pixelColor(5, 5), QColor(Qt::blue));
+    QCOMPARE(Shown[1].pixmap(QSize(16, 16), 1.0).toImage().pixelColor(5, 5), QColor(Qt::red));
+    Form->Free();
+  }
+
   void monitorWorkAreaOfTheNearestScreen() {
     const QRect A = QGuiApplication::primaryScreen()->availableGeometry();
     const TRect Expected = Bounds(A.x(), A.y(), A.width(), A.height());

@@ -8,6 +8,7 @@
 #include "DemoColors.h"
 #include "DemoControls.h"
 #include "Graphics.h"
+#include "Icons.h"
 #include "MenuRunner.h"
 #include "MoveWatch.h"
 #include "QuorvelMainWin.h"
@@ -31,8 +32,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 using namespace vesk;
 
@@ -150,6 +153,30 @@ struct TPaintCounter : QObject {
 
 QImage Grab(QWidget* W) { return W->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+/// Whether every opaque pixel of Picture shows unchanged in Image with the picture's top-left
+/// corner somewhere in Area (device pixels): the picture was drawn there pixel for pixel.
+bool ShowsPicture(const QImage& Shot, const QRect& Area, const QImage& Source) {
+  const QImage Image = Shot.convertToFormat(QImage::Format_ARGB32);
+  const QImage Picture = Source.convertToFormat(QImage::Format_ARGB32);
+  std::vector<QPoint> Opaque;
+  for (int Y = 0; Y < Picture.height(); ++Y)
+    for (int X = 0; X < Picture.width(); ++X)
+      if (qAlpha(Picture.pixel(X, Y)) == 255) Opaque.emplace_back(X, Y);
+  if (Opaque.empty()) return false;
+  const QRect Places = Area.intersected(QRect(0, 0, Image.width() - Picture.width() + 1, Image.height() - Picture.height() + 1));
+  for (int OY = Places.top(); OY <= Places.bottom(); ++OY)
+    for (int OX = Places.left(); OX <= Places.right(); ++OX) {
+      const auto Same = [&](const QPoint& P) { return Image.pixel(OX + P.x(), OY + P.y()) == Picture.pixel(P); };
+      if (std::all_of(Opaque.begin(), Opaque.end(), Same)) return true;
+    }
+  return false;
+}
+
+/// The device pixels of a rectangle of logical pixels at Ratio, a pixel wider on every side.
+QRect DeviceArea(const TRect& R, double Ratio) {
+  return QRect(QPoint(int(R.Left * Ratio) - 1, int(R.Top * Ratio) - 1), QPoint(int(R.Right * Ratio) + 1, int(R.Bottom * Ratio) + 1));
+}
+
 QRgb Rgb(TColor C) { return ColorToQColor(C).rgb(); }
 
 }  // namespace
@@ -215,6 +242,41 @@ private slots:
                                            << 0;
     QTest::newRow("Test it here") << "VeskRibbonItem103" << 9 << "TestMenu"
                                   << QStringList{"Test Item", "Test Item", "Test Item", "Test Item"} << 0;
+  }
+
+  void denseScreensShowTheIconsLargerPictures_data() {
+    QTest::addColumn<double>("Ratio");
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+  }
+  void denseScreensShowTheIconsLargerPictures() {
+    // The Font chunk's Bold, the large Paste and the small image of the Paste menu's first
+    // item each show the icon's own picture at the device size, not a blown-up 16 or 32 pixel
+    // one.
+    QFETCH(double, Ratio);
+    TDemo D;
+    auto* Bold = D.Find<TVeskRibbonItem>("VeskRibbonItem54");
+    auto* Paste = D.Find<TVeskRibbonItem>("VeskRibbonItem4");
+    const auto Dense = [Ratio](const demo::TDemoIcon& Icon, int Size) {
+      return demo::DemoIconImage(Icon, qRound(Size * Ratio));
+    };
+    const QImage Ribbon = GrabAtRatio(D.Ribbon(), Ratio);
+    QVERIFY2(ShowsPicture(Ribbon, DeviceArea(Bold->Events()->GetItemRect(), Ratio),
+                          Dense(demo::DemoSmallIcons()[size_t(Bold->ImageIndex())], demo::SmallIconSize)),
+             "Bold");
+    QVERIFY2(ShowsPicture(Ribbon, DeviceArea(Paste->Events()->GetItemRect(), Ratio),
+                          Dense(demo::DemoLargeIcons()[size_t(Paste->ImageIndex())], demo::LargeIconSize)),
+             "Paste");
+    bool MenuShowsIt = false;
+    D.PressAndRun(TDemo::DropPoint(Paste), [&] {
+      TTBXPopupWindow* W = D.Chain()->Windows(0);
+      auto* First = As<TTBCustomItem>(W->View()->Viewers(0)->Item());
+      QVERIFY(First && First->ImageIndex() >= 0);
+      const QImage Menu = GrabAtRatio(W, Ratio);
+      MenuShowsIt = ShowsPicture(Menu, Menu.rect(), Dense(demo::DemoSmallIcons()[size_t(First->ImageIndex())], demo::SmallIconSize));
+      QTest::keyClick(D.Chain()->Deepest(), Qt::Key_Escape);
+    });
+    QVERIFY2(MenuShowsIt, "the menu item's image");
   }
 
   void everyDropDownOpensFromItsItem() {
