@@ -811,6 +811,29 @@ protected:
   using TComponent::TComponent;
 };
 
+/// Points to a component until it goes away, then to nothing, as QPointer does for a QObject:
+/// code that runs a handler which may free what it works on looks at it afterwards. Meant for
+/// the stack and for holders that live while a popup or a loop does: every component destroyed
+/// meanwhile is compared with it.
+template <class T>
+class TComponentPtr final : private TDestructionWatch {
+public:
+  explicit TComponentPtr(T* Component = nullptr) : FComponent(Component) {}
+  TComponentPtr& operator=(T* Component) {
+    FComponent = Component;
+    return *this;
+  }
+  T* Get() const { return FComponent; }
+  T* operator->() const { return FComponent; }
+  operator T*() const { return FComponent; }
+
+private:
+  void Destroying(TComponent* C) override {
+    if (FComponent && C == static_cast<TComponent*>(FComponent)) FComponent = nullptr;
+  }
+  T* FComponent;
+};
+
 /// True when Name is a valid identifier (letter or underscore, then letters, digits, underscores).
 bool IsValidIdent(const WideString& Name);
 bool SameText(const WideString& A, const WideString& B);

@@ -128,7 +128,10 @@ TRepostReceiver* RepostReceiver() {
 
 class TModalLoop::TFilter : public QObject {
 public:
-  TFilter(TControl* Window, THandler Handler) : FWindow(Window), FHandler(std::move(Handler)) {}
+  TFilter(TControl* Window, THandler Handler) : FWindow(Window), FHandler(std::move(Handler)) {
+    // A window destroyed while its loop runs ends the loop, whether or not it was hidden first.
+    if (Window) QObject::connect(Window, &QObject::destroyed, this, [this] { End(); });
+  }
 
   QPointer<TControl> FWindow;
   THandler FHandler;

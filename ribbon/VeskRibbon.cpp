@@ -301,20 +301,27 @@ void TVeskRibbonBase::KeepMinimumHeight() {
 // A drop-down opened by a press has run to its end, and a click left its item before the
 // handler ran: the item holding the keys (Escape in a chunk popup hands them to the chunk)
 // shows them again, as after the keys' own actions.
+// What the items do with the pointer (a click, a popup's loop) may free the ribbon.
 void TVeskRibbonBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TComponentPtr<TVeskRibbonBase> Alive(this);
   FRibbonEvents->MouseDown(Button, Shift, {X, Y});
+  if (!Alive) return;
   ShowFocusLook();
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TVeskRibbonBase::MouseMove(TShiftState Shift, int X, int Y) {
+  const TComponentPtr<TVeskRibbonBase> Alive(this);
   FRibbonEvents->MouseMove(Shift, {X, Y});
+  if (!Alive) return;
   ShowFocusLook();
   TCustomControl::MouseMove(Shift, X, Y);
 }
 
 void TVeskRibbonBase::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TComponentPtr<TVeskRibbonBase> Alive(this);
   FRibbonEvents->MouseUp(Button, Shift, {X, Y});
+  if (!Alive) return;
   ShowFocusLook();
   TCustomControl::MouseUp(Button, Shift, X, Y);
 }
@@ -422,6 +429,9 @@ void TVeskRibbon::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCust
 void TVeskRibbon::ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) {
   MetricsChanged();
   if (IsLoading() || IsDestroying() || !Child || Child->TreeLocked()) return;
+  // A list being torn down (its item, or the form holding everything, going) selects nothing:
+  // a tab selected now would fire events into handlers that are gone.
+  if (const TVeskCustomRibbonItem* List = Child->ParentItem(); List && List->InTeardown()) return;
   if (TVeskRibbonAccessible* A = AccessibleIfAny()) A->ChildListChanged(Operation, Child);
   if (Child->GetItemKind() != TRibbonItemKind::ikTab) return;
   // The current tab stays current whatever happens to the others: the index follows it.
@@ -454,10 +464,8 @@ void TVeskRibbon::ChildListChanged(TChildListOperation Operation, TVeskCustomRib
     TVeskCustomRibbonItem* Tab = Tabs()->GetItem(TabIndex());
     if (!Tab->Checked()) Tab->SetChecked(true);
   }
-  if (Operation != TChildListOperation::cloRemoving && Operation != TChildListOperation::cloRemoved) {
-    Relayout();
-    Invalidate();
-  }
+  // The layout pass follows from the list itself once the change is complete (Changed(true)
+  // of the item whose children changed), for tabs and every other item alike.
 }
 
 void TVeskRibbon::SelectNeighbourOf(int A) {

@@ -72,6 +72,9 @@ void TVeskCustomRibbonItem::BeforeDestruction() {
 }
 
 void TVeskCustomRibbonItem::TearDownTree() {
+  // Marked before anything goes, so that nothing the teardown sets off (a neighbouring tab
+  // selected, a group unchecked) fires this item's events or those of its children.
+  SetState(TComponentStateFlag::csDestroying, true);
   // Children go last to first; each detaches itself, so the list empties.
   while (!FChildren.empty()) {
     TVeskCustomRibbonItem* Child = FChildren.back();
@@ -137,6 +140,7 @@ void TVeskCustomRibbonItem::InsertItem(int Index, TVeskCustomRibbonItem* Item) {
   Item->FParentItem = this;
   RenumberChildren(Index);
   NotifyChildList(TChildListOperation::cloInserted, Index);
+  ChildrenChanged();
 }
 
 void TVeskCustomRibbonItem::DeleteItem(int Index) {
@@ -147,6 +151,7 @@ void TVeskCustomRibbonItem::DeleteItem(int Index) {
   FChildren.erase(FChildren.begin() + Index);
   RenumberChildren(Index);
   NotifyChildList(TChildListOperation::cloRemoved, Index);
+  ChildrenChanged();
 }
 
 void TVeskCustomRibbonItem::RemoveItem(TVeskCustomRibbonItem* Item) {
@@ -164,6 +169,7 @@ void TVeskCustomRibbonItem::MoveItem(int FromIndex, int ToIndex) {
   InsertItem(ToIndex, Item);
   UnlockTree();
   NotifyChildList(TChildListOperation::cloMoved, FromIndex);
+  ChildrenChanged();
 }
 
 void TVeskCustomRibbonItem::AddChild(TVeskCustomRibbonItem* Item) {
@@ -180,6 +186,13 @@ void TVeskCustomRibbonItem::AddChild(TVeskCustomRibbonItem* Item) {
   }
   FTreeLocked = false;
   NotifyChildList(TChildListOperation::cloAdded, ChildCount() - 1);
+  ChildrenChanged();
+}
+
+void TVeskCustomRibbonItem::ChildrenChanged() {
+  // A child come or gone moves what follows it (the tabs after a freed one, the items after an
+  // inserted one): the ribbon lays out again, but not for a list that is being torn down.
+  if (!InTeardown()) Changed(true);
 }
 
 void TVeskCustomRibbonItem::SetTreeLocked(bool Locked) {
@@ -197,6 +210,17 @@ bool TVeskCustomRibbonItem::IsEffectivelyEnabled() const {
   return !FParentItem->FParentItem || FParentItem->FParentItem->FEnabled;
 }
 
+bool TVeskCustomRibbonItem::InTeardown() const {
+  const TVeskCustomRibbonItem* Top = this;
+  for (const TVeskCustomRibbonItem* I = this; I; I = I->FParentItem) {
+    if (I->IsDestroying()) return true;
+    Top = I;
+  }
+  if (Owner() && Owner()->IsDestroying()) return true;
+  const TVeskRibbonBase* Ribbon = Top->FOwnerRibbon;
+  return Ribbon && (Ribbon->IsDestroying() || (Ribbon->Owner() && Ribbon->Owner()->IsDestroying()));
+}
+
 bool TVeskCustomRibbonItem::IsShownLarge() const {
   if (!FLarge) return false;
   switch (FMetrics->Stage) {
@@ -209,8 +233,10 @@ bool TVeskCustomRibbonItem::IsShownLarge() const {
 
 void TVeskCustomRibbonItem::Click() {
   if (!IsEffectivelyEnabled()) return;
+  // The check's handler may free the item.
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(this);
   if (FAutoCheck) SetChecked(!FChecked);
-  FEvents->DoClick();
+  if (Alive) FEvents->DoClick();
 }
 
 void TVeskCustomRibbonItem::ShowDropDown() {
@@ -496,7 +522,7 @@ void TVeskCustomRibbonChunk::SetDialogEnabled(bool V) {
 }
 
 void TVeskCustomRibbonChunk::OpenDialog() {
-  if (FHasDialog && OnOpenDialog) OnOpenDialog(this);
+  if (FHasDialog && OnOpenDialog && !InTeardown()) OnOpenDialog(this);
 }
 
 TVeskCustomRibbonTab::TVeskCustomRibbonTab(TComponent* AOwner) : TVeskCustomRibbonItem(AOwner) {

@@ -230,6 +230,9 @@ public:
 
   /// The item, its parent and its grandparent are enabled (missing ones count as enabled).
   bool IsEffectivelyEnabled() const;
+  /// The item, an item above it, its owner or its ribbon (or the ribbon's owner) is being
+  /// destroyed: the item fires no events and its tree asks for no layout.
+  bool InTeardown() const;
   /// Large, and the applied stage keeps the large form.
   bool IsShownLarge() const;
   /// Toggles Checked when AutoCheck, then the events object's click (keys and shortcuts use it).
@@ -340,6 +343,8 @@ protected:
   explicit TVeskCustomRibbonItem(TComponent* AOwner);
   /// Sends the ribbon a child-list notice about the child at Index.
   void NotifyChildList(TChildListOperation Operation, int Index);
+  /// After a child came, went or moved: asks for a layout pass (Changed(true)).
+  void ChildrenChanged();
   void SetCustomWidthValue(int V) { FCustomWidth = V; }
 
 private:

@@ -37,6 +37,7 @@ TVeskRibbonChunkPopup* TVeskRibbonChunkPopup::Create(TComponent* AOwner, TVeskCu
   if (!AChunk) throw Exception(u"Can't create a popup window for an unassigned chunk!");
   auto* Popup = new TVeskRibbonChunkPopup(AOwner);
   Popup->FChunk = AChunk;
+  AChunk->FreeNotification(Popup);
   Popup->AfterConstruction();
   Popup->SetBounds(0, 0, std::max(AChunk->Metrics()->StageWidth[0], MinWidth), PopupHeight);
   return Popup;
@@ -49,22 +50,37 @@ TVeskRibbonChunkPopup::TVeskRibbonChunkPopup(TComponent* AOwner) : TPopupWindow(
                   TControlStyle{TControlStyleFlag::csCaptureMouse});
 }
 
+void TVeskRibbonChunkPopup::Notification(TComponent* Component, TOperation Operation) {
+  TPopupWindow::Notification(Component, Operation);
+  if (Operation != TOperation::opRemove || !Component || Component != FChunk) return;
+  // The chunk goes (an item's handler rebuilt the ribbon, a timer freed it, the ribbon goes):
+  // the popup closes, which ends its loop, and nothing here reaches the chunk again.
+  FChunk = nullptr;
+  ClosePopup();
+}
+
+// An item's handler may free the chunk (and the ribbon owning this popup) while the pointer's
+// input is passed on: the popup's own handling follows only while it is still there.
 void TVeskRibbonChunkPopup::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FChunk->Events()->MouseDown(Button, Shift, {X, Y});
-  TPopupWindow::MouseDown(Button, Shift, X, Y);
+  const TComponentPtr<TVeskRibbonChunkPopup> Alive(this);
+  if (FChunk) FChunk->Events()->MouseDown(Button, Shift, {X, Y});
+  if (Alive) TPopupWindow::MouseDown(Button, Shift, X, Y);
 }
 
 void TVeskRibbonChunkPopup::MouseMove(TShiftState Shift, int X, int Y) {
-  FChunk->Events()->MouseMove(Shift, {X, Y});
-  TPopupWindow::MouseMove(Shift, X, Y);
+  const TComponentPtr<TVeskRibbonChunkPopup> Alive(this);
+  if (FChunk) FChunk->Events()->MouseMove(Shift, {X, Y});
+  if (Alive) TPopupWindow::MouseMove(Shift, X, Y);
 }
 
 void TVeskRibbonChunkPopup::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FChunk->Events()->MouseUp(Button, Shift, {X, Y});
-  TPopupWindow::MouseUp(Button, Shift, X, Y);
+  const TComponentPtr<TVeskRibbonChunkPopup> Alive(this);
+  if (FChunk) FChunk->Events()->MouseUp(Button, Shift, {X, Y});
+  if (Alive) TPopupWindow::MouseUp(Button, Shift, X, Y);
 }
 
 bool TVeskRibbonChunkPopup::HintShow(THintInfo& HintInfo) {
+  if (!FChunk) return false;
   TVeskRibbonBase* Ribbon = FChunk->GetRibbon();
   if (!Ribbon || !Ribbon->ShowHint()) return false;
   return ChunkHintShow(Ribbon, FChunk, HintInfo);
@@ -72,10 +88,11 @@ bool TVeskRibbonChunkPopup::HintShow(THintInfo& HintInfo) {
 
 void TVeskRibbonChunkPopup::Paint() {
   TCanvas* C = Canvas();
-  if (TVeskRibbonBase* Ribbon = FChunk->GetRibbon()) C->SetFont(Ribbon->Font());
+  if (TVeskRibbonBase* Ribbon = FChunk ? FChunk->GetRibbon() : nullptr) C->SetFont(Ribbon->Font());
   TGraphics G(C);
   const TRect R = ClientRect();
   G.FillRectangle(TSolidBrush(clrPanelBackground), R.Left, R.Top, R.Width(), R.Height());
+  if (!FChunk) return;  // closing after its chunk went
   G.SetSmoothingMode(smHighQuality);
   const TRect Panel = R.Inflate(2, 2);
   TColor Context = 0;
@@ -111,24 +128,30 @@ void TVeskRibbonChunkPopupManager::ShowPopup() {
   }
   TVeskRibbonBase* Ribbon = FChunk ? FChunk->GetRibbon() : nullptr;
   if (!Ribbon) return;
-  FPopup = TVeskRibbonChunkPopup::Create(Ribbon, FChunk);
+  FRibbon = Ribbon;
+  FPopup = TVeskRibbonChunkPopup::Create(Ribbon, FChunk.Get());
   // However the popup ends, the hint goes, the mouse is released, the chunk forgets its
-  // window, the window is freed and key tips shown in it go.
+  // window, the window is freed and key tips shown in it go. What ran in it may have freed
+  // the chunk, or the ribbon with the chunk and the window: only what is left is touched.
   struct TGuard {
     TVeskRibbonChunkPopupManager* M;
     ~TGuard() {
       Application()->CancelHint();
       ReleaseCapture();
       M->SetKeyItem(nullptr);
-      M->FPopup->SetVisible(false);
-      M->FChunk->PopupControl = nullptr;
-      M->FPopup->Free();
-      M->FPopup = nullptr;
-      if (TVeskRibbonBase* Ribbon = M->FChunk->GetRibbon()) {
-        // Escape gives the keyboard back to the chunk the popup came from.
-        if (M->FEscaped && Ribbon->Focused()) Ribbon->SetFocusItem(M->FChunk);
-        Ribbon->ChunkPopupClosed(M->FEscaped);
+      if (TVeskRibbonChunkPopup* Popup = M->FPopup.Get()) {
+        Popup->SetVisible(false);
+        Popup->Free();
       }
+      M->FPopup = nullptr;
+      TVeskCustomRibbonChunk* Chunk = M->FChunk.Get();
+      if (Chunk) Chunk->PopupControl = nullptr;
+      TVeskRibbonBase* Ribbon = Chunk ? Chunk->GetRibbon() : M->FRibbon.Get();
+      if (!Ribbon || Ribbon->IsDestroying()) return;
+      // Escape gives the keyboard back to the chunk the popup came from.
+      if (Chunk && M->FEscaped && Ribbon->Focused()) Ribbon->SetFocusItem(Chunk);
+      // A chunk gone leaves nothing to type into at the popup's level.
+      Ribbon->ChunkPopupClosed(Chunk && M->FEscaped);
     }
   } Guard{this};
   FKeyItem = nullptr;
@@ -139,14 +162,16 @@ void TVeskRibbonChunkPopupManager::ShowPopup() {
   TPoint P = Ribbon->ClientToScreen({FChunk->Metrics()->Left, FChunk->Metrics()->Top});
   PlacePopup(P);
   FPopup->SetBounds(P.X, P.Y, FPopup->Width(), FPopup->Height());
-  FChunk->PopupControl = FPopup;
+  FChunk->PopupControl = FPopup.Get();
   FPopup->SetVisible(true);
   if (FromKeys)
     if (const std::vector<TVeskCustomRibbonItem*> Stops = KeyStops(); !Stops.empty()) SetKeyItem(Stops.front());
   Ribbon->ChunkPopupShown();
+  // Showing its key tips may have run a handler that freed the chunk.
+  if (!FChunk || !FPopup) return;
   // The platform has no foreground lock to take: a popup that is never activated cannot lose
   // the foreground to another program's window anyway.
-  SetCaptureControl(FPopup);
+  SetCaptureControl(FPopup.Get());
   // The popup opened on a press; the release of that press must not close it.
   FIgnoreFirstUp = true;
   FHaveLastMove = false;
@@ -176,12 +201,13 @@ bool TVeskRibbonChunkPopupManager::OverPopup(TPoint ScreenPos) const {
 }
 
 void TVeskRibbonChunkPopupManager::RunLoop() {
-  TModalLoop Loop(FPopup, [this](const TLoopMessage& M) { return Judge(M); });
+  TModalLoop Loop(FPopup.Get(), [this](const TLoopMessage& M) { return Judge(M); });
   Loop.Run();
 }
 
 TLoopAction TVeskRibbonChunkPopupManager::Judge(const TLoopMessage& M) {
   using enum TLoopAction;
+  if (!FChunk || !FPopup) return laEnd;
   switch (M.Kind) {
     case TLoopMessage::lmButtonDown:
       // A press elsewhere closes the popup and then takes effect there.
@@ -234,6 +260,7 @@ std::vector<TVeskCustomRibbonItem*> TVeskRibbonChunkPopupManager::KeyStops() con
 void TVeskRibbonChunkPopupManager::SetKeyItem(TVeskCustomRibbonItem* Item) {
   TVeskCustomRibbonItem* Old = FKeyItem;
   FKeyItem = Item;
+  if (!FChunk) return;  // freed with its items
   if (!Old || Old == Item) {
     if (Item) ShowKeyLook(Item);
     return;

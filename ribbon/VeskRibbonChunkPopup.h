@@ -24,11 +24,14 @@ public:
   /// Raises Exception "Can't create a popup window for an unassigned chunk!" without a chunk.
   static TVeskRibbonChunkPopup* Create(TComponent* AOwner, TVeskCustomRibbonChunk* AChunk);
 
+  /// The chunk shown; nullptr once it has been freed (the popup then closes).
   TVeskCustomRibbonChunk* Chunk() const { return FChunk; }
   /// Hides the popup, which ends its loop.
   void ClosePopup() { SetVisible(false); }
   /// The super tooltip of the chunk's launcher or of the item under the pointer.
   bool HintShow(THintInfo& HintInfo) override;
+  /// Forgets the chunk and closes when the chunk is freed.
+  void Notification(TComponent* Component, TOperation Operation) override;
 
 protected:
   explicit TVeskRibbonChunkPopup(TComponent* AOwner);
@@ -53,9 +56,10 @@ public:
   explicit TVeskRibbonChunkPopupManager(TVeskCustomRibbonChunk* AChunk);
   ~TVeskRibbonChunkPopupManager() override;
 
-  TVeskCustomRibbonChunk* Chunk() const { return FChunk; }
+  /// The chunk; nullptr once it has been freed.
+  TVeskCustomRibbonChunk* Chunk() const { return FChunk.Get(); }
   /// The window while it is shown.
-  TVeskRibbonChunkPopup* Popup() const { return FPopup; }
+  TVeskRibbonChunkPopup* Popup() const { return FPopup.Get(); }
 
   /// Shows the popup under the chunk and returns when it has closed. Mouse capture, the
   /// chunk's PopupControl and the window itself are given back on every way out.
@@ -82,8 +86,11 @@ private:
   /// Moves the keys' look to Item (nullptr: none), off an item still in the chunk.
   void SetKeyItem(TVeskCustomRibbonItem* Item);
 
-  TVeskRibbonChunkPopup* FPopup = nullptr;
-  TVeskCustomRibbonChunk* FChunk;
+  // What runs while the popup is open (an item's click, a timer) may free the chunk, its
+  // ribbon and the popup with them.
+  TComponentPtr<TVeskRibbonChunkPopup> FPopup;
+  TComponentPtr<TVeskCustomRibbonChunk> FChunk;
+  TComponentPtr<TVeskRibbonBase> FRibbon;
   TVeskCustomRibbonItem* FKeyItem = nullptr;  // the item the keys are on
   bool FIgnoreFirstUp = false;
   bool FEscaped = false;  // Escape ended the loop

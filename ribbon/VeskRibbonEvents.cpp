@@ -96,8 +96,12 @@ void TVeskCustomRibbonItemEvents::SetChecked(bool Value, bool UpdateState, bool 
     const auto Index = static_cast<size_t>(State);
     SetState(Value ? ToChecked[Index] : ToUnchecked[Index]);
   }
+  // The group's and the item's handlers may free the item (and this object with it).
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(I);
   UncheckGroup();
+  if (!Alive) return;
   DoCheckedChanged();
+  if (!Alive) return;
   // A tab's check selects it, which changes the chunk band.
   I->Changed(I->GetItemKind() == TRibbonItemKind::ikTab);
 }
@@ -106,7 +110,9 @@ void TVeskCustomRibbonItemEvents::UncheckGroup() {
   TVeskCustomRibbonItem* I = Item();
   TVeskCustomRibbonItem* Parent = I->ParentItem();
   if (I->GroupIndex() == 0 || !Parent) return;
-  for (int K = 0; K < Parent->ChildCount(); ++K) Parent->GetItem(K)->Events()->SiblingChecked(I);
+  // A sibling's handler may free the group's item or the whole group.
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(I), Group(Parent);
+  for (int K = 0; Alive && Group && K < Parent->ChildCount(); ++K) Parent->GetItem(K)->Events()->SiblingChecked(I);
 }
 
 void TVeskCustomRibbonItemEvents::SiblingChecked(TVeskCustomRibbonItem* Other) {
@@ -116,14 +122,16 @@ void TVeskCustomRibbonItemEvents::SiblingChecked(TVeskCustomRibbonItem* Other) {
     SetChecked(false, true, true);
 }
 
-void TVeskCustomRibbonItemEvents::DoCheckedChanged() { Item()->OnCheckedChanged(Item()); }
+void TVeskCustomRibbonItemEvents::DoCheckedChanged() {
+  if (!Item()->InTeardown()) Item()->OnCheckedChanged(Item());
+}
 
 void TVeskCustomRibbonItemEvents::DoMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
-  Item()->OnMouseDown(Item(), Button, Shift, P.X, P.Y);
+  if (!Item()->InTeardown()) Item()->OnMouseDown(Item(), Button, Shift, P.X, P.Y);
 }
 
 void TVeskCustomRibbonItemEvents::DoMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
-  Item()->OnMouseUp(Item(), Button, Shift, P.X, P.Y);
+  if (!Item()->InTeardown()) Item()->OnMouseUp(Item(), Button, Shift, P.X, P.Y);
 }
 
 // ---------------------------------------------------------------------------
@@ -179,11 +187,12 @@ void TVeskCustomRibbonItemEvents::MouseMove(TShiftState Shift, TPoint P) {
   if (InComboPart(this, P)) SetState(Checked ? risCheckedComboHot : risComboHot);
   else if (LeftDown) SetState(Checked ? risCheckedPressed : risPressed);  // dragged back onto it
   else SetState(Checked ? risCheckedHot : risHot);
-  if (I->IsEffectivelyEnabled()) I->OnMouseMove(I, Shift, P.X, P.Y);
+  if (I->IsEffectivelyEnabled() && !I->InTeardown()) I->OnMouseMove(I, Shift, P.X, P.Y);
 }
 
 void TVeskCustomRibbonItemEvents::MouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
   TVeskCustomRibbonItem* I = Item();
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(I);
   MouseInside = true;
   const bool Chunk = IsChunk(I);
   if (!I->IsEffectivelyEnabled() && !Chunk) return;
@@ -205,8 +214,9 @@ void TVeskCustomRibbonItemEvents::MouseDown(TMouseButton Button, TShiftState Shi
         OpenDropDown();
     }
   }
-  // A drop-down has run to its end above: the user's event follows its closing.
-  if (!InDropDown) DoMouseDown(Button, Shift, P);
+  // A drop-down has run to its end above (what ran in it may have freed the item): the user's
+  // event follows its closing.
+  if (Alive && !InDropDown) DoMouseDown(Button, Shift, P);
 }
 
 void TVeskCustomRibbonItemEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
@@ -223,6 +233,8 @@ bool TVeskCustomRibbonItemEvents::TakeRelease() {
 
 bool TVeskCustomRibbonItemEvents::HandleMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
   TVeskCustomRibbonItem* I = Item();
+  // Every handler below may free the item, and this object with it: nothing is touched after.
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(I);
   MouseInside = GetItemRect().Contains(P);
   const bool Chunk = IsChunk(I);
   if (!I->IsEffectivelyEnabled() && !Chunk) return false;
@@ -233,6 +245,7 @@ bool TVeskCustomRibbonItemEvents::HandleMouseUp(TMouseButton Button, TShiftState
   if (I->AutoCheck() && !InCombo) {
     if (State == risPressed) SetChecked(MouseInside, false, false);
     else if (State == risCheckedPressed && MouseInside) SetChecked(false, false, false);
+    if (!Alive) return false;
   }
   const bool Checked = I->Checked();
   if (InCombo) {
@@ -245,6 +258,7 @@ bool TVeskCustomRibbonItemEvents::HandleMouseUp(TMouseButton Button, TShiftState
   }
   bool Handled = false;
   if (Button == TMouseButton::mbRight && MouseInside && RightDown) DoContextPopup(P, Handled);
+  if (!Alive) return false;
   const bool LauncherClicked = Chunk && static_cast<TVeskCustomRibbonChunk*>(I)->DialogEnabled() && MouseInside &&
                                InCombo && ComboPressed && WasLeftDown;
   if (InDropDown) {
@@ -254,9 +268,11 @@ bool TVeskCustomRibbonItemEvents::HandleMouseUp(TMouseButton Button, TShiftState
     return false;
   }
   if (MouseInside && !InCombo && WasLeftDown) DoClick();
+  if (!Alive) return false;
   if (LauncherClicked) DoOpenDialog();
+  if (!Alive) return false;
   DoMouseUp(Button, Shift, P);
-  return true;
+  return Alive.Get() != nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -264,23 +280,25 @@ bool TVeskCustomRibbonItemEvents::HandleMouseUp(TMouseButton Button, TShiftState
 // ---------------------------------------------------------------------------
 
 void TVeskCustomRibbonItemEvents::DoClick() {
-  if (!Item()->OnClick) return;
+  if (!Item()->OnClick || Item()->InTeardown()) return;
   // The item drops its hot state and any hint before the handler, which may open a modal window.
   MouseLeave();
   Item()->OnClick(Item());
 }
 
 void TVeskCustomRibbonItemEvents::DoOpenDialog() {
-  if (!Item()->OnOpenDialog) return;
+  if (!Item()->OnOpenDialog || Item()->InTeardown()) return;
   MouseLeave();
   Item()->OnOpenDialog(Item());
 }
 
 void TVeskCustomRibbonItemEvents::DoContextPopup(TPoint P, bool& Handled) {
   TVeskCustomRibbonItem* I = Item();
+  if (I->InTeardown()) return;
   if (I->OnContextPopup) {
+    const TComponentPtr<TVeskCustomRibbonItem> Alive(I);
     I->OnContextPopup(I, P, Handled);
-    if (Handled) return;
+    if (Handled || !Alive) return;
   }
   TVeskCustomRibbonChunk* Chunk = ParentChunk();
   TCustomPopupMenu* Menu = I->PopupMenu();
@@ -309,6 +327,7 @@ void TVeskCustomRibbonItemEvents::DoContextPopup(TPoint P, bool& Handled) {
 void TVeskCustomRibbonItemEvents::OpenDropDown() {
   if (DroppedDown) return;
   TVeskCustomRibbonItem* I = Item();
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(I);
   const bool Chunk = IsChunk(I);
   InDropDown = true;
   DroppedDown = true;
@@ -326,10 +345,14 @@ void TVeskCustomRibbonItemEvents::OpenDropDown() {
     DoDropDown();
   } catch (...) {
     // A failing handler must not leave the item pressed and deaf to clicks.
-    DroppedDown = false;
-    InDropDown = false;
+    if (Alive) {
+      DroppedDown = false;
+      InDropDown = false;
+    }
     throw;
   }
+  // What ran in the drop-down may have freed the item (its chunk, its ribbon).
+  if (!Alive) return;
   DroppedDown = false;
   if (Chunk && State != risPressed) {
     // Set directly, not through SetState, so that the release below repaints.
@@ -344,15 +367,20 @@ void TVeskCustomRibbonItemEvents::OpenDropDown() {
 
 void TVeskCustomRibbonItemEvents::DoDropDown() {
   TVeskCustomRibbonItem* I = Item();
+  if (I->InTeardown()) return;
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(I);
   bool DropHandled = false;
   if (IsChunk(I)) {
-    // The popup runs to its end here; the chunk's OnDropDown follows its closing.
+    // The popup runs to its end here; the chunk's OnDropDown follows its closing, unless what
+    // ran in it freed the chunk.
     TVeskRibbonChunkPopupManager(static_cast<TVeskCustomRibbonChunk*>(I)).ShowPopup();
-    I->OnDropDown(I, DropHandled);
+    if (Alive && !I->InTeardown()) I->OnDropDown(I, DropHandled);
     return;
   }
   I->OnDropDown(I, DropHandled);
+  if (!Alive) return;
   if (!DropHandled) ShowDropDownMenu();
+  if (!Alive) return;
   // ShowDropDownMenu returns when the menu has closed; a drop-down opened from inside a chunk
   // popup then closes the popup too.
   if (TVeskCustomRibbonChunk* Chunk = ParentChunk(); Chunk && Chunk->PopupOpen())
@@ -425,12 +453,17 @@ void TVeskRibbonChunkEvents::MouseLeave() {
 }
 
 void TVeskRibbonChunkEvents::MouseMove(TShiftState Shift, TPoint P) {
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(Item());
   TVeskCustomRibbonItemEvents::MouseMove(Shift, P);
+  if (!Alive) return;
   if (TVeskCustomRibbonItem* Target = ItemAtPoint(P, true)) Target->Events()->MouseMove(Shift, P);
 }
 
 void TVeskRibbonChunkEvents::MouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
+  // A collapsed chunk's popup runs inside the press: what runs there may free the chunk.
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(Item());
   TVeskCustomRibbonItemEvents::MouseDown(Button, Shift, P);
+  if (!Alive) return;
   if (TVeskCustomRibbonItem* Target = ItemAtPoint(P, true)) Target->Events()->MouseDown(Button, Shift, P);
 }
 
@@ -439,10 +472,12 @@ void TVeskRibbonChunkEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPo
   // the keyboard holds that item alone), and while its popup is open the chunk's drop-down
   // runs but its items are on screen; the items take the release by their own flags.
   const bool PopupOpen = static_cast<TVeskCustomRibbonChunk*>(Item())->PopupOpen();
-  if (TakeRelease() && !HandleMouseUp(Button, Shift, P) && !PopupOpen) return;
-  if (!Item()->IsEffectivelyEnabled()) return;
   TVeskCustomRibbonItem* Chunk = Item();
-  for (int K = 0; K < Chunk->ChildCount(); ++K) Chunk->GetItem(K)->Events()->MouseUp(Button, Shift, P);
+  // An item's click may free the chunk (and this object with it).
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(Chunk);
+  if (TakeRelease() && !HandleMouseUp(Button, Shift, P) && (!Alive || !PopupOpen)) return;
+  if (!Chunk->IsEffectivelyEnabled()) return;
+  for (int K = 0; Alive && K < Chunk->ChildCount(); ++K) Chunk->GetItem(K)->Events()->MouseUp(Button, Shift, P);
 }
 
 void TVeskRibbonChunkEvents::LeaveItems() {
@@ -545,30 +580,39 @@ TVeskCustomRibbonItem* TVeskRibbonEvents::Search(TPoint P, bool Leave) {
   return nullptr;
 }
 
+// The item reached is returned only while it is still there: a press may open a chunk's
+// popup whose items' handlers free it.
 TVeskCustomRibbonItem* TVeskRibbonEvents::MouseMove(TShiftState Shift, TPoint P) {
-  TVeskCustomRibbonItem* Item = HitTest(P);
+  const TComponentPtr<TVeskCustomRibbonItem> Item(HitTest(P));
   if (Item) Item->Events()->MouseMove(Shift, P);
-  return Item;
+  return Item.Get();
 }
 
 TVeskCustomRibbonItem* TVeskRibbonEvents::MouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
-  TVeskCustomRibbonItem* Item = HitTest(P);
+  const TComponentPtr<TVeskCustomRibbonItem> Item(HitTest(P));
   if (Item) Item->Events()->MouseDown(Button, Shift, P);
-  return Item;
+  return Item.Get();
 }
 
 void TVeskRibbonEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
   // A broadcast, not a hit test: each item decides by its own flags whether it was pressed.
-  if (TVeskRibbonToolbar* Toolbar = FRibbon->Toolbar())
-    for (int K = 0; K < Toolbar->ChildCount(); ++K) Toolbar->GetItem(K)->Events()->MouseUp(Button, Shift, P);
+  // A click may free the list walked or the whole ribbon, and this object with it.
+  const TComponentPtr<TVeskRibbonBase> Ribbon(FRibbon);
+  // Each list as it stands after every item's release, while it is still there.
+  auto Broadcast = [&](TVeskCustomRibbonItem* List, bool TabsOnly) {
+    const TComponentPtr<TVeskCustomRibbonItem> Alive(List);
+    for (int K = 0; Ribbon && Alive && K < List->ChildCount(); ++K) {
+      TVeskCustomRibbonItem* Item = List->GetItem(K);
+      if (!TabsOnly || static_cast<TVeskCustomRibbonTab*>(Item)->Visible()) Item->Events()->MouseUp(Button, Shift, P);
+    }
+  };
+  if (TVeskRibbonToolbar* Toolbar = FRibbon->Toolbar()) Broadcast(Toolbar, false);
+  if (!Ribbon) return;
   TVeskRibbonTabs* Tabs = FRibbon->Tabs();
   if (!Tabs || Tabs->ChildCount() == 0) return;
-  for (int K = 0; K < Tabs->ChildCount(); ++K) {
-    auto* Tab = static_cast<TVeskCustomRibbonTab*>(Tabs->GetItem(K));
-    if (Tab->Visible()) Tab->Events()->MouseUp(Button, Shift, P);
-  }
-  if (TVeskCustomRibbonTab* Tab = CurrentTab(); Tab && Tab->Visible())
-    for (int K = 0; K < Tab->ChildCount(); ++K) Tab->GetItem(K)->Events()->MouseUp(Button, Shift, P);
+  Broadcast(Tabs, true);
+  if (!Ribbon) return;
+  if (TVeskCustomRibbonTab* Tab = CurrentTab(); Tab && Tab->Visible()) Broadcast(Tab, false);
 }
 
 void TVeskRibbonEvents::LeaveToolbarItems() {

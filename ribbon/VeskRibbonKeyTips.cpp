@@ -389,10 +389,14 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
   }
   if (ToClick) ToClick->Click();
   if (ToDrop) {
+    // What runs in the drop-down may free the item or the whole ribbon.
+    const TComponentPtr<TVeskRibbonBase> Alive(this);
+    const bool Chunk = AsChunk(ToDrop) != nullptr;
     ToDrop->ShowDropDown();
+    if (!Alive) return;
     // A chunk whose popup did not show leaves level 3 with nothing to type: leave key-tip mode
     // rather than swallow what is typed next.
-    if (AsChunk(ToDrop) && FKeyTipLevel == 3) ExitKeyTips();
+    if (Chunk && FKeyTipLevel == 3) ExitKeyTips();
   }
   if (ToOpenDialog) ToOpenDialog->OpenDialog();
 }

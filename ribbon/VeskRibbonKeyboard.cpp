@@ -250,6 +250,8 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
     SetTabIndex(Index);
     SetFocusItem(Tabs()->GetItem(FTabIndex));
   };
+  // A click, a drop-down or a chunk's popup may run a handler that frees the ribbon.
+  const TComponentPtr<TVeskRibbonBase> Alive(this);
   switch (Key) {
     case VK_LEFT:
       if (IsTab) SwitchTab(PrevVisibleTab());
@@ -302,7 +304,7 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
   }
   Key = 0;
   // A click or drop-down leaves the item as the pointer finds it.
-  ShowFocusLook();
+  if (Alive) ShowFocusLook();
 }
 
 }  // namespace vesk

@@ -98,8 +98,10 @@ bool TVeskRibbonBase::FireShortCut(TVeskRibbonBase* Ribbon, TWMKey& Key) {
   // OnShortCut decides only for keys no enabled item claims.
   if (!Item || !Item->IsEffectivelyEnabled()) return Handled;
   GuardEvent(Ribbon, [Item] {
+    // The click's handler may free the item (rebuild the ribbon): nothing drops down then.
+    const TComponentPtr<TVeskCustomRibbonItem> Alive(Item);
     Item->Click();
-    if (Item->DropDown() && !Item->ComboPart()) Item->Events()->DoDropDown();
+    if (Alive && Item->DropDown() && !Item->ComboPart()) Item->Events()->DoDropDown();
   });
   return true;
 }

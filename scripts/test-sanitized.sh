@@ -5,14 +5,16 @@
 #
 #   bash scripts/test-sanitized.sh          everything, every test (build-sanitize/; a long run)
 #   bash scripts/test-sanitized.sh --input  the libraries, the tool and the tests that feed them
-#                                           descriptions: reading, streaming, the fuzzing tests
-#                                           and hostile input (build-sanitize-input/; CI runs it)
+#                                           descriptions: reading, streaming, the fuzzing tests,
+#                                           hostile input and teardown (build-sanitize-input/;
+#                                           CI runs it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # What reads outside input: the tool's loader, the description reader and writer, and the
-# ribbon built, laid out and painted from what they read.
-input_tests=(tst_formstream tst_formstream_fuzz tst_ribbonstream tst_picturedata tst_ribbon_fuzz tst_hostile)
+# ribbon built, laid out and painted from what they read; and the ribbon freed while its
+# popups and handlers run, where a fault reads freed memory without crashing every time.
+input_tests=(tst_formstream tst_formstream_fuzz tst_ribbonstream tst_picturedata tst_ribbon_fuzz tst_hostile tst_teardown)
 input_scripts=(cli_hostile cli_check_print)
 
 mode=all

@@ -230,4 +230,29 @@ sed 's/^\(      object VeskRibbonTab2: TVeskRibbonTab\)$/\1\n        Visible = F
 grep -q "Visible = False" "$WORK/hidden.vrd" || fail "could not hide the Insert tab"
 expect 2 "hidden tab 'Insert'" "$WORK/hidden.vrd" --width 300 --tab 1
 
+# A later tab current in a form whose tabs have handlers: freeing the form at the end selects
+# no tab and calls no handler (it aborted with a double free), for layout and render alike.
+cat > "$WORK/handlers.vrd" <<'VRD'
+object F: TMyForm
+  object R: TVeskRibbon
+    object Tabs: TVeskRibbonTabs
+      object T1: TVeskRibbonTab
+        Caption = 'One'
+        Checked = True
+        OnCheckedChanged = TabChanged
+      end
+      object T2: TVeskRibbonTab
+        Caption = 'Two'
+        OnCheckedChanged = TabChanged
+      end
+    end
+  end
+end
+VRD
+for run in 1 2 3; do
+  "$VESKRIBBON" layout "$WORK/handlers.vrd" --width 300 --tab 1 > "$WORK/handlers.json" || fail "layout --tab 1 of a form with tab handlers exited $?"
+  "$VESKRIBBON" render "$WORK/handlers.vrd" --width 300 --tab 1 -o "$WORK/handlers.png" || fail "render --tab 1 of a form with tab handlers exited $?"
+done
+python3 -c 'import json,sys; sys.exit(json.load(open(sys.argv[1]))["tabIndex"] != 1)' "$WORK/handlers.json" || fail "layout --tab 1 did not show tab 1"
+
 echo "veskribbon layout: all checks passed"

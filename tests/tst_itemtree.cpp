@@ -159,23 +159,35 @@ private slots:
     F.Chunk->InsertItem(F.Chunk->ChildCount(), New);  // inserting at the count appends
     QCOMPARE(F.Chunk->GetItem(3), New);
     QCOMPARE(New->IndexInParent(), 3);
-    QCOMPARE(F.Ribbon->Calls.back().What, QString("list 1"));
+    // Every change of a list is told, and then the list's item asks for a layout pass.
+    QCOMPARE(F.Ribbon->Calls.size(), size_t(2));
+    QCOMPARE(F.Ribbon->Calls[0].What, QString("list 1"));
+    QCOMPARE(F.Ribbon->Calls[1].What, QString("relayout"));
+    QCOMPARE(F.Ribbon->Calls[1].Item, F.Chunk);
 
     F.Ribbon->Calls.clear();
     F.Chunk->MoveItem(2, 2);  // nothing, and no notice
     QVERIFY(F.Ribbon->Calls.empty());
     F.Chunk->MoveItem(0, 2);
     QCOMPARE(F.Chunk->GetItem(2), A);
-    QCOMPARE(F.Ribbon->Calls.size(), size_t(1));  // the tree is locked while it moves
+    QCOMPARE(F.Ribbon->Calls.size(), size_t(2));  // the tree is locked while it moves
     QCOMPARE(F.Ribbon->Calls[0].What, QString("list 3"));
     QCOMPARE(F.Ribbon->Calls[0].Item, F.Chunk->GetItem(0));
+    QCOMPARE(F.Ribbon->Calls[1].What, QString("relayout"));
 
     F.Ribbon->Calls.clear();
     F.Chunk->DeleteItem(F.Chunk->IndexOfItem(Last));
-    QCOMPARE(F.Ribbon->Calls.size(), size_t(2));
+    QCOMPARE(F.Ribbon->Calls.size(), size_t(3));
     QCOMPARE(F.Ribbon->Calls[0].What, QString("list 2"));
     QCOMPARE(F.Ribbon->Calls[0].Item, Last);
     QCOMPARE(F.Ribbon->Calls[1].What, QString("list 5"));
+    QCOMPARE(F.Ribbon->Calls[2].What, QString("relayout"));
+    // The last child: no child is left at its place to name, and the layout pass still follows.
+    F.Ribbon->Calls.clear();
+    F.Chunk->DeleteItem(F.Chunk->IndexOfItem(New));
+    QCOMPARE(F.Ribbon->Calls.size(), size_t(2));
+    QCOMPARE(F.Ribbon->Calls[0].What, QString("list 2"));
+    QCOMPARE(F.Ribbon->Calls[1].What, QString("relayout"));
     // Deleting detaches without destroying; the item can go back in.
     QCOMPARE(Last->ParentItem(), nullptr);
     QCOMPARE(F.Form->FindComponent(Last->Name()), Last);

@@ -300,11 +300,12 @@ private slots:
   void rowsAreRewrittenWithoutNotices() {
     auto& F = Fixture(1920);
     auto* Tab = F.AddTab();
-    // Built apart from the ribbon, so that the first layout pass is the one to set the rows.
-    auto* Chunk = TVeskRibbonChunk::Create(F.Form);
+    auto* Chunk = F.AddChunk(Tab);
     for (int K = 0; K < 3; ++K) F.AddLarge(Chunk, u"Bold");
-    Tab->AddChild(Chunk);
-    QCOMPARE(Chunk->GetItem(2)->Row(), irFirst);
+    // Back to the row a large item is given, quietly, so that the next pass has to rewrite it.
+    Chunk->LockTree();
+    Chunk->GetItem(2)->SetRow(irFirst);
+    Chunk->UnlockTree();
     F.Ribbon->Notices = 0;
     F.Ribbon->Relayout();
     QCOMPARE(Chunk->GetItem(2)->Row(), irThird);

@@ -242,16 +242,67 @@ private slots:
     QCOMPARE(F.Ribbon->FullPasses(), 1);
   }
 
-  void onlyTabChildrenLayOutAtOnce() {
-    Fixture F(1);
+  // Whatever comes, goes or moves, the ribbon lays out again at once, once; a whole subtree
+  // going lays out once for it, not once for each of its items.
+  void everyChangeOfAListLaysOut_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("passes");
+    QTest::newRow("a chunk added to a tab") << "add chunk" << 1;
+    QTest::newRow("an item added to a chunk") << "add item" << 1;
+    QTest::newRow("an item inserted before the others") << "insert item 0" << 1;
+    QTest::newRow("an item moved") << "move item 0 2" << 1;
+    QTest::newRow("an item deleted (not freed)") << "delete item 1" << 1;
+    QTest::newRow("the last item freed") << "free item 2" << 1;
+    QTest::newRow("a chunk of three items freed") << "free chunk" << 1;
+    QTest::newRow("the first tab freed") << "free tab 0" << 1;
+    QTest::newRow("a tab inserted at 0") << "insert tab 0" << 1;
+  }
+
+  void everyChangeOfAListLaysOut() {
+    QFETCH(QString, change);
+    QFETCH(int, passes);
+    Fixture F(3);
+    F.Tabs[1]->SetChecked(true);
     auto* Chunk = TVeskRibbonChunk::Create(F.Form);
-    F.Tabs[0]->AddChild(Chunk);
-    QCOMPARE(F.Ribbon->FullPasses(), 0);
-    auto* Tab = TVeskRibbonTab::Create(F.Form);
-    F.Ribbon->Tabs()->InsertItem(0, Tab);
-    QVERIFY(F.Ribbon->FullPasses() > 0);
-    QVERIFY(F.Tabs[0]->Checked());  // the current tab stays current behind the new one
-    QCOMPARE(F.Ribbon->TabIndex(), 1);
+    F.Tabs[1]->AddChild(Chunk);
+    for (int K = 0; K < 3; ++K) Chunk->AddChild(TVeskRibbonItem::Create(F.Form));
+    F.Ribbon->Counter()->Measured.clear();
+    const QStringList W = change.split(' ');
+    if (change == "add chunk") F.Tabs[1]->AddChild(TVeskRibbonChunk::Create(F.Form));
+    else if (change == "add item") Chunk->AddChild(TVeskRibbonItem::Create(F.Form));
+    else if (W[0] == "insert" && W[1] == "item") Chunk->InsertItem(W[2].toInt(), TVeskRibbonItem::Create(F.Form));
+    else if (W[0] == "move") Chunk->MoveItem(W[2].toInt(), W[3].toInt());
+    else if (W[0] == "delete") Chunk->DeleteItem(W[2].toInt());
+    else if (change == "free item 2") Chunk->GetItem(2)->Free();
+    else if (change == "free chunk") Chunk->Free();
+    else if (change == "free tab 0") F.Tabs[0]->Free();
+    else if (change == "insert tab 0") F.Ribbon->Tabs()->InsertItem(0, TVeskRibbonTab::Create(F.Form));
+    QCOMPARE(F.Ribbon->FullPasses(), passes);
+    QVERIFY(F.Tabs[1]->Checked());  // the current tab stays current whatever moves around it
+  }
+
+  // Freeing the first tab moves the others into its place: the pointer then finds them there.
+  void theTabsAfterAFreedOneTakeItsPlace() {
+    TComponent* Form = TComponent::Create(nullptr);
+    auto* Ribbon = TVeskRibbon::Create(Form);
+    Ribbon->HandleNeeded();
+    Ribbon->SetBounds(0, 0, 600, 115);
+    std::vector<TVeskRibbonTab*> Tabs;
+    for (const char16_t* Caption : {u"Home", u"Insert", u"Page Layout"}) {
+      auto* Tab = TVeskRibbonTab::Create(Form);
+      Tab->SetCaption(Caption);
+      Ribbon->Tabs()->AddChild(Tab);
+      Tabs.push_back(Tab);
+    }
+    const TRect FirstPlace = Tabs[0]->Metrics()->GetBoundsRect();
+    const int LastLeft = Tabs[2]->Metrics()->Left;
+    Tabs[0]->Free();
+    QCOMPARE(Tabs[1]->Metrics()->Left, FirstPlace.Left);
+    QVERIFY(Tabs[2]->Metrics()->Left < LastLeft);
+    QTest::mouseClick(Ribbon, Qt::LeftButton, {}, QPoint(FirstPlace.Left + 4, FirstPlace.Top + 4));
+    QVERIFY(Tabs[1]->Checked());
+    QCOMPARE(Ribbon->TabIndex(), 0);
+    Form->Free();
   }
 
   void destroyingTheRibbonDestroysTheTree() {
