@@ -637,6 +637,9 @@ public:
   /// A chunk's popup has closed: at level 3, Escape (StepBack) returns to level 2, any other
   /// way out leaves key-tip mode.
   void ChunkPopupClosed(bool StepBack);
+  /// The ribbon is enabled (its window and those it sits in too): only then does it take key
+  /// tips and shortcuts.
+  bool TakesKeys() const;
   /// The key-tip windows that show, in the order they were shown.
   std::vector<TVeskRibbonKeyTip*> ShownKeyTips() const;
   /// The ribbon that receives key-tip keys; set by the first key that finds one, and
@@ -733,6 +736,8 @@ protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   /// Tab focuses the first item of the current tab; a focus coming back keeps its item.
   void DoEnter(bool Restored) override;
+  /// A ribbon disabled (or placed in a window disabled) leaves key-tip mode.
+  void EnabledChanged() override;
   void DoExit(bool Temporary) override;
   /// Focuses the first item of the current tab, else the tab.
   void FocusFirstStop();

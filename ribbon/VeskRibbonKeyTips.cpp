@@ -151,6 +151,17 @@ TVeskCustomRibbonItem* CurrentTab(const TVeskRibbonBase* Ribbon) {
   return Ribbon->IsValidTabIndex(Ribbon->TabIndex()) ? Ribbon->Tabs()->GetItem(Ribbon->TabIndex()) : nullptr;
 }
 
+/// The current tab when it is enabled: a disabled tab's chunks and items take no key tips.
+TVeskCustomRibbonItem* EnabledCurrentTab(const TVeskRibbonBase* Ribbon) {
+  TVeskCustomRibbonItem* Tab = CurrentTab(Ribbon);
+  return Tab && Tab->Enabled() ? Tab : nullptr;
+}
+
+/// A tab that shows a key tip and takes its tag: shown and enabled.
+bool TabTakesKeyTip(const TVeskCustomRibbonItem* Tab) {
+  return Tab && IsTabVisible(static_cast<const TVeskCustomRibbonTab*>(Tab)) && Tab->Enabled();
+}
+
 /// The first chunk of the current tab whose popup is open.
 TVeskCustomRibbonChunk* OpenPopupChunk(const TVeskRibbonBase* Ribbon) {
   TVeskCustomRibbonChunk* Found = nullptr;
@@ -224,12 +235,12 @@ void TVeskRibbonBase::ShowKeyTipLevel(int Level) {
       }
       if (FShowTabs)
         ForEachChild(Tabs(), [](TVeskCustomRibbonItem* Tab) {
-          if (static_cast<TVeskCustomRibbonTab*>(Tab)->Visible()) Tab->ShowKeyTip();
+          if (TabTakesKeyTip(Tab)) Tab->ShowKeyTip();
         });
       if (FShowToolbar) ForEachChild(Toolbar(), [](TVeskCustomRibbonItem* Item) { Item->ShowKeyTip(); });
       break;
     case 2:
-      ForEachChild(CurrentTab(this), [](TVeskCustomRibbonItem* C) {
+      ForEachChild(EnabledCurrentTab(this), [](TVeskCustomRibbonItem* C) {
         C->ShowKeyTip();
         if (auto* Chunk = AsChunk(C); Chunk && Chunk->ShownWhole())
           ForEachChild(Chunk, [](TVeskCustomRibbonItem* Item) { Item->ShowKeyTip(); });
@@ -286,8 +297,15 @@ void TVeskRibbonBase::ChunkPopupClosed(bool StepBack) {
   else ExitKeyTips();
 }
 
+bool TVeskRibbonBase::TakesKeys() const { return isEnabled() && !IsDestroying(); }
+
+void TVeskRibbonBase::EnabledChanged() {
+  TCustomControl::EnabledChanged();
+  if (!TakesKeys()) ExitKeyTips();
+}
+
 void TVeskRibbonBase::NextKeyTipLevel() {
-  if (FKeyTipLevel >= 3) return;
+  if (FKeyTipLevel >= 3 || !TakesKeys()) return;
   TKeyTipBatch Batch(this);
   if (FKeyTipLevel > 0) HideKeyTipLevel(FKeyTipLevel);
   ++FKeyTipLevel;
@@ -311,6 +329,11 @@ void TVeskRibbonBase::ExitKeyTips() {
 }
 
 void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
+  // A ribbon disabled meanwhile performs nothing.
+  if (!TakesKeys()) {
+    ExitKeyTips();
+    return;
+  }
   // What the tag performs runs once the tips are settled, so that its handlers (which may
   // open menus or modal windows) see them gone.
   TVeskCustomRibbonItem* ToClick = nullptr;
@@ -335,9 +358,9 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
           ToClick = Item;
           break;
         }
-        // Only the tabs that show can be selected.
+        // Only the tabs that show a tip (shown and enabled) can be selected.
         TVeskCustomRibbonItem* Tab = FindByKeyTag(Tabs(), Tag);
-        if (Tab && IsTabVisible(static_cast<TVeskCustomRibbonTab*>(Tab))) {
+        if (TabTakesKeyTip(Tab)) {
           FKeyTipPrefix.clear();
           Tab->Click();
           NextKeyTipLevel();
@@ -350,7 +373,7 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
         break;
       }
       case 2: {
-        TVeskCustomRibbonItem* Tab = CurrentTab(this);
+        TVeskCustomRibbonItem* Tab = EnabledCurrentTab(this);
         if (TVeskCustomRibbonChunk* Chunk = FindByDialogKeyTag(Tab, Tag); Chunk && Chunk->HasDialog()) {
           FKeyTipPrefix.clear();
           ExitKeyTips();

@@ -92,6 +92,8 @@ TVeskCustomRibbonItem* TVeskRibbonBase::FindItemByShortCut(TShortCut ShortCut) c
 }
 
 bool TVeskRibbonBase::FireShortCut(TVeskRibbonBase* Ribbon, TWMKey& Key) {
+  // A disabled ribbon takes no key: neither its items nor OnShortCut hear of it.
+  if (!Ribbon->TakesKeys()) return false;
   bool Handled = false;
   Ribbon->OnShortCut(Key, Handled);
   TVeskCustomRibbonItem* Item = Ribbon->FindItemByShortCut(vesk::ShortCut(Key.CharCode, KeyDataToShiftState(Key.KeyData)));

@@ -175,8 +175,8 @@ QStringList Tips(TVeskRibbonBase* Ribbon) {
   return Tags;
 }
 
-// The disabled tab shows: its tab is visible.
-const QStringList LevelOne{"H", "N", "WW", "G", "1"};
+// The disabled tab shows no tip.
+const QStringList LevelOne{"H", "N", "WW", "1"};
 const QStringList HomeLevelTwo{"FO", "V", "FA", "FB", "K", "D", "O", "ZB"};
 
 }  // namespace
@@ -287,6 +287,55 @@ private slots:
     QCOMPARE(Ribbon()->TabIndex(), 0);
     QCOMPARE(Ribbon()->KeyTipLevel(), 1);
     QVERIFY(!Main->Item(u"Hidden")->Checked());
+  }
+
+  // A disabled ribbon takes no key tips (typing reaches the focused control) and leaves
+  // key-tip mode when disabled in it; a disabled tab shows no tip, its tag selects nothing and
+  // its chunks and items show and take none.
+  void disabledRibbonsAndTabsTakeNoKeyTips_data() {
+    QTest::addColumn<QString>("before");  // what is disabled, and when
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QStringList>("tips");
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("a disabled ribbon that took the key tips before: Alt shows nothing, the letter reaches the edit")
+        << "Alt Esc, ribbon" << "Alt h" << 0 << QStringList{} << "h";
+    QTest::newRow("a ribbon disabled in key-tip mode leaves it") << "Alt, ribbon" << "h" << 0 << QStringList{} << "h";
+    QTest::newRow("a disabled tab's tag selects nothing") << "" << "Alt G" << 1 << QStringList{} << "";
+    QTest::newRow("a disabled current tab labels none of its chunks and items")
+        << "Home, no strip" << "Alt" << 2 << QStringList{} << "";
+    QTest::newRow("a disabled current tab's item tag clicks nothing")
+        << "Home, no strip" << "Alt V" << 2 << QStringList{} << "";
+  }
+  void disabledRibbonsAndTabsTakeNoKeyTips() {
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(int, level);
+    QFETCH(QStringList, tips);
+    QFETCH(QString, edit);
+    if (before.startsWith("Alt")) Type(before.section(',', 0, 0));
+    if (before.endsWith("ribbon")) Ribbon()->SetEnabled(false);
+    if (before.startsWith("Home")) {
+      Main->Item(u"Home")->SetEnabled(false);
+      Ribbon()->SetShowTabs(false);
+      Ribbon()->SetShowToolbar(false);
+    }
+    QCOMPARE(Ribbon()->KeyTipLevel(), 0);  // disabling leaves key-tip mode at once
+    Type(typed);
+    QCOMPARE(Ribbon()->KeyTipLevel(), level);
+    QCOMPARE(Tips(Ribbon()), tips);
+    QCOMPARE(Q(Main->Edit->Text()), edit);
+    QCOMPARE(Trace.filter(QRegularExpression("^(?!OnShortCut)")), QStringList{});
+    QVERIFY(!Main->Item(u"Gone")->Checked());
+  }
+
+  // Neither the items of a disabled ribbon nor its OnShortCut hear of a key: it goes on.
+  void aDisabledRibbonTakesNoShortCut() {
+    Ribbon()->SetEnabled(false);
+    Main->Activate(Main->Sink);
+    Type("Ctrl+L");
+    QCOMPARE(Trace, QStringList{});
+    QVERIFY(Main->Sink->Keys.contains("Ctrl+L"));
   }
 
   void levelTwo_data() {
