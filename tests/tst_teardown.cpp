@@ -23,6 +23,7 @@
 #include "VeskRibbonEvents.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -267,13 +268,15 @@ private slots:
   // A ribbon rebuilt from a description by an action clicked in a chunk's popup, or on the
   // ribbon: the old ribbon, its popup and its items go; the new one works.
   void theQtLayerLoadsAnotherDescriptionFromAnAction_data() {
-    QTest::addColumn<bool>("inPopup");
-    QTest::newRow("clicked in a collapsed chunk's popup") << true;
-    QTest::newRow("clicked on the ribbon") << false;
+    QTest::addColumn<QString>("where");
+    QTest::newRow("clicked in a collapsed chunk's popup") << "popup";
+    QTest::newRow("clicked on the ribbon") << "ribbon";
+    QTest::newRow("chosen in an item's drop-down menu") << "menu";
   }
 
   void theQtLayerLoadsAnotherDescriptionFromAnAction() {
-    QFETCH(bool, inPopup);
+    QFETCH(QString, where);
+    const bool inPopup = where == "popup";
     QTemporaryFile File;
     QVERIFY(File.open());
     File.write("object Ribbon: TVeskRibbon\n"
@@ -299,8 +302,10 @@ private slots:
       ++Reloads;
       Ribbon->loadDescription(File.fileName());
     });
-    TVeskCustomRibbonItem* Item = Chunk->addLarge(&Reload);
-    Chunk->addLarge(&Other);
+    QMenu Menu;
+    Menu.addAction(&Reload);
+    TVeskCustomRibbonItem* Item = where == "menu" ? Chunk->addDropDown(&Other, &Menu, true) : Chunk->addLarge(&Reload);
+    if (where != "menu") Chunk->addLarge(&Other);
     Window.move(40, 40);
     Window.resize(inPopup ? 40 : 600, 160);
     Window.show();
@@ -323,6 +328,15 @@ private slots:
       Pump.start(5);
       P.Click(Core->mapToGlobal(QPoint(C.Left + C.Width() / 2, C.Top + 20)));
       Pump.stop();
+    } else if (where == "menu") {
+      // The menu opens on the press; its entry is chosen from the keys.
+      QTimer::singleShot(50, [] {
+        if (QWidget* Shown = QApplication::activePopupWidget()) {
+          QTest::keyClick(Shown, Qt::Key_Down);
+          QTest::keyClick(Shown, Qt::Key_Return);
+        }
+      });
+      P.Click(Core->mapToGlobal(QPoint(R.Left + R.Width() / 2, R.Top + 10)));
     } else {
       P.Click(Core->mapToGlobal(QPoint(R.Left + R.Width() / 2, R.Top + 10)));
     }
