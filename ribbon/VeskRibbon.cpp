@@ -129,6 +129,12 @@ void TVeskRibbonBase::SetTabIndex(int V) {
   if (!IsValidTabIndex(V)) return;
   auto* Tab = static_cast<TVeskCustomRibbonTab*>(Tabs()->GetItem(V));
   if (IsTabVisible(Tab)) {
+    // The chunks of the tab that goes out of view hear no more of the pointer: a press on
+    // them would wait for a release that never reaches them, and a hot one would stay lit.
+    if (IsValidTabIndex(Old) && Old != V && !IsLoading() && !IsDestroying()) {
+      TVeskCustomRibbonItem* Hidden = Tabs()->GetItem(Old);
+      for (int K = 0; K < Hidden->ChildCount(); ++K) Hidden->GetItem(K)->Events()->CancelPress();
+    }
     LayoutParts({TRibbonLayoutPart::lpChunkItems});
     LayoutParts({TRibbonLayoutPart::lpChunks});
     Tab->SetChecked(true);
@@ -335,6 +341,7 @@ void TVeskRibbonBase::MouseLeave() {
   // A key-tip or hint window over the ribbon takes the pointer without it leaving the ribbon.
   if (ClientRect().Contains(ScreenToClient(GetCursorPos()))) return;
   TCustomControl::MouseLeave();
+  FWheelRemainder = 0;
   FRibbonEvents->MouseLeave();
   ShowFocusLook();
 }

@@ -589,6 +589,8 @@ public:
   static constexpr int MinHeightWithoutStrip = 93;
   static constexpr int TopStripHeight = 22;
   static constexpr int DefaultFirstTabIndent = 46;
+  /// One notch of the wheel: the turn that moves one tab.
+  static constexpr int WheelNotch = 120;
 
   TVeskCustomRibbonItem* GetRootItem() const override { return FRootItem; }
   TVeskRootItem* RootItem() const { return FRootItem; }
@@ -743,7 +745,8 @@ protected:
   void FocusFirstStop();
   /// Gives the focused item the hot look again after the pointer took it.
   void ShowFocusLook();
-  /// The wheel reaches the ribbon while it has the focus, or through its message hook.
+  /// The wheel reaches the ribbon while it has the focus, or through its message hook. Over
+  /// the ribbon its turns add up: one notch (WheelNotch) per tab.
   bool MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   /// Creates the tab collection and the toolbar when none were streamed.
   void CreateDefaultRootItems();
@@ -783,6 +786,7 @@ private:
   int FKeyTipBatch = 0;  // nesting of key-tip operations; observers hear when it ends
   bool FShortCutsRegistered = false;
   bool FWheelForwarded = false;
+  int FWheelRemainder = 0;  // the part of a notch turned so far, kept until it turns back or the pointer leaves
   TComponent* FDropMenu = nullptr;
   // What the last full layout measured: valid while nothing has changed since.
   bool FMeasured = false;

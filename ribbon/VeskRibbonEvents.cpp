@@ -275,6 +275,15 @@ bool TVeskCustomRibbonItemEvents::HandleMouseUp(TMouseButton Button, TShiftState
   return Alive.Get() != nullptr;
 }
 
+void TVeskCustomRibbonItemEvents::CancelPress() {
+  if (InDropDown) return;
+  LeftDown = false;
+  RightDown = false;
+  ButtonDown = false;
+  ComboPressed = false;
+  MouseLeave();
+}
+
 // ---------------------------------------------------------------------------
 // Item events: clicks and context menus
 // ---------------------------------------------------------------------------
@@ -478,6 +487,12 @@ void TVeskRibbonChunkEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPo
   if (TakeRelease() && !HandleMouseUp(Button, Shift, P) && (!Alive || !PopupOpen)) return;
   if (!Chunk->IsEffectivelyEnabled()) return;
   for (int K = 0; Alive && K < Chunk->ChildCount(); ++K) Chunk->GetItem(K)->Events()->MouseUp(Button, Shift, P);
+}
+
+void TVeskRibbonChunkEvents::CancelPress() {
+  TVeskCustomRibbonItemEvents::CancelPress();
+  TVeskCustomRibbonItem* Chunk = Item();
+  for (int K = 0; K < Chunk->ChildCount(); ++K) Chunk->GetItem(K)->Events()->CancelPress();
 }
 
 void TVeskRibbonChunkEvents::LeaveItems() {

@@ -83,6 +83,10 @@ public:
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, TPoint P);
   virtual void DoClick();
   virtual void DoOpenDialog();
+  /// Forgets a press whose release will not reach the item (its tab has gone out of view): the
+  /// item holds no button and shows as the pointer left it. An item whose drop-down runs is
+  /// left to it.
+  virtual void CancelPress();
   /// Offers OnContextPopup, then shows the item's (or its chunk's) popup menu at the cursor.
   virtual void DoContextPopup(TPoint P, bool& Handled);
 
@@ -156,6 +160,8 @@ public:
   void MouseMove(TShiftState Shift, TPoint P) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, TPoint P) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) override;
+  /// The chunk and each of its items forget their presses.
+  void CancelPress() override;
   /// Sends MouseLeave to every item of the chunk.
   virtual void LeaveItems();
   /// The first item whose rectangle holds P; with EnabledOnly nothing in a disabled chunk.

@@ -209,7 +209,29 @@ bool TVeskRibbonBase::MouseWheel(TShiftState Shift, int WheelDelta, TPoint Mouse
   // The window system gives turns to the focused control: a ribbon without the focus hears of
   // turns over it through its message hook only.
   if (!FWheelForwarded && !Focused()) return false;
-  return TCustomControl::MouseWheel(Shift, WheelDelta, MousePos);
+  bool Handled = false;
+  OnMouseWheel(this, Shift, WheelDelta, MousePos, Handled);
+  if (Handled) return true;
+  // Turns add up to whole notches, so that a touchpad's small steps move one tab per notch as
+  // the wheel's do; a part of a notch waits for the next turn in the same direction over the
+  // ribbon.
+  if (FindControlAtPos(MousePos, true) != this) {
+    FWheelRemainder = 0;
+    return false;
+  }
+  if ((FWheelRemainder < 0) != (WheelDelta < 0)) FWheelRemainder = 0;
+  const long long Sum = static_cast<long long>(FWheelRemainder) + WheelDelta;
+  long long Notches = Sum / WheelNotch;
+  FWheelRemainder = static_cast<int>(Sum % WheelNotch);
+  // More notches than there are tabs would move no further.
+  const long long MaxNotches = Tabs() ? Tabs()->ChildCount() : 0;
+  Notches = std::clamp(Notches, -MaxNotches, MaxNotches);
+  for (long long K = 0; K < std::abs(Notches); ++K)
+    if (!(Notches < 0 ? MouseWheelDown(Shift, MousePos) : MouseWheelUp(Shift, MousePos))) {
+      FWheelRemainder = 0;
+      return false;
+    }
+  return true;
 }
 
 bool TVeskRibbon::MouseWheelUp(TShiftState Shift, TPoint MousePos) {

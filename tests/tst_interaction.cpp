@@ -30,6 +30,7 @@
 #include "VeskRibbonItems.h"
 
 #include <QMenu>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <map>
@@ -162,6 +163,13 @@ public:
   }
   /// Below the ribbon, over the form.
   void Park() { Move({300, 250}); }
+  /// A turn of Delta (120 a notch) with the pointer at P, seen by the ribbon's message hook as
+  /// a real turn is; Held is the button held meanwhile.
+  void Wheel(QPoint P, int Delta, Qt::MouseButtons Held = Qt::NoButton) {
+    Move(P);
+    QWheelEvent Turn(P, Global(P), {}, {0, Delta}, Held, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Ribbon, &Turn);
+  }
 
   /// Runs "move X Y; press left X Y; release right X Y; ...".
   void Run(const QString& Script) {
@@ -610,6 +618,58 @@ private slots:
     F.Item(u"Clip")->Events()->DroppedDown = true;
     QCOMPARE(Btn->GetItemRect(), Rect(48, 2, 98, 24));
     QCOMPARE(F.Item(u"Clip")->Events()->GetItemRect(), Rect(0, 0, 250, 86));
+  }
+
+  // Turns add up to notches of 120, one tab each; a part of a notch waits for more turning the
+  // same way over the ribbon. Tabs: Home 0, Insert 1, Hidden 2 (skipped), T3 3, T4 4.
+  void theWheelMovesOneTabPerNotch_data() {
+    QTest::addColumn<QString>("turns");  // deltas, or "leave" (the pointer leaves the ribbon)
+    QTest::addColumn<QList<int>>("tabs");  // the current tab after each step
+    QTest::newRow("one notch, one tab") << "-120 -120 -120 120" << QList<int>{1, 3, 4, 3};
+    QTest::newRow("eight touchpad steps of 15 make one notch")
+        << "-15 -15 -15 -15 -15 -15 -15 -15" << QList<int>{0, 0, 0, 0, 0, 0, 0, 1};
+    QTest::newRow("a turn of two notches moves two tabs") << "-240 240" << QList<int>{3, 0};
+    QTest::newRow("the rest of a notch counts towards the next") << "-100 -100 -40" << QList<int>{0, 1, 3};
+    QTest::newRow("turning back starts again") << "-100 100 -100 -20" << QList<int>{0, 0, 0, 1};
+    QTest::newRow("leaving the ribbon starts again") << "-100 leave -100 -20" << QList<int>{0, 0, 0, 1};
+    QTest::newRow("a huge turn stops at the last tab") << "-2147483647 -2147483647" << QList<int>{4, 4};
+  }
+  void theWheelMovesOneTabPerNotch() {
+    QFETCH(QString, turns);
+    QFETCH(QList<int>, tabs);
+    Fixture F;
+    for (const char16_t* Name : {u"T3", u"T4"})
+      AddHandItem<TVeskRibbonTab>(F.Form, F.Ribbon->Tabs(), Name, Bounds(200, 1, 40, 22));
+    F.Ribbon->SetProcessShortCuts(true);
+    QList<int> Seen;
+    for (const QString& Step : turns.split(' ')) {
+      if (Step == "leave") F.Park();
+      else F.Wheel({400, 10}, Step.toInt());
+      Seen << F.Ribbon->TabIndex();
+    }
+    QCOMPARE(Seen, tabs);
+  }
+
+  // A press on an item whose tab the wheel takes away is forgotten: its release goes to the
+  // other tab, and the item neither stays pressed nor clicks on a later release.
+  void aTabSwitchForgetsThePressesItHides() {
+    Fixture F;
+    F.Ribbon->SetProcessShortCuts(true);
+    F.Run("move 60 30; press left 60 30");
+    QCOMPARE(F.State(u"Btn"), TRibbonItemState::risPressed);
+    F.Wheel({60, 30}, -120, Qt::LeftButton);
+    QCOMPARE(F.Ribbon->TabIndex(), 1);
+    TVeskCustomRibbonItemEvents* Btn = F.Item(u"Btn")->Events();
+    QCOMPARE(Btn->State, TRibbonItemState::risNormal);
+    QCOMPARE(F.State(u"Clip"), TRibbonItemState::risNormal);
+    QVERIFY(!Btn->LeftDown && !Btn->ButtonDown);
+    F.Run("release left 60 30");
+    F.Wheel({60, 30}, 120);
+    QCOMPARE(F.Ribbon->TabIndex(), 0);
+    QCOMPARE(Btn->State, TRibbonItemState::risNormal);
+    // A press and release elsewhere on the tab reach Btn's release handling: no click.
+    F.Run("move 20 100; press left 20 100; release left 20 100");
+    QVERIFY(!F.Trace.contains("OnClick Btn"));
   }
 
   // A handler that fails must not leave the item pressed and deaf.
