@@ -739,6 +739,13 @@ TPoint GetCursorPos() {
   return {P.x(), P.y()};
 }
 
+bool MouseButtonHeld(TMouseButton Button) {
+  const Qt::MouseButton B = Button == TMouseButton::mbLeft    ? Qt::LeftButton
+                            : Button == TMouseButton::mbRight ? Qt::RightButton
+                                                              : Qt::MiddleButton;
+  return QGuiApplication::mouseButtons().testFlag(B);
+}
+
 TRect ParentWindowRect(const TControl* Control) {
   const QRect R = Control->window()->frameGeometry();
   return Bounds(R.x(), R.y(), R.width(), R.height());

@@ -360,6 +360,8 @@ private:
 
 /// The pointer's position on the screen.
 TPoint GetCursorPos();
+/// Whether Button is held, as the pointer input handled so far tells.
+bool MouseButtonHeld(TMouseButton Button);
 /// The screen rectangle of the top-level window that holds Control, its frame included.
 TRect ParentWindowRect(const TControl* Control);
 /// The innermost control at a screen point, or nullptr; with EnabledOnly, disabled controls

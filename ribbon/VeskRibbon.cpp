@@ -10,6 +10,7 @@
 #include "vskTBXItems.h"
 #include "VeskGraphUtils.h"
 #include "VeskRibbonAccessibility.h"
+#include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonColorsManager.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
@@ -172,8 +173,32 @@ void TVeskRibbonBase::SetStripFlag(bool& Flag, bool V) {
 void TVeskRibbonBase::LayoutParts(TRibbonLayoutParts Parts) {
   FRibbonMetrics->Measure(Parts, Canvas());
   FRibbonMetrics->Arrange(Parts);
+  if (Parts.Contains(TRibbonLayoutPart::lpChunks)) ChunksLaidOut();
   // The preferred size follows the chunks and the height.
   PreferredSizeChanged();
+}
+
+void TVeskRibbonBase::ChunksLaidOut() {
+  TVeskRibbonTabs* T = Tabs();
+  if (!T || IsLoading() || IsDestroying()) return;
+  for (int I = 0; I < T->ChildCount(); ++I) {
+    TVeskCustomRibbonItem* Tab = T->GetItem(I);
+    for (int K = 0; K < Tab->ChildCount(); ++K) {
+      TVeskCustomRibbonChunk* Chunk = AsChunk(Tab->GetItem(K));
+      if (!Chunk) continue;
+      TVeskCustomRibbonItemEvents* E = Chunk->Events();
+      // A popup shows a collapsed chunk of the current tab: once the chunk shows whole in the
+      // ribbon, or its tab is out of view, the popup closes before its items show twice.
+      if (Chunk->PopupOpen() && (!Chunk->Collapsed || I != FTabIndex)) {
+        if (auto* Popup = As<TVeskRibbonChunkPopup>(Chunk->PopupControl)) Popup->ClosePopup();
+        continue;
+      }
+      // A chunk that changed its form keeps only a state that form has (a launcher lit as the
+      // chunk collapsed would leave the button without a face).
+      if (!E->DroppedDown && !E->GetAllowedStates().Contains(E->State))
+        E->SetState(E->MouseInside ? TRibbonItemState::risHot : TRibbonItemState::risNormal);
+    }
+  }
 }
 
 void TVeskRibbonBase::Relayout() {
@@ -194,6 +219,7 @@ void TVeskRibbonBase::RelayoutForWidth() {
     return;
   }
   FRibbonMetrics->FitToWidth(Canvas());
+  ChunksLaidOut();
   PreferredSizeChanged();
 }
 
@@ -304,12 +330,15 @@ void TVeskRibbonBase::KeepMinimumHeight() {
   if (Height() < MinimumHeight()) SetHeight(MinimumHeight());
 }
 
-// A drop-down opened by a press has run to its end, and a click left its item before the
-// handler ran: the item holding the keys (Escape in a chunk popup hands them to the chunk)
-// shows them again, as after the keys' own actions.
+// A press puts the keyboard out of use: the item holding the keys stops looking hot (before
+// the press, which may show it pressed) until a key is used again. While the keys are in use,
+// the pointer passing over the ribbon leaves their item lit, and so does the end of a
+// drop-down opened by a press when a key took it over (Escape in a chunk popup hands the keys
+// to the chunk).
 // What the items do with the pointer (a click, a popup's loop) may free the ribbon.
 void TVeskRibbonBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const TComponentPtr<TVeskRibbonBase> Alive(this);
+  SetKeyboardInUse(false);
   FRibbonEvents->MouseDown(Button, Shift, {X, Y});
   if (!Alive) return;
   ShowFocusLook();

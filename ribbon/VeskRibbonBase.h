@@ -691,6 +691,11 @@ public:
   /// launcher (the chunk) when that is enabled.
   std::vector<TVeskCustomRibbonItem*> FocusStops() const;
   bool IsFocusStop(const TVeskCustomRibbonItem* Item) const;
+  /// The keyboard is in use: the focused item shows the keys' look. A move of the focus (a
+  /// key, Tab, SetFocusItem) puts it in use, a press of the pointer out of use.
+  bool KeyboardInUse() const { return FKeyboardInUse; }
+  /// Out of use, the focused item shows as the pointer finds it.
+  void SetKeyboardInUse(bool V);
 
   /// The ribbon's accessibility tree, made on first use (VeskRibbonAccessibility.h).
   TVeskRibbonAccessible* Accessible();
@@ -743,7 +748,8 @@ protected:
   void DoExit(bool Temporary) override;
   /// Focuses the first item of the current tab, else the tab.
   void FocusFirstStop();
-  /// Gives the focused item the hot look again after the pointer took it.
+  /// Gives the focused item the hot look again after the pointer took it, while the keyboard
+  /// is in use and the item is on screen in the ribbon (an open chunk popup has its own keys).
   void ShowFocusLook();
   /// The wheel reaches the ribbon while it has the focus, or through its message hook. Over
   /// the ribbon its turns add up: one notch (WheelNotch) per tab.
@@ -754,6 +760,9 @@ protected:
   void CreateDefaultToolbar();
   void WatchRootItems();
   void LayoutParts(TRibbonLayoutParts Parts);
+  /// After the chunks were placed: a popup whose chunk no longer collapses (or whose tab went
+  /// out of view) closes, and chunks keep only states their present form has.
+  void ChunksLaidOut();
   /// Removes the message hook and the shortcut registration, and stops being the key-tip
   /// ribbon (the destructor's part).
   void ReleaseKeyboard();
@@ -793,6 +802,7 @@ private:
   const TVeskCustomRibbonItem* FMeasuredTab = nullptr;
   int FMeasuredBandTop = 0;
   TVeskCustomRibbonItem* FFocusItem = nullptr;
+  bool FKeyboardInUse = false;
   std::unique_ptr<TVeskRibbonAccessible> FAccessible;
   friend class TKeyTipBatch;
 };

@@ -139,6 +139,9 @@ void TVeskRibbonChunkPopupManager::ShowPopup() {
       Application()->CancelHint();
       ReleaseCapture();
       M->SetKeyItem(nullptr);
+      // The items go out of view: none stays lit, or pressed by a press released outside, for
+      // the next opening.
+      M->ReleaseItems();
       if (TVeskRibbonChunkPopup* Popup = M->FPopup.Get()) {
         Popup->SetVisible(false);
         Popup->Free();
@@ -157,12 +160,18 @@ void TVeskRibbonChunkPopupManager::ShowPopup() {
   FKeyItem = nullptr;
   // Opened from the keyboard (the focused chunk's Enter or Down), the keys start on its first
   // item, as a menu opened from the keyboard does.
-  const bool FromKeys = Ribbon->Focused() && Ribbon->FocusItem() == FChunk;
+  const bool FromKeys = Ribbon->Focused() && Ribbon->FocusItem() == FChunk && Ribbon->KeyboardInUse();
   FPopup->SetOwnerControl(Ribbon);
   TPoint P = Ribbon->ClientToScreen({FChunk->Metrics()->Left, FChunk->Metrics()->Top});
   PlacePopup(P);
   FPopup->SetBounds(P.X, P.Y, FPopup->Width(), FPopup->Height());
   FChunk->PopupControl = FPopup.Get();
+  // The press that opened the popup belongs to the button in the ribbon, which looks pressed
+  // while the popup is open: in the popup the chunk starts in its plain look, so that the first
+  // picture of it is whole, and its items as the pointer will find them (a look left from
+  // before the chunk collapsed would show).
+  FChunk->Events()->SetState(TRibbonItemState::risNormal);
+  ReleaseItems();
   FPopup->SetVisible(true);
   if (FromKeys)
     if (const std::vector<TVeskCustomRibbonItem*> Stops = KeyStops(); !Stops.empty()) SetKeyItem(Stops.front());
@@ -172,8 +181,9 @@ void TVeskRibbonChunkPopupManager::ShowPopup() {
   // The platform has no foreground lock to take: a popup that is never activated cannot lose
   // the foreground to another program's window anyway.
   SetCaptureControl(FPopup.Get());
-  // The popup opened on a press; the release of that press must not close it.
-  FIgnoreFirstUp = true;
+  // Opened on a press, the release of that press must not close the popup. Opened from the
+  // keyboard, no release is pending: the first one outside closes it, as every later one does.
+  FIgnoreFirstUp = MouseButtonHeld(TMouseButton::mbLeft);
   FHaveLastMove = false;
   FEscaped = false;
   RunLoop();
@@ -210,8 +220,12 @@ TLoopAction TVeskRibbonChunkPopupManager::Judge(const TLoopMessage& M) {
   if (!FChunk || !FPopup) return laEnd;
   switch (M.Kind) {
     case TLoopMessage::lmButtonDown:
-      // A press elsewhere closes the popup and then takes effect there.
-      return OverPopup(M.ScreenPos) ? laDispatch : laEndAndRepost;
+      // A press elsewhere closes the popup and then takes effect there. A press inside puts
+      // the keyboard out of use, and the opening press has been released before it.
+      if (!OverPopup(M.ScreenPos)) return laEndAndRepost;
+      FIgnoreFirstUp = false;
+      if (TVeskRibbonBase* Ribbon = FChunk->GetRibbon()) Ribbon->SetKeyboardInUse(false);
+      return laDispatch;
     case TLoopMessage::lmButtonUp:
       if (M.Button == TMouseButton::mbRight) return laDispatchAndEnd;  // a context menu may open first
       if (M.Button != TMouseButton::mbLeft) return laDispatch;
@@ -255,6 +269,11 @@ std::vector<TVeskCustomRibbonItem*> TVeskRibbonChunkPopupManager::KeyStops() con
       Stops.push_back(Item);
   if (LauncherEnabled(FChunk)) Stops.push_back(FChunk);
   return Stops;
+}
+
+void TVeskRibbonChunkPopupManager::ReleaseItems() {
+  if (!FChunk || FChunk->InTeardown()) return;  // freed, or going with its items
+  for (int K = 0; K < FChunk->ChildCount(); ++K) FChunk->GetItem(K)->Events()->CancelPress();
 }
 
 void TVeskRibbonChunkPopupManager::SetKeyItem(TVeskCustomRibbonItem* Item) {

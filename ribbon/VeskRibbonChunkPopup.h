@@ -85,6 +85,8 @@ private:
   std::vector<TVeskCustomRibbonItem*> KeyStops() const;
   /// Moves the keys' look to Item (nullptr: none), off an item still in the chunk.
   void SetKeyItem(TVeskCustomRibbonItem* Item);
+  /// The chunk's items forget their presses and the pointer's looks.
+  void ReleaseItems();
 
   // What runs while the popup is open (an item's click, a timer) may free the chunk, its
   // ribbon and the popup with them.

@@ -381,9 +381,15 @@ void TVeskCustomRibbonItemEvents::DoDropDown() {
   bool DropHandled = false;
   if (IsChunk(I)) {
     // The popup runs to its end here; the chunk's OnDropDown follows its closing, unless what
-    // ran in it freed the chunk.
+    // ran in it freed the chunk. In the popup the chunk had the popup's looks: the button is
+    // pressed again until the drop-down ends.
     TVeskRibbonChunkPopupManager(static_cast<TVeskCustomRibbonChunk*>(I)).ShowPopup();
-    if (Alive && !I->InTeardown()) I->OnDropDown(I, DropHandled);
+    if (!Alive || I->InTeardown()) return;
+    if (State != risPressed) {
+      State = risPressed;
+      if (GObserver) GObserver->ItemStateChanged(I, State);
+    }
+    I->OnDropDown(I, DropHandled);
     return;
   }
   I->OnDropDown(I, DropHandled);

@@ -139,12 +139,32 @@ bool TVeskRibbonBase::IsFocusStop(const TVeskCustomRibbonItem* Item) const {
 // The focus look
 // ---------------------------------------------------------------------------
 
+namespace {
+/// Item's drop-down runs, or the chunk it belongs to has its popup open: the drop-down and the
+/// popup's keys have the item's look until they end.
+bool HeldByDropDown(const TVeskCustomRibbonItem* Item) {
+  const TVeskCustomRibbonChunk* Chunk = AsChunk(Item);
+  if (!Chunk && Item->GetItemKind() == TRibbonItemKind::ikChunkItem) Chunk = AsChunk(Item->ParentItem());
+  return Item->Events()->InDropDown || (Chunk && (Chunk->PopupOpen() || Chunk->Events()->InDropDown));
+}
+}  // namespace
+
 void TVeskRibbonBase::ShowFocusLook() {
-  if (FFocusItem && Focused()) ShowKeyLook(FFocusItem);
+  if (!FFocusItem || !FKeyboardInUse || !Focused() || !IsFocusStop(FFocusItem) || HeldByDropDown(FFocusItem)) return;
+  ShowKeyLook(FFocusItem);
+}
+
+void TVeskRibbonBase::SetKeyboardInUse(bool V) {
+  if (V == FKeyboardInUse) return;
+  FKeyboardInUse = V;
+  if (V) ShowFocusLook();
+  else if (FFocusItem && !HeldByDropDown(FFocusItem)) DropKeyLook(FFocusItem);
 }
 
 bool TVeskRibbonBase::SetFocusItem(TVeskCustomRibbonItem* Item) {
   if (Item && !IsFocusStop(Item)) return false;
+  // Moving the focus is the keyboard's doing (or the program's on its behalf): its look shows.
+  if (Item) FKeyboardInUse = true;
   TVeskCustomRibbonItem* Old = FFocusItem;
   if (Old == Item) {
     ShowFocusLook();
@@ -228,6 +248,7 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_SPACE: break;
     default: return;  // other keys (Alt for key tips) are not the focus's
   }
+  FKeyboardInUse = true;
   std::vector<TVeskCustomRibbonItem*> Stops = FocusStops();
   if (Stops.empty()) return;
   // The focused stop may have gone (another tab, a collapse, freed): the key shows the focus

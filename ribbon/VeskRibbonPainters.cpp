@@ -760,9 +760,10 @@ void TVeskRibbonChunkPainter::PaintChunk(TGraphics& G, bool InPopup) {
   TARGB Context = 0;
   const bool Contextual = Chunk->ParentItem() && ContextColorOf(Chunk->ParentItem(), Context);
   G.SetClipRect(C);
+  // A state that has no look of its own in the chunk's present form shows the plain look:
+  // a chunk never goes without its frame or face.
   if (InPopup || !Chunk->Collapsed) {
     switch (E->State) {
-      case risNormal: PaintChunkFrame(G, C, true, InPopup, Contextual); break;
       case risHot: PaintHotChunkFrame(G, C, true, InPopup, Contextual); break;
       case risComboHot:
         PaintHotChunkFrame(G, C, false, InPopup, Contextual);
@@ -772,7 +773,7 @@ void TVeskRibbonChunkPainter::PaintChunk(TGraphics& G, bool InPopup) {
         PaintHotChunkFrame(G, C, false, InPopup, Contextual);
         PaintLauncherPressed(G, C, InPopup);
         break;
-      default: break;
+      default: PaintChunkFrame(G, C, true, InPopup, Contextual); break;
     }
   } else {
     // An open popup keeps the button pressed wherever the pointer is.
@@ -780,10 +781,9 @@ void TVeskRibbonChunkPainter::PaintChunk(TGraphics& G, bool InPopup) {
       PaintCollapsedChunkPressed(G, C, Contextual, Context);
     } else {
       switch (E->State) {
-        case risNormal: PaintCollapsedChunk(G, C, Contextual); break;
         case risHot: PaintCollapsedChunkHot(G, C, Contextual, Context); break;
         case risPressed: PaintCollapsedChunkPressed(G, C, Contextual, Context); break;
-        default: break;
+        default: PaintCollapsedChunk(G, C, Contextual); break;
       }
     }
     PaintChunkImage(G, C);
@@ -1300,7 +1300,9 @@ void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
     const TRect ChunkRect = Chunk->Metrics()->GetBoundsRect();
     if (!Meets(ChunkRect, Clip)) continue;
     Chunk->Painter()->Paint(Canvas, ChunkRect);
-    if (Chunk->Collapsed) continue;
+    // The items of a chunk whose popup is open are the popup's until it closes (a layout pass
+    // may have widened the chunk out of its collapse meanwhile).
+    if (Chunk->Collapsed || Chunk->PopupOpen()) continue;
     for (int J = 0; J < Chunk->ChildCount(); ++J) {
       TVeskCustomRibbonItem* Item = Chunk->GetItem(J);
       const TRect ItemRect = Item->Events()->GetItemRect();

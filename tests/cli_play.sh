@@ -107,8 +107,9 @@ release right $x $y"
 expect tab-right "state VeskRibbonTab3 risHot"
 
 # --tab selects the tab first; its collapsed Pages chunk opens its popup on a press, under the
-# chunk and as wide as the chunk's full form. The release of that press keeps it open; the
-# script's end closes it, and the chunk is back to hot.
+# chunk and as wide as the chunk's full form, where the chunk starts in its plain look. The
+# release of that press keeps it open; the script's end closes it, the button is pressed until
+# the drop-down has ended, and the chunk is back to hot.
 popup_at() {  # LAYOUT CHUNK: "X Y W H" of the chunk's popup in ribbon pixels
   python3 - "$1" "$2" <<'EOF2'
 import json, sys
@@ -125,8 +126,10 @@ press left $x $y
 release left $x $y"
 expect collapsed "state VeskRibbonChunk12 risHot
 state VeskRibbonChunk12 risPressed
+state VeskRibbonChunk12 risNormal
 popup open VeskRibbonChunk12 $pages_popup
 popup close VeskRibbonChunk12
+state VeskRibbonChunk12 risPressed
 state VeskRibbonChunk12 risHot"
 
 # The Links popup: a click on Hyperlink inside it runs its handler, then the popup closes.

@@ -14,11 +14,13 @@
 //       Copy (48,27)-(88,49), both relative to the chunk
 //     Small chunk (410,25)-(452,111), collapsed, full width 30: Tiny (2,27)-(26,49)
 
+#include "Drawing.h"
 #include "Forms.h"
 #include "Hints.h"
 #include "Popups.h"
 #include "TBXItems.h"
 #include "HandRibbon.h"
+#include "SavedColorSlots.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonDropMenu.h"
@@ -666,6 +668,236 @@ private slots:
     } catch (const Exception& E) {
       QCOMPARE(QString(E.what()), QString("Can't create a popup window for an unassigned chunk!"));
     }
+  }
+
+  // The popup opens on the press of the chunk's button, and its first picture is already the
+  // whole chunk: the caption band with its caption and the dialog launcher's glyph.
+  void theFirstPictureIsWhole_data() {
+    QTest::addColumn<bool>("FromKeys");
+    QTest::newRow("opened by a press") << false;
+    QTest::newRow("opened from the keyboard") << true;
+  }
+  void theFirstPictureIsWhole() {
+    QFETCH(bool, FromKeys);
+    const test::TSavedColorSlots Saved = [] {
+      test::TSavedColorSlots S;
+      S.Save();
+      return S;
+    }();
+    struct TRestore {
+      const test::TSavedColorSlots& S;
+      ~TRestore() { S.Restore(); }
+    } Restore{Saved};
+    constexpr QRgb Yellow = 0xFFFFFF00, Red = 0xFFFF0000, Blue = 0xFF0000FF;
+    for (uint32_t* Slot : {&clrChunkCaptionBand1, &clrChunkCaptionBand2, &clrChunkCaptionBand3}) *Slot = Yellow;
+    clrLauncherGlyph = Red;
+    clrChunkText = Blue;
+    Fixture F;
+    auto* Big = static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Big"));
+    Big->SetCaption(u"Big");
+    Big->SetHasDialog(true);
+    QImage First;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      First = P->grab().toImage();
+      P->ClosePopup();
+    });
+    if (FromKeys) {
+      F.ActiveWithEdit();
+      F.Ribbon->setFocus();
+      QTRY_VERIFY(F.Ribbon->Focused());
+      QVERIFY(F.Ribbon->SetFocusItem(Big));
+      QTest::keyClick(F.Ribbon, Qt::Key_Return);
+    } else {
+      F.Button(true, {370, 60});
+    }
+    QCOMPARE(First.size(), QSize(100, 86));
+    // Pixels of R mostly of one channel (text and glyphs blend with what lies under them).
+    auto Count = [&](QRect R, int (*Channel)(QRgb)) {
+      int N = 0;
+      for (int Y = R.top(); Y <= R.bottom(); ++Y)
+        for (int X = R.left(); X <= R.right(); ++X) {
+          const QRgb P = First.pixel(X, Y);
+          N += Channel(P) > qRed(P) + qGreen(P) + qBlue(P) - Channel(P) + 60;
+        }
+      return N;
+    };
+    // The band is the 16 rows above the last; the launcher lies 18..4 from the right edge.
+    QVERIFY2(First.pixel(4, 86 - 9) == Yellow, "no caption band");
+    QVERIFY2(Count({1, 86 - 17, 80, 16}, qBlue) > 0, "no caption");
+    QVERIFY2(Count({100 - 18, 86 - 17, 14, 13}, qRed) > 0, "no launcher glyph");
+  }
+
+  // Opened from the keyboard, no press is pending: a press on an item dragged out of the popup
+  // and released there closes it, and the item holds no press.
+  void aPopupFromTheKeyboardAwaitsNoRelease() {
+    Fixture F;
+    auto* Big = F.Item(u"Big");
+    TVeskCustomRibbonItemEvents* Cut = F.Item(u"Cut")->Events();
+    F.ActiveWithEdit();
+    F.Ribbon->setFocus();
+    QTRY_VERIFY(F.Ribbon->Focused());
+    QVERIFY(F.Ribbon->SetFocusItem(Big));
+    QStringList Seen;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      F.Button(true, F.InPopup(P, {10, 10}));
+      F.Move({300, 350});
+      F.Button(false, {300, 350});
+    });
+    // Only while the popup is still open after that release:
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      F.Move(F.InPopup(P, {10, 10}));  // back over Cut, no button held
+      Seen << QString("open after the release, Cut %1")
+                  .arg(Cut->State == TRibbonItemState::risPressed ? "pressed" : "not pressed");
+      P->ClosePopup();
+    });
+    QTest::keyClick(F.Ribbon, Qt::Key_Return);
+    QCOMPARE(Seen, QStringList{});
+    QCOMPARE(F.Trace, QStringList{"OnDropDown Big closed"});
+    QVERIFY(!Cut->LeftDown && !Cut->ButtonDown);
+    QCOMPARE(Cut->State, TRibbonItemState::risNormal);
+  }
+
+  // The pointer's look goes with the popup: opened again from the keyboard, only the item the
+  // keys are on looks hot.
+  void aPointerLookIsGoneWhenThePopupReopens() {
+    Fixture F;
+    auto* Big = F.Item(u"Big");
+    F.ActiveWithEdit();
+    F.Ribbon->setFocus();
+    QTRY_VERIFY(F.Ribbon->Focused());
+    QStringList Hot;
+    auto HotItems = [&] {
+      QStringList Names;
+      for (int K = 0; K < Big->ChildCount(); ++K)
+        if (Big->GetItem(K)->Events()->State == TRibbonItemState::risHot) Names << Q(Big->GetItem(K)->Name());
+      return Names.join(',');
+    };
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      F.Button(false, {370, 60});
+      F.Move(F.InPopup(P, {60, 10}));  // over Copy
+      Hot << HotItems();
+      QTest::keyClick(P->windowHandle(), Qt::Key_Escape);
+    });
+    F.Button(true, {370, 60});
+    QCOMPARE(F.Ribbon->FocusItem(), Big);
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      Hot << HotItems();
+      QTest::keyClick(P->windowHandle(), Qt::Key_Escape);
+    });
+    QTest::keyClick(F.Ribbon, Qt::Key_Return);
+    QCOMPARE(Hot, (QStringList{"Copy", "Cut"}));
+    QCOMPARE(F.Item(u"Copy")->Events()->State, TRibbonItemState::risNormal);
+  }
+
+  // The keys' look shows while the keyboard is in use: Escape hands the keys to the chunk, a
+  // press of the pointer (on the tabs here) takes their look away, wherever the chunk is and
+  // whatever form it takes later.
+  void theKeysLookGoesWithAPress() {
+    Fixture F;
+    auto* Big = static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Big"));
+    Big->SetHasDialog(true);
+    F.ActiveWithEdit();
+    F.Ribbon->setFocus();
+    QTRY_VERIFY(F.Ribbon->Focused());
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      F.Button(false, {370, 60});
+      QTest::keyClick(P->windowHandle(), Qt::Key_Escape);
+    });
+    F.Button(true, {370, 60});
+    QCOMPARE(F.Ribbon->FocusItem(), Big);
+    QCOMPARE(Big->Events()->State, TRibbonItemState::risHot);
+    auto* Insert = AddHandItem<TVeskRibbonTab>(F.Form, F.Ribbon->Tabs(), u"Insert", Bounds(109, 1, 60, 22));
+    F.Click({130, 10});
+    QCOMPARE(F.Ribbon->TabIndex(), 1);
+    QCOMPARE(Big->Events()->State, TRibbonItemState::risNormal);
+    F.Click({70, 10});
+    F.Park();
+    QCOMPARE(F.Ribbon->TabIndex(), 0);
+    QCOMPARE(Big->Events()->State, TRibbonItemState::risNormal);
+    // Shown whole, the chunk stands for its launcher: it stays unlit as the pointer passes.
+    Big->Collapsed = false;
+    F.Move({20, 35});
+    F.Park();
+    QCOMPARE(Big->Events()->State, TRibbonItemState::risNormal);
+    QVERIFY(Insert->Checked() == false);
+    // A key puts the keyboard in use again.
+    QTest::keyClick(F.Ribbon, Qt::Key_Left);
+    QVERIFY(F.Ribbon->KeyboardInUse());
+  }
+
+  // Widening the window while a chunk's popup is open lays the chunk out whole in the ribbon:
+  // the popup closes first, and the chunk's items are drawn in the ribbon only, at their places
+  // there (not at their popup places, over the tabs and the chunk beside it).
+  void wideningTheWindowClosesThePopup() {
+    TForm* Form = TForm::Create(nullptr);
+    struct TFree {
+      TForm* F;
+      ~TFree() { F->Free(); }
+    } Free{Form};
+    Form->SetBounds(40, 40, 1000, 300);
+    auto* Ribbon = TVeskRibbon::Create(Form);
+    Ribbon->SetParent(Form);
+    auto* Home = TVeskRibbonTab::Create(Form);
+    Home->SetCaption(u"Home");
+    Ribbon->Tabs()->AddChild(Home);
+    TVeskRibbonChunk* Chunks[2];
+    for (int C = 0; C < 2; ++C) {
+      Chunks[C] = TVeskRibbonChunk::Create(Form);
+      Chunks[C]->SetCaption(C == 0 ? u"Keep" : u"Fold");
+      Chunks[C]->SetCollapsable(C == 1);
+      Home->AddChild(Chunks[C]);
+      for (int K = 0; K < 3; ++K) {
+        auto* I = TVeskRibbonItem::Create(Form);
+        I->SetCaption(u"Large button");
+        I->SetLarge(true);
+        I->SetOnFirstCollapse(TItemCollapseAction::icaNone);
+        I->SetOnSecondCollapse(TItemCollapseAction::icaNone);
+        Chunks[C]->AddChild(I);
+      }
+    }
+    TVeskRibbonChunk* Fold = Chunks[1];
+    Ribbon->SetBounds(0, 0, 900, 115);
+    Form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    QVERIFY(!Fold->Collapsed);
+    const QImage Wide = Ribbon->grab().toImage();
+    int Narrow = 900;
+    while (Narrow > 100 && !Fold->Collapsed) Ribbon->SetBounds(0, 0, Narrow -= 10, 115);
+    QVERIFY(Fold->Collapsed);
+
+    QImage During;
+    QStringList Seen;
+    QTimer Pump;
+    QObject::connect(&Pump, &QTimer::timeout, [&] {
+      TVeskRibbonChunkPopup* P = OpenPopup();
+      if (!P || !During.isNull()) return;
+      Ribbon->SetBounds(0, 0, 900, 115);
+      During = Ribbon->grab().toImage();
+      Seen << (Fold->Collapsed ? "collapsed" : "whole");
+      QCoreApplication::processEvents();
+      if (OpenPopup()) {
+        Seen << "left open";
+        P->ClosePopup();
+      }
+    });
+    Pump.start(5);
+    const QPoint At = Ribbon->mapToGlobal(QPoint(Fold->Metrics()->Left + 10, 60));
+    QCursor::setPos(At);
+    QTest::mousePress(Form->windowHandle(), Qt::LeftButton, {}, Form->windowHandle()->mapFromGlobal(At));
+    QTest::mouseRelease(Form->windowHandle(), Qt::LeftButton, {}, Form->windowHandle()->mapFromGlobal(At));
+    Pump.stop();
+    QCOMPARE(Seen, QStringList{"whole"});
+    QVERIFY(!OpenPopup());
+    QVERIFY(!Fold->PopupControl);
+    // While the popup went, the tab strip and the chunk beside were as in the wide ribbon.
+    const TRect Keep = Chunks[0]->Metrics()->GetBoundsRect();
+    QCOMPARE(During.copy(0, 0, 900, 25), Wide.copy(0, 0, 900, 25));
+    QCOMPARE(During.copy(Keep.Left, Keep.Top, Keep.Width(), Keep.Height()),
+             Wide.copy(Keep.Left, Keep.Top, Keep.Width(), Keep.Height()));
+    // Afterwards the chunk's items are back in the ribbon, where the wide ribbon has them.
+    QCursor::setPos(Form->mapToGlobal(QPoint(300, 250)));
+    QTest::mouseMove(Form->windowHandle(), QPoint(300, 250));
+    QTRY_COMPARE(Ribbon->grab().toImage(), Wide);
   }
 
   void repaintsOfTheChunkGoToThePopup() {

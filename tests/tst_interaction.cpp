@@ -321,7 +321,8 @@ private slots:
         << 0;
     QTest::newRow("collapsed chunk: a press opens it, OnDropDown after the popup")
         << QStringList{} << false << "move 380 60; press left 380 60; release left 380 60"
-        << QStringList{"state Big risHot", "state Big risPressed", "OnDropDown Big risPressed", "state Big risHot"}
+        << QStringList{"state Big risHot", "state Big risPressed", "state Big risNormal", "state Big risPressed",
+                       "OnDropDown Big risPressed", "state Big risHot"}
         << 0;
     QTest::newRow("dialog launcher: click opens the dialog")
         << QStringList{} << false << "move 240 100; press left 240 100; release left 240 100"
@@ -537,7 +538,9 @@ private slots:
                                 << 0;
     QTest::newRow("item of a collapsed chunk opens the chunk")
         << "Cut" << true
-        << QStringList{"state Big risPressed", "OnDropDown Big risPressed", "state Big risNormal"} << 0;
+        << QStringList{"state Big risPressed", "state Big risNormal", "state Big risPressed", "OnDropDown Big risPressed",
+                       "state Big risNormal"}
+        << 0;
     QTest::newRow("chunk item of another tab selects its tab")
         << "Cover" << true
         << QStringList{"checked Insert true", "state Insert risChecked", "checked Home false", "state Home risNormal",
@@ -670,6 +673,28 @@ private slots:
     // A press and release elsewhere on the tab reach Btn's release handling: no click.
     F.Run("move 20 100; press left 20 100; release left 20 100");
     QVERIFY(!F.Trace.contains("OnClick Btn"));
+  }
+
+  // A chunk whose launcher is lit when a layout pass folds it into a button keeps only a state
+  // the button has: hot while the pointer is over it, else plain.
+  void aChunkThatFoldsKeepsOnlyAStateOfItsForm() {
+    Fixture F;
+    auto* Big = static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Big"));
+    Big->Collapsed = false;
+    Big->SetHasDialog(true);
+    F.Run("move 397 100");
+    QCOMPARE(F.State(u"Big"), TRibbonItemState::risComboHot);
+    Big->Collapsed = true;
+    F.Ribbon->Relayout();
+    QCOMPARE(F.State(u"Big"), TRibbonItemState::risHot);
+    F.Park();
+    Big->Collapsed = false;
+    F.Run("move 397 100; move 300 10");
+    QCOMPARE(F.State(u"Big"), TRibbonItemState::risNormal);
+    Big->Events()->State = TRibbonItemState::risComboHot;  // as a look could be left behind
+    Big->Collapsed = true;
+    F.Ribbon->Relayout();
+    QCOMPARE(F.State(u"Big"), TRibbonItemState::risNormal);
   }
 
   // A handler that fails must not leave the item pressed and deaf.

@@ -268,16 +268,31 @@ private slots:
     QVERIFY(F.LooksHot(On));
   }
 
-  // A click leaves the item before its handler runs; the item holding the keys shows them again
-  // once the click is over, as after Enter.
-  void aClickLeavesTheFocusedItemShowingTheKeys() {
+  // A press of the pointer puts the keys out of use: the focused item keeps the focus but looks
+  // as the pointer finds it (a click left it before its handler ran, and a press elsewhere
+  // takes its look away), until the next key shows the keys' look again.
+  void aPressPutsTheKeysOutOfUse_data() {
+    QTest::addColumn<QPoint>("At");
+    QTest::addColumn<QStringList>("Trace");
+    QTest::newRow("a click on the focused item") << QPoint(70, 38) << QStringList{"OnClick Btn"};
+    QTest::newRow("a click on another item") << QPoint(70, 80) << QStringList{"OnClick Cut"};
+    QTest::newRow("a click on the tab") << QPoint(60, 10) << QStringList{"OnClick Home"};
+  }
+  void aPressPutsTheKeysOutOfUse() {
+    QFETCH(QPoint, At);
+    QFETCH(QStringList, Trace);
     Fixture F;
     QVERIFY(F.TabIn());
     QVERIFY(F.Ribbon->SetFocusItem(F.Item(u"Btn")));
-    QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, QPoint(70, 38));
-    QCOMPARE(F.Trace, QStringList{"OnClick Btn"});
-    QCOMPARE(F.Focus(), QString("Btn"));
     QVERIFY(F.LooksHot("Btn"));
+    QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, At);
+    QCOMPARE(F.Trace, Trace);
+    QCOMPARE(F.Focus(), QString("Btn"));
+    QVERIFY(!F.Ribbon->KeyboardInUse());
+    QVERIFY(F.LooksPlain("Btn"));
+    F.Key(Qt::Key_Right);
+    QCOMPARE(F.Focus(), QString("Chk"));
+    QVERIFY(F.LooksHot("Chk"));
   }
 
   void spaceTogglesACheckBox() {

@@ -384,6 +384,8 @@ void TestPainting::chunkCaptionBandAndLauncher_data() {
   QTest::addRow("hot") << int(risHot) << true;
   QTest::addRow("launcher hot") << int(risComboHot) << true;
   QTest::addRow("launcher pressed") << int(risComboPressed) << true;
+  // A state the whole chunk has no look for (the button's press) keeps the frame.
+  QTest::addRow("pressed: the plain look") << int(risPressed) << true;
 }
 
 void TestPainting::chunkCaptionBandAndLauncher() {
@@ -412,7 +414,7 @@ void TestPainting::chunkCaptionBandAndLauncher() {
   const int R = C.Right, B = C.Bottom;
 
   // The caption band: the 16 rows above the chunk's last, left of the caption.
-  const bool Hot = state != int(risNormal);
+  const bool Hot = state != int(risNormal) && state != int(risPressed);
   PROBE(Image, C.Left + 4, B - 9, Hot ? Orange : Yellow, 0);
   // The launcher (R - 18, B - 17, R - 4, B - 4) and its glyph, whose corner is at (R - 14, B - 14)
   // in the frame's look and at (R - 14, B - 14) too when drawn on the launcher's face.
@@ -441,6 +443,8 @@ void TestPainting::collapsedChunkImageFrame_data() {
   QTest::addRow("hot") << int(risHot) << false << false;
   QTest::addRow("pressed") << int(risPressed) << false << true;
   QTest::addRow("popup open, pointer elsewhere") << int(risNormal) << true << true;
+  // A state the button has no look for (the launcher lit as the chunk folded) keeps the face.
+  QTest::addRow("a launcher state: the plain look") << int(risComboHot) << false << false;
 }
 
 void TestPainting::collapsedChunkImageFrame() {
