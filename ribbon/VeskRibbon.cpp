@@ -133,8 +133,10 @@ void TVeskRibbonBase::SetTabIndex(int V) {
     // The chunks of the tab that goes out of view hear no more of the pointer: a press on
     // them would wait for a release that never reaches them, and a hot one would stay lit.
     if (IsValidTabIndex(Old) && Old != V && !IsLoading() && !IsDestroying()) {
+      // A tab being freed takes its chunks along.
       TVeskCustomRibbonItem* Hidden = Tabs()->GetItem(Old);
-      for (int K = 0; K < Hidden->ChildCount(); ++K) Hidden->GetItem(K)->Events()->CancelPress();
+      if (!Hidden->InTeardown())
+        for (int K = 0; K < Hidden->ChildCount(); ++K) Hidden->GetItem(K)->Events()->CancelPress();
     }
     LayoutParts({TRibbonLayoutPart::lpChunkItems});
     LayoutParts({TRibbonLayoutPart::lpChunks});
