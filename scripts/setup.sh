@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 # fonts-wine: a free font with Tahoma's widths, which the demo's captions are sized for.
 packages=(cmake g++ make python3 qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev adwaita-icon-theme
           fonts-wqy-microhei fonts-wine xvfb xauth)
+# More for some builds: scripts/sanitize-input.env names clang's for the fuzz targets.
+read -r -a extra <<< "${VESK_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

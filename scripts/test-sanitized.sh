@@ -6,8 +6,9 @@
 #   bash scripts/test-sanitized.sh          everything, every test (build-sanitize/; a long run)
 #   bash scripts/test-sanitized.sh --input  the libraries, the tool and the tests that feed them
 #                                           descriptions: reading, streaming, the fuzzing tests,
-#                                           hostile input and teardown (build-sanitize-input/;
-#                                           CI runs it)
+#                                           hostile input and teardown, then every fuzz target
+#                                           for a minute in all (build-sanitize-input/, built
+#                                           with clang; CI runs it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,28 +26,22 @@ case "${1:-}" in
 esac
 
 if [ "$mode" = input ]; then
-  export VESK_BUILD_DIR=${VESK_SANITIZE_BUILD_DIR:-build-sanitize-input}
-else
-  export VESK_BUILD_DIR=${VESK_SANITIZE_BUILD_DIR:-build-sanitize}
-fi
-# The input pass builds without optimisation: it compiles several times faster, and the
-# sanitizers see every access as written.
-build_type=
-if [ "$mode" = input ]; then build_type=-DCMAKE_BUILD_TYPE=Debug; fi
-export VESK_CMAKE_ARGS="-DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF $build_type ${VESK_CMAKE_ARGS:-}"
-if [ "$mode" = input ]; then
-  bash scripts/setup.sh veskribbon "${input_tests[@]}"
-else
-  bash scripts/setup.sh
+  # shellcheck source=sanitize-input.env
+  source scripts/sanitize-input.env
+  # shellcheck disable=SC2207
+  fuzz_targets=($(bash scripts/fuzz.sh --list))
+  bash scripts/setup.sh veskribbon "${input_tests[@]}" "${fuzz_targets[@]}"
+  selected=$(IFS='|'; echo "${input_tests[*]}|${input_scripts[*]}")
+  ctest --test-dir "$VESK_BUILD_DIR" --output-on-failure -j"$(nproc)" --no-tests=error -R "^($selected)\$"
+  bash scripts/fuzz.sh all 60
+  exit 0
 fi
 
+export VESK_BUILD_DIR=${VESK_SANITIZE_BUILD_DIR:-build-sanitize}
+export VESK_CMAKE_ARGS="-DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF ${VESK_CMAKE_ARGS:-}"
+bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
-if [ "$mode" = input ]; then
-  selected=$(IFS='|'; echo "${input_tests[*]}|${input_scripts[*]}")
-  ctest --test-dir "$VESK_BUILD_DIR" --output-on-failure -j"$(nproc)" --no-tests=error -R "^($selected)\$"
-else
-  ctest --test-dir "$VESK_BUILD_DIR" --output-on-failure -j"$(nproc)"
-fi
+ctest --test-dir "$VESK_BUILD_DIR" --output-on-failure -j"$(nproc)"

@@ -13,6 +13,14 @@ struct TCommandRegistration {
   TCommandRegistration(const char* Name, const char* Usage, TCommandProc Proc);
 };
 
+/// A subcommand of that name is registered.
+bool HasCommand(const std::string& Name);
+/// Runs the subcommand Name with Args (the arguments after its name) in this process; the
+/// application object must exist. Returns its exit code.
+int RunCommand(const std::string& Name, const TArgs& Args);
+/// Prints the usage of every subcommand on stderr.
+void PrintUsage();
+
 /// Prints "veskribbon: message" on stderr and returns exit code 2 (bad usage).
 int UsageError(const std::string& Message);
 

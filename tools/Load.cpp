@@ -58,8 +58,25 @@ TLoaded::~TLoaded() {
   if (Root) Root->Free();
 }
 
-std::unique_ptr<TLoaded> LoadDescription(const std::string& Path, const TCreatedProc& OnCreated) {
+std::unique_ptr<TLoaded> ReadDescription(std::string Text, const TCreatedProc& OnCreated) {
   InitializeRibbonSuite();
+  auto Result = std::make_unique<TLoaded>();
+  // A program's own form class is not registered here: read it as a generic form.
+  const TRootClass Class = FindRootClass(Text);
+  if (Class.Length && !FindClass(Text.substr(Class.Offset, Class.Length))) {
+    Text.replace(Class.Offset, Class.Length, "TForm");
+    auto* Form = TForm::Create(nullptr);
+    Form->SetRecordsHandlers(true);
+    Result->Root = Form;
+    ReadComponentDescription(Text, Form, OnCreated);
+  } else {
+    Result->Root = ReadComponentDescription(Text, nullptr, OnCreated);
+  }
+  if (auto* Form = As<TForm>(Result->Root)) Form->DoCreate();
+  return Result;
+}
+
+std::unique_ptr<TLoaded> LoadDescription(const std::string& Path, const TCreatedProc& OnCreated) {
   std::ifstream In(Path, std::ios::binary);
   if (!In) {
     std::fprintf(stderr, "%s: cannot read the file\n", Path.c_str());
@@ -67,30 +84,14 @@ std::unique_ptr<TLoaded> LoadDescription(const std::string& Path, const TCreated
   }
   std::stringstream Buffer;
   Buffer << In.rdbuf();
-  std::string Text = Buffer.str();
-
-  auto Result = std::make_unique<TLoaded>();
   try {
-    // A program's own form class is not registered here: read it as a generic form.
-    const TRootClass Class = FindRootClass(Text);
-    if (Class.Length && !FindClass(Text.substr(Class.Offset, Class.Length))) {
-      Text.replace(Class.Offset, Class.Length, "TForm");
-      auto* Form = TForm::Create(nullptr);
-      Form->SetRecordsHandlers(true);
-      Result->Root = Form;
-      ReadComponentDescription(Text, Form, OnCreated);
-    } else {
-      Result->Root = ReadComponentDescription(Text, nullptr, OnCreated);
-    }
-    if (auto* Form = As<TForm>(Result->Root)) Form->DoCreate();
+    return ReadDescription(Buffer.str(), OnCreated);
   } catch (const EReadError& E) {
     std::fprintf(stderr, "%s:%d: %s\n", Path.c_str(), E.Line(), WideToUtf8(E.Message()).c_str());
-    return nullptr;
   } catch (const std::exception& E) {
     std::fprintf(stderr, "%s: %s\n", Path.c_str(), E.what());
-    return nullptr;
   }
-  return Result;
+  return nullptr;
 }
 
 }  // namespace vesk::tool

@@ -14,6 +14,10 @@ struct TLoaded {
   ~TLoaded();
 };
 
+/// Reads a description's text and builds its component tree, as LoadDescription does;
+/// raises EReadError (or another exception from a property's setter) when it does not read.
+std::unique_ptr<TLoaded> ReadDescription(std::string Text, const TCreatedProc& OnCreated = {});
+
 /// Reads FILE and builds its component tree. A root class the tool does not know (a
 /// program's own form class) is read as a generic form, which records every handler call.
 /// On failure prints "FILE:LINE: message" (or "FILE: message") on stderr and returns null.
