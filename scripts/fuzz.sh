@@ -9,9 +9,11 @@
 #                                           (60 unless given; CI runs this)
 #   bash scripts/fuzz.sh --list             the targets' names
 #
-# The seeds in tests/corpus/ stay as they are; inputs the fuzzer finds are kept in
-# BUILD/fuzz-corpus/TARGET/ for the next run, and an input that fails is written to
-# BUILD/fuzz-failures/ (run the target with that file alone to see it fail again).
+# The seeds in tests/corpus/ stay as they are. Inputs the fuzzer finds in a run of one target
+# are kept in BUILD/fuzz-corpus/TARGET/ for its next run; a run of all starts from the seeds
+# alone each time, so that replaying what earlier runs found does not outgrow its time. An input
+# that fails is written to BUILD/fuzz-failures/ (run the target with that file alone to see it
+# fail again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,8 +57,14 @@ bash scripts/setup.sh "${run[@]}"
 each=$((total / ${#run[@]}))
 failures="$VESK_BUILD_DIR/fuzz-failures"
 mkdir -p "$failures"
+if [ ${#run[@]} -gt 1 ]; then
+  found=$(mktemp -d)
+  trap 'rm -rf "$found"' EXIT
+else
+  found="$VESK_BUILD_DIR/fuzz-corpus"
+fi
 for target in "${run[@]}"; do
-  corpus="$VESK_BUILD_DIR/fuzz-corpus/$target"
+  corpus="$found/$target"
   mkdir -p "$corpus"
   dict=tests/corpus/$(seeds_of "$target").dict
   dict_arg=()
