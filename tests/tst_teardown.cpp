@@ -19,7 +19,10 @@
 #include "Popups.h"
 #include "RibbonWidget.h"
 #include "VeskRibbon.h"
+#include "TBXItems.h"
+#include "TBXPopup.h"
 #include "VeskRibbonChunkPopup.h"
+#include "VeskRibbonDropMenu.h"
 #include "VeskRibbonEvents.h"
 
 #include <QAction>
@@ -57,6 +60,11 @@ public:
     QPoint Local;
     if (QWindow* W = WindowAt(G, Local)) QTest::mouseMove(W, Local);
     QCoreApplication::processEvents();
+  }
+  void Press(QPoint G) {
+    Move(G);
+    QPoint Local;
+    if (QWindow* W = WindowAt(G, Local)) QTest::mousePress(W, Qt::LeftButton, {}, Local);
   }
   void Click(QPoint G) {
     Move(G);
@@ -119,6 +127,9 @@ public:
   /// A point of the open popup, in its client pixels.
   void ClickInPopup(QPoint P) {
     if (TVeskRibbonChunkPopup* Popup = OpenPopup()) FPointer.Click(Popup->mapToGlobal(P));
+  }
+  void PressInPopup(QPoint P) {
+    if (TVeskRibbonChunkPopup* Popup = OpenPopup()) FPointer.Press(Popup->mapToGlobal(P));
   }
   void Free(const QString& What) {
     if (What == "form") Form->Free();
@@ -213,6 +224,9 @@ private slots:
         << "pointer" << "OnCheckedChanged Copy" << "Big" << QStringList{"OnMouseDown Copy", "OnCheckedChanged Copy"};
     QTest::newRow("the launcher's dialog frees its chunk")
         << "pointer" << "OnOpenDialog Big" << "Big" << QStringList{"OnOpenDialog Big"};
+    // The menu's loop nests in the popup's; the entry's click runs once the menu has closed.
+    QTest::newRow("an entry of an item's drop-down menu frees the ribbon")
+        << "pointer" << "OnClick Alpha" << "ribbon" << QStringList{"OnDropDown Cut", "OnClick Alpha"};
     QTest::newRow("a timer frees the chunk") << "pointer" << "timer" << "Big" << QStringList{};
     QTest::newRow("a timer frees the ribbon") << "pointer" << "timer" << "ribbon" << QStringList{};
     QTest::newRow("opened from the keys, a timer frees the ribbon") << "keys" << "timer" << "ribbon" << QStringList{};
@@ -233,7 +247,40 @@ private slots:
     QFETCH(QString, freed);
     QFETCH(QStringList, trace);
     Fixture F;
-    if (trigger == "timer") {
+    QTimer InMenu;
+    if (trigger == "OnClick Alpha") {
+      // Cut drops a menu down from its arrow; a click on its entry frees what it is told to.
+      auto* Cut = F.Item(u"Cut");
+      Cut->SetDropDown(true);
+      Cut->SetComboPart(true);
+      auto* Group = TTBGroupItem::Create(F.Form);
+      auto* Alpha = TTBXItem::Create(F.Form);
+      Group->Add(Alpha);
+      Cut->SetDropDownMenu(Group);
+      Alpha->OnClick = [&](TObject*) {
+        F.Trace << "OnClick Alpha";
+        F.Free(freed);
+      };
+      auto* DropMenu = As<TVeskRibbonDropMenu>(F.Ribbon->DropMenu());
+      QVERIFY(DropMenu);
+      QObject::connect(&InMenu, &QTimer::timeout, [&, DropMenu, Alpha] {
+        TTBPopupChain* Chain = DropMenu->ActiveChain();
+        if (!Chain) return;
+        InMenu.stop();
+        TTBXPopupWindow* W = Chain->Windows(0);
+        if (QTest::qWaitForWindowExposed(W)) {
+          const TRect R = W->View()->Find(Alpha)->BoundsRect();
+          const QPoint At((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+          QTest::mouseMove(W, At);
+          QTest::mouseClick(W, Qt::LeftButton, {}, At);
+        }
+      });
+      // The press on the arrow strip opens the menu.
+      F.WhileOpen.push_back([&] {
+        InMenu.start(5);
+        F.PressInPopup({38, 10});
+      });
+    } else if (trigger == "timer") {
       F.WhileOpen.push_back([&] { F.Free(freed); });
       // An item freed leaves the popup open: its other item still clicks.
       if (freed == "Copy") F.WhileOpen.push_back([&] { F.ClickInPopup({14, 10}); });
