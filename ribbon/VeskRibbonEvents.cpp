@@ -402,10 +402,26 @@ void TVeskCustomRibbonItemEvents::DoDropDown() {
     if (auto* Popup = As<TVeskRibbonChunkPopup>(Chunk->PopupControl)) Popup->ClosePopup();
 }
 
+TRect TVeskCustomRibbonItemEvents::GetShownRect() const {
+  const TVeskCustomRibbonChunk* Chunk = ParentChunk();
+  if (!Chunk || Chunk->PopupOpen()) return GetItemRect();
+  // A shortcut reaches items that are not on screen; what stands for them there does.
+  const TVeskRibbonBase* Ribbon = Item()->GetRibbon();
+  const auto* Tab = As<TVeskCustomRibbonTab>(Chunk->ParentItem());
+  if (!Ribbon || !Tab) return GetItemRect();
+  const bool Current = Ribbon->IsValidTabIndex(Ribbon->TabIndex()) && Ribbon->Tabs()->GetItem(Ribbon->TabIndex()) == Tab;
+  if (!Current) {
+    if (Ribbon->ShowTabs() && IsTabVisible(Tab)) return Tab->Metrics()->GetBoundsRect();
+    return Ribbon->ClientRect();
+  }
+  if (Chunk->Collapsed) return Chunk->Metrics()->GetBoundsRect();
+  return GetItemRect();
+}
+
 TRect TVeskCustomRibbonItemEvents::GetDropDownScreenRect() const {
   const TControl* Window = GetWindow();
   if (!Window) return {};
-  const TRect R = GetItemRect();
+  const TRect R = GetShownRect();
   const TPoint Anchor = Window->ClientToScreen({R.Left + 1, R.Top});
   // One pixel taller, so that the menu opens just below the item without covering it.
   return Bounds(Anchor.X, Anchor.Y, R.Width(), R.Height() + 1);

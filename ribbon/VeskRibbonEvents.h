@@ -100,6 +100,10 @@ public:
   /// The screen rectangle the drop-down menu opens against (it opens below it); empty without
   /// a window that shows the item.
   TRect GetDropDownScreenRect() const;
+  /// Where the item shows, in the coordinates of its window: its rectangle, or what stands for
+  /// it on screen (the button of its collapsed chunk whose popup is closed, the tab of a tab
+  /// that is not current, else the whole ribbon).
+  TRect GetShownRect() const;
   /// The pressed state that fits the item: combo or plain, checked or not.
   TRibbonItemState PressedState() const;
   /// The window that shows the item: the chunk's popup while it is open, else the ribbon.

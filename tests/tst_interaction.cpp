@@ -25,8 +25,10 @@
 #include "HandRibbon.h"
 #include "Menus.h"
 #include "MoveWatch.h"
+#include "TBXItems.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
+#include "VeskRibbonDropMenu.h"
 #include "VeskRibbonItems.h"
 
 #include <QMenu>
@@ -695,6 +697,58 @@ private slots:
     Big->Collapsed = true;
     F.Ribbon->Relayout();
     QCOMPARE(F.State(u"Big"), TRibbonItemState::risNormal);
+  }
+
+  // A drop-down opened by a shortcut reaches items that are not on screen: its menu drops down
+  // from what stands for the item there (in ribbon pixels: left + 1, top, width, height + 1).
+  void aDropDownOutOfViewOpensUnderWhatShows_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("tabsShown");
+    QTest::addColumn<TRect>("opener");
+    QTest::newRow("an item on screen: under itself") << "Btn" << true << Bounds(53, 27, 50, 23);
+    QTest::newRow("an item of a collapsed chunk: under the chunk's button") << "Cut" << true << Bounds(359, 25, 50, 87);
+    QTest::newRow("an item of another tab: under that tab") << "Cover" << true << Bounds(110, 1, 60, 23);
+    QTest::newRow("an item of another tab, tabs hidden: under the ribbon") << "Cover" << false << Bounds(1, 0, 600, 116);
+  }
+  void aDropDownOutOfViewOpensUnderWhatShows() {
+    QFETCH(QString, item);
+    QFETCH(bool, tabsShown);
+    QFETCH(TRect, opener);
+    Fixture F;
+    F.Ribbon->SetShowTabs(tabsShown);
+    const QPoint Origin = F.Ribbon->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(F.Item(item.toStdU16String())->Events()->GetDropDownScreenRect(), opener.Offset(Origin.x(), Origin.y()));
+  }
+
+  // The whole way: the shortcut of a drop-down inside a collapsed chunk opens its menu under the
+  // chunk's button.
+  void aShortcutDropsAHiddenItemsMenuUnderItsChunk() {
+    Fixture F;
+    auto* Cut = F.Item(u"Cut");
+    Cut->SetDropDown(true);
+    Cut->SetShortCut(scCtrl | 'K');
+    auto* Group = TTBGroupItem::Create(F.Form);
+    auto* Alpha = TTBXItem::Create(F.Form);
+    Alpha->SetCaption(u"Alpha");
+    Group->Add(Alpha);
+    Cut->SetDropDownMenu(Group);
+    F.Ribbon->SetProcessShortCuts(true);
+    F.Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F.Form));
+    QPoint MenuAt(-1, -1);
+    const TDropWindowObserver Old = SetDropWindowObserver([&](TvskPopupWindow* W, bool Shown) {
+      if (!Shown) return;
+      QTimer::singleShot(0, W, [&, W] {
+        MenuAt = F.Ribbon->mapFromGlobal(W->pos());
+        W->close();
+      });
+    });
+    QTest::keyClick(F.Form->windowHandle(), Qt::Key_K, Qt::ControlModifier);
+    SetDropWindowObserver(Old);
+    QVERIFY(F.Trace.contains("OnDropDown Cut risNormal"));
+    // Big's button is (358,25)-(408,111); the menu hangs from its bottom edge.
+    QCOMPARE(MenuAt.y(), 112);
+    QVERIFY2(MenuAt.x() >= 354 && MenuAt.x() <= 362, qPrintable(QString::number(MenuAt.x())));
   }
 
   // A handler that fails must not leave the item pressed and deaf.
