@@ -140,16 +140,22 @@ private:
   void SkipSpace() {
     while (P < S.size()) {
       const char C = S[P];
-      if (C == '\n') {
-        ++P;
-        ++Line;
-        LineStart = P;
-      } else if (C == ' ' || C == '\t' || C == '\r' || C == '\f' || C == '\v') {
+      if (C == '\n' || C == '\r') {
+        EndLine();
+      } else if (C == ' ' || C == '\t' || C == '\f' || C == '\v') {
         ++P;
       } else {
         break;
       }
     }
+  }
+
+  // CR, LF and CR LF each end one line, so that a file saved with any of them is counted alike.
+  void EndLine() {
+    if (S[P] == '\r' && P + 1 < S.size() && S[P + 1] == '\n') ++P;
+    ++P;
+    ++Line;
+    LineStart = P;
   }
 
   std::string ReadDottedIdent() {
@@ -206,13 +212,11 @@ private:
         ++P;
         break;
       }
-      if (C == '\n') {
-        ++P;
-        ++Line;
-        LineStart = P;
+      if (C == '\n' || C == '\r') {
+        EndLine();
         continue;
       }
-      if (C == ' ' || C == '\t' || C == '\r') {
+      if (C == ' ' || C == '\t') {
         ++P;
         continue;
       }

@@ -296,6 +296,30 @@ private slots:
     }
   }
 
+  void lineEndsCountAlike_data() {
+    QTest::addColumn<QByteArray>("End");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+  }
+
+  // Every line break counts once, whichever system saved the file, also inside binary data.
+  void lineEndsCountAlike() {
+    QFETCH(QByteArray, End);
+    const QByteArray Text = QByteArray("object W: TTestWidget|  Left = 1||  Hint = 'h'|  Caption = 'a'|  Tip.Font.Size = 1|end")
+                                .replace('|', End);
+    const QByteArray InBinary = QByteArray("object W: TTestWidget|  Caption = {|    0102|    03}|  Left 5|end").replace('|', End);
+    for (const auto& [Description, Line, Column] : {std::tuple{Text, 6, 3}, std::tuple{InBinary, 5, 8}}) {
+      try {
+        ReadComponentDescription(Description.toStdString())->Free();
+        QFAIL("no error");
+      } catch (const EReadError& E) {
+        QCOMPARE(E.Line(), Line);
+        QCOMPARE(E.Column(), Column);
+      }
+    }
+  }
+
   void malformed_data() {
     QTest::addColumn<QByteArray>("Text");
     QTest::addColumn<int>("Line");
