@@ -281,7 +281,9 @@ static void DefinePanel(TPropList& L) {
       .Ord("BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner, static_cast<int64_t>(TBevelCut::bvNone))
       .Ord("BevelOuter", &TPanel::BevelOuter, &TPanel::SetBevelOuter, static_cast<int64_t>(TBevelCut::bvRaised))
       .Ord("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth, 1)
-      .Ord("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth, 0);
+      .Range(-MaxCoord, MaxCoord)
+      .Ord("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth, 0)
+      .Range(-MaxCoord, MaxCoord);
   PublishControlProps(L, {"Caption", "Color", "DoubleBuffered", "Enabled", "Font", "Hint", "ParentColor", "ParentFont",
                           "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick",
                           "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
@@ -316,14 +318,14 @@ void TPanel::SetBevelOuter(TBevelCut Value) {
 }
 
 void TPanel::SetBevelWidth(int Value) {
-  Value = std::max(Value, 1);
+  Value = std::clamp(Value, 1, MaxCoord);
   if (Value == FBevelWidth) return;
   FBevelWidth = Value;
   Changed();
 }
 
 void TPanel::SetBorderWidth(int Value) {
-  Value = std::max(Value, 0);
+  Value = std::clamp(Value, 0, MaxCoord);
   if (Value == FBorderWidth) return;
   FBorderWidth = Value;
   Changed();

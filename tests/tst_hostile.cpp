@@ -4,6 +4,7 @@
 
 #include "FormStream.h"
 #include "LayoutFixture.h"
+#include "StdCtrls.h"
 
 #include <QtTest>
 
@@ -55,6 +56,8 @@ private slots:
     QTest::newRow("FirstTabIndent") << "TVeskRibbon" << "FirstTabIndent = 2147483647" << "FirstTabIndent: 2147483647";
     QTest::newRow("font height") << "TForm" << "Font.Height = -2147483647" << "Height: -2147483647 is outside -2048..2048";
     QTest::newRow("font size") << "TForm" << "Font.Size = 2147483647" << "Size: 2147483647 is outside -1536..1536";
+    QTest::newRow("panel border") << "TPanel" << "BorderWidth = 2147483647" << "BorderWidth: 2147483647 is outside -32767..32767";
+    QTest::newRow("panel bevel") << "TPanel" << "BevelWidth = 2147483647" << "BevelWidth: 2147483647 is outside";
     QTest::newRow("image size") << "TImageList" << "Width = 2147483647" << "Width: 2147483647 is outside -1024..1024";
   }
 
@@ -124,6 +127,23 @@ private slots:
     Separator->SetCustomWidth(-2);  // below -1: ignored
     QCOMPARE(Separator->CustomWidth(), MaxCoord);
     Separator->Free();
+
+    // A panel's border and both bevels, each at its largest, still inset its client area.
+    auto* Panel = TPanel::Create(F.Form);
+    Panel->SetBevelInner(TBevelCut::bvLowered);
+    Panel->SetBorderWidth(INT_MAX);
+    Panel->SetBevelWidth(INT_MAX);
+    QCOMPARE(Panel->BorderWidth(), MaxCoord);
+    QCOMPARE(Panel->BevelWidth(), MaxCoord);
+    Panel->SetBorderWidth(-1);
+    QCOMPARE(Panel->BorderWidth(), 0);
+    Panel->SetBorderWidth(INT_MAX);
+    auto* Inside = TPanel::Create(F.Form);
+    Inside->SetParent(Panel);
+    Inside->SetAlign(TAlign::alClient);
+    QCOMPARE(Inside->Width(), 0);
+    QCOMPARE(Inside->Height(), 0);
+    Panel->Free();
   }
 
   // Everything at its largest at once: the layout's sums stay in range (the sanitizer build
