@@ -22,7 +22,10 @@ TTBXSwitcher::~TTBXSwitcher() {
 
 void TTBXSwitcher::SetTheme(const WideString& Value) {
   if (IsLoading()) {
-    FTheme = Value;  // selected in Loaded, once the whole description is read
+    // Selected in Loaded, once the whole description is read. An empty name selects nothing,
+    // as at run time, and keeps the name the switcher has: a description without it reads the
+    // same, so printing what was read and reading it again gives the same switcher.
+    if (!Value.empty()) FTheme = Value;
     return;
   }
   TBXSetTheme(Value);  // the change notice brings the name back (in its registered spelling)

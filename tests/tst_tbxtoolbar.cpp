@@ -1069,6 +1069,34 @@ private slots:
     Unknown->Free();
   }
 
+  void switcherReprintsWhatItPrinted_data() {
+    QTest::addColumn<QString>("Theme");
+    QTest::newRow("not given") << "";
+    QTest::newRow("empty") << "''";
+    QTest::newRow("the current theme") << "'VeskRibbon'";
+    QTest::newRow("in other letters") << "'veskribbon'";
+    QTest::newRow("another theme") << "'Loud'";
+    QTest::newRow("no such theme") << "'Default'";
+    QTest::newRow("control characters") << "'a'#27'[1m'#10";
+  }
+
+  // Print, read, print: the second print is the first, whatever the switcher was given. Each
+  // read starts from the theme a fresh program starts with.
+  void switcherReprintsWhatItPrinted() {
+    QFETCH(QString, Theme);
+    const auto Print = [](const std::string& Text) {
+      TBXSetTheme(u"VeskRibbon");
+      TComponent* Read = ReadComponentDescription(Text);
+      const std::string Out = WriteComponentDescription(Read);
+      Read->Free();
+      return Out;
+    };
+    const std::string First = Print("object S: TTBXSwitcher\n" +
+                                    (Theme.isEmpty() ? std::string() : "  Theme = " + Theme.toStdString() + "\n") + "end\n");
+    QCOMPARE(QString::fromStdString(Print(First)), QString::fromStdString(First));
+    TBXSetTheme(u"VeskRibbon");
+  }
+
   void toolbarsFollowThemeSizes() {
     TDockFixture F;
     TTBXToolbar* T = F.AddToolbar(u"Bar", 0, 0);
