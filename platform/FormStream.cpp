@@ -10,6 +10,8 @@
 
 #include "FormStream.h"
 
+#include "Graphics.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -1186,8 +1188,10 @@ private:
 
 }  // namespace
 
-TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root, const TCreatedProc& OnCreated) {
+TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root, const TCreatedProc& OnCreated,
+                                     const TReadLimits& Limits) {
   std::unique_ptr<TObjectNode> Tree = TParser(Text).ParseDescription();
+  const TPictureBudget Pictures(Limits.MaxPictureMemory);
   TReader Reader(OnCreated);
   return Reader.Read(*Tree, Root);
 }

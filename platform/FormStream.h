@@ -55,6 +55,16 @@ private:
 /// The deepest nesting of objects and collections the reader and the writer accept.
 inline constexpr int MaxDescriptionDepth = 256;
 
+/// The memory all pictures decoded from one description may take by default: 256 MB.
+inline constexpr int64_t DefaultMaxPictureMemory = int64_t(256) << 20;
+
+/// What reading one description may cost beyond the size of its text.
+struct TReadLimits {
+  /// Bytes of decoded pictures in all (see TPictureBudget); the picture that passes them is an
+  /// error at its line.
+  int64_t MaxPictureMemory = DefaultMaxPictureMemory;
+};
+
 /// Called with a component the reader has just created (see ReadComponentDescription).
 using TCreatedProc = std::function<void(TComponent* Created)>;
 
@@ -79,8 +89,10 @@ using TCreatedProc = std::function<void(TComponent* Created)>;
 /// OnCreated, when given, is called with every component the reader creates, right after its
 /// creation and before its name and properties are set: a caller gives its own defaults there
 /// (a tool that runs ribbons with shortcuts on unless the description turns them off).
+///
+/// Limits bounds what the description's data may make the reader take (its pictures).
 TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root = nullptr,
-                                     const TCreatedProc& OnCreated = {});
+                                     const TCreatedProc& OnCreated = {}, const TReadLimits& Limits = {});
 
 /// Writes the description of Root and the children it reports through GetChildren, two spaces
 /// per level: published properties in table order without those at their defaults, sub-objects

@@ -12,8 +12,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace vesk {
 
@@ -413,6 +415,33 @@ constexpr TGraphicFormat GraphicFormats[] = {{"TPngImage", "PNG"}, {"TBitmap", "
 constexpr const char* WrittenClass = "TPngImage";
 }  // namespace
 
+namespace {
+thread_local TPictureBudget* InnermostBudget = nullptr;
+
+// Whole megabytes, rounded up: how a message states a budget.
+std::string Megabytes(int64_t Bytes) { return std::to_string((Bytes + (int64_t(1) << 20) - 1) >> 20) + " MB"; }
+
+// What a picture of Width x Height pixels takes once decoded, at no less than 4 bytes a pixel.
+int64_t DecodedBytes(int Width, int Height, QImage::Format Format) {
+  const int64_t Bits = Format == QImage::Format_Invalid ? 32 : std::max<int64_t>(32, QImage::toPixelFormat(Format).bitsPerPixel());
+  return int64_t(std::max(Width, 0)) * std::max(Height, 0) * (Bits / 8);
+}
+}  // namespace
+
+TPictureBudget::TPictureBudget(int64_t Limit) : FOuter(InnermostBudget), FLimit(Limit) { InnermostBudget = this; }
+
+TPictureBudget::~TPictureBudget() { InnermostBudget = FOuter; }
+
+void TPictureBudget::Check(int64_t Bytes, int Width, int Height, bool Count) {
+  for (TPictureBudget* B = InnermostBudget; B; B = B->FOuter)
+    if (Bytes > B->FLimit - B->FUsed)
+      throw Exception(Utf8ToWide("A picture of " + std::to_string(Width) + " x " + std::to_string(Height) +
+                                 " pixels takes the decoded pictures to " + Megabytes(B->FUsed + Bytes) +
+                                 ", past the limit of " + Megabytes(B->FLimit)));
+  if (Count)
+    for (TPictureBudget* B = InnermostBudget; B; B = B->FOuter) B->FUsed += Bytes;
+}
+
 static void DefinePicture(TPropList& L) { TPropBuilder<TPicture>(L).Bin("Data", &TPicture::Data, &TPicture::SetData); }
 VESK_IMPLEMENT_CLASS(TPicture, TPersistent, DefinePicture)
 
@@ -496,10 +525,17 @@ void TPicture::SetData(const std::string& Data) {
   Buffer.open(QIODevice::ReadOnly);
   QImageReader Reader(&Buffer, Format->Format);
   Reader.setDecideFormatFromContent(false);
+  // The header gives the size: a picture past the budget is not decoded at all.
+  const QSize Size = Reader.size();
+  if (Size.isValid())
+    TPictureBudget::Check(DecodedBytes(Size.width(), Size.height(), Reader.imageFormat()), Size.width(), Size.height(),
+                          false);
   const QImage Image = Reader.read();
   if (Image.isNull())
     throw Exception(Utf8ToWide("Picture data holds no readable " + ClassName + " graphic (" +
                                Reader.errorString().toStdString() + ")"));
+  TPictureBudget::Check(std::max<int64_t>(Image.sizeInBytes(), DecodedBytes(Image.width(), Image.height(), Image.format())),
+                        Image.width(), Image.height(), true);
   SetImage(Image);
   FData = Data;
 }

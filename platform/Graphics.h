@@ -291,6 +291,30 @@ private:
   bool FTransparent = false;
 };
 
+/// A limit on the memory of pictures decoded from picture data (TPicture::SetData) on this
+/// thread while the budget lives: each picture counts its pixels at no less than 4 bytes each,
+/// what drawing it takes. A picture that would take the pictures counted past Limit bytes is
+/// refused before it is decoded, with an Exception saying so. Budgets nest, and a picture
+/// counts against every one that is open.
+class TPictureBudget {
+public:
+  explicit TPictureBudget(int64_t Limit);
+  ~TPictureBudget();
+  TPictureBudget(const TPictureBudget&) = delete;
+  TPictureBudget& operator=(const TPictureBudget&) = delete;
+
+  /// Bytes counted so far.
+  int64_t Used() const { return FUsed; }
+  /// Raises Exception when Bytes more (a picture of Width x Height pixels) would pass the limit
+  /// of an open budget; with Count, counts them in every open budget.
+  static void Check(int64_t Bytes, int Width, int Height, bool Count);
+
+private:
+  TPictureBudget* FOuter;
+  int64_t FLimit;
+  int64_t FUsed = 0;
+};
+
 /// Binds a canvas to a painter for one scope.
 class TCanvasPainting {
 public:

@@ -64,6 +64,38 @@ std::string PictureData(const std::string& ClassName, const std::string& Bytes) 
   return std::string(1, char(ClassName.size())) + ClassName + Bytes;
 }
 
+uint32_t Crc32(const char* Bytes, size_t Length) {
+  uint32_t Crc = 0xFFFFFFFFu;
+  for (size_t I = 0; I < Length; ++I) {
+    Crc ^= static_cast<unsigned char>(Bytes[I]);
+    for (int K = 0; K < 8; ++K) Crc = Crc >> 1 ^ (0xEDB88320u & (0u - (Crc & 1)));
+  }
+  return ~Crc;
+}
+
+/// A PNG whose header says Width x Height pixels and whose pixels are those of a 1 x 1 picture:
+/// what a reader that decodes it finds broken, and one that reads only the header takes as huge.
+std::string PngClaiming(uint32_t Width, uint32_t Height) {
+  QImage One(1, 1, QImage::Format_ARGB32);
+  One.fill(Qt::red);
+  std::string Png = Encoded(One, "PNG");
+  // The signature (8 bytes), then the IHDR chunk: length, type, width, height, ..., CRC.
+  for (int I = 0; I < 4; ++I) {
+    Png[16 + I] = char(Width >> (24 - 8 * I));
+    Png[20 + I] = char(Height >> (24 - 8 * I));
+  }
+  const uint32_t Crc = Crc32(Png.data() + 12, 17);
+  for (int I = 0; I < 4; ++I) Png[29 + I] = char(Crc >> (24 - 8 * I));
+  return Png;
+}
+
+/// A solid picture of Width x Height pixels as PNG: a few hundred bytes for megabytes decoded.
+std::string SolidPng(int Width, int Height) {
+  QImage Image(Width, Height, QImage::Format_RGB32);
+  Image.fill(Qt::blue);
+  return Encoded(Image, "PNG");
+}
+
 QImage Sample() {
   QImage Image(5, 3, QImage::Format_ARGB32);
   Image.fill(QColor(10, 200, 30));
@@ -220,6 +252,50 @@ private slots:
       QFAIL("no error");
     } catch (const EReadError& E) {
       QCOMPARE(QString(E.what()), QString("Line 4: The images of image list Small are a 5 x 3 picture, not a strip of 6 x 9 images"));
+    }
+  }
+
+  // Pictures small in the text and large decoded count against one budget for the whole
+  // description; the one that passes it is refused at its line, and one whose header alone
+  // passes it is not decoded at all.
+  void picturesShareOneBudget() {
+    const std::string Picture = Hex(PictureData("TPngImage", SolidPng(1024, 1024)));  // 4 MB decoded
+    std::string Text = "object Root: TBlobHolder\n";
+    for (int I = 0; I < 3; ++I)
+      Text += "  object H" + std::to_string(I) + ": TBlobHolder\n    Picture.Data = {" + Picture + "}\n  end\n";
+    Text += "end\n";
+    // Each picture stands on line 3 of its object: lines 3, 6 and 9.
+    auto Budget = [&](int64_t Megabytes) {
+      TReadLimits Limits;
+      Limits.MaxPictureMemory = Megabytes << 20;
+      ReadComponentDescription(Text, nullptr, {}, Limits)->Free();
+    };
+    Budget(12);
+    try {
+      Budget(10);
+      QFAIL("no error");
+    } catch (const EReadError& E) {
+      QCOMPARE(QString(E.what()),
+               QString("Line 9: A picture of 1024 x 1024 pixels takes the decoded pictures to 12 MB, past the limit of 10 MB"));
+    }
+    // Image lists count too.
+    const std::string Strip = "object L: TImageList\n  Height = 1024\n  Width = 1024\n  Bitmap = {" + Picture + "}\nend\n";
+    try {
+      TReadLimits Limits;
+      Limits.MaxPictureMemory = 3 << 20;
+      ReadComponentDescription(Strip, nullptr, {}, Limits)->Free();
+      QFAIL("no error");
+    } catch (const EReadError& E) {
+      QVERIFY2(QString(E.what()).startsWith("Line 4: A picture of 1024 x 1024 pixels"), E.what());
+    }
+    // By default the pictures take at most 256 MB, and a header past that stops the reader.
+    try {
+      ReadComponentDescription("object H: TBlobHolder\n  Title = 'x'\n  Picture.Data = {" +
+                               Hex(PictureData("TPngImage", PngClaiming(8200, 8200))) + "}\nend\n");
+      QFAIL("no error");
+    } catch (const EReadError& E) {
+      QCOMPARE(QString(E.what()),
+               QString("Line 3: A picture of 8200 x 8200 pixels takes the decoded pictures to 257 MB, past the limit of 256 MB"));
     }
   }
 
