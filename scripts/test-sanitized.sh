@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 # ribbon built, laid out and painted from what they read; and the ribbon freed while its
 # popups and handlers run, where a fault reads freed memory without crashing every time.
 input_tests=(tst_formstream tst_formstream_fuzz tst_ribbonstream tst_picturedata tst_ribbon_fuzz tst_hostile tst_teardown)
-input_scripts=(cli_hostile cli_check_print)
+input_scripts=(cli_hostile cli_check_print cli_output)
 
 mode=all
 case "${1:-}" in

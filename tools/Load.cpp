@@ -1,6 +1,7 @@
 #include "Load.h"
 
 #include "FormStream.h"
+#include "Output.h"
 #include "Forms.h"
 #include "VeskRibbon.h"
 
@@ -52,7 +53,14 @@ TRootClass FindRootClass(const std::string& Text) {
   return {Start, Length};
 }
 
+TReadLimits& Limits() {
+  static TReadLimits L;
+  return L;
+}
+
 }  // namespace
+
+void SetMaxPictureMemory(int64_t Bytes) { Limits().MaxPictureMemory = Bytes; }
 
 TLoaded::~TLoaded() {
   if (Root) Root->Free();
@@ -68,9 +76,9 @@ std::unique_ptr<TLoaded> ReadDescription(std::string Text, const TCreatedProc& O
     auto* Form = TForm::Create(nullptr);
     Form->SetRecordsHandlers(true);
     Result->Root = Form;
-    ReadComponentDescription(Text, Form, OnCreated);
+    ReadComponentDescription(Text, Form, OnCreated, Limits());
   } else {
-    Result->Root = ReadComponentDescription(Text, nullptr, OnCreated);
+    Result->Root = ReadComponentDescription(Text, nullptr, OnCreated, Limits());
   }
   if (auto* Form = As<TForm>(Result->Root)) Form->DoCreate();
   return Result;
@@ -79,7 +87,7 @@ std::unique_ptr<TLoaded> ReadDescription(std::string Text, const TCreatedProc& O
 std::unique_ptr<TLoaded> LoadDescription(const std::string& Path, const TCreatedProc& OnCreated) {
   std::ifstream In(Path, std::ios::binary);
   if (!In) {
-    std::fprintf(stderr, "%s: cannot read the file\n", Path.c_str());
+    Report(Path + ": cannot read the file");
     return nullptr;
   }
   std::stringstream Buffer;
@@ -87,9 +95,9 @@ std::unique_ptr<TLoaded> LoadDescription(const std::string& Path, const TCreated
   try {
     return ReadDescription(Buffer.str(), OnCreated);
   } catch (const EReadError& E) {
-    std::fprintf(stderr, "%s:%d: %s\n", Path.c_str(), E.Line(), WideToUtf8(E.Message()).c_str());
+    Report(Path + ":" + std::to_string(E.Line()) + ": " + WideToUtf8(E.Message()));
   } catch (const std::exception& E) {
-    std::fprintf(stderr, "%s: %s\n", Path.c_str(), E.what());
+    Report(Path + ": " + E.what());
   }
   return nullptr;
 }

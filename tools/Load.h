@@ -24,4 +24,8 @@ std::unique_ptr<TLoaded> ReadDescription(std::string Text, const TCreatedProc& O
 /// OnCreated gets every component read from the file before its properties are set.
 std::unique_ptr<TLoaded> LoadDescription(const std::string& Path, const TCreatedProc& OnCreated = {});
 
+/// The memory, in bytes, the pictures of a description LoadDescription reads may take decoded
+/// (DefaultMaxPictureMemory until set).
+void SetMaxPictureMemory(int64_t Bytes);
+
 }  // namespace vesk::tool

@@ -3,6 +3,7 @@
 // defaults).
 
 #include "Command.h"
+#include "Output.h"
 
 #include "VeskRibbonColors.h"
 #include "VeskRibbonColorsManager.h"
@@ -73,7 +74,7 @@ int Colors(const TArgs& Args) {
     First = false;
   }
   Out += "}}\n";
-  std::fputs(Out.c_str(), stdout);
+  WriteOut(Out);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 // Sections: layout · glyphs · panels · faces · command.
 
 #include "Command.h"
+#include "Output.h"
 
 #include "Graphics.h"
 #include "TBXVeskRibbonTheme.h"
@@ -349,10 +350,7 @@ int RunGallery(const TArgs& Args) {
       return 1;
     }
   }
-  if (!Image.save(QString::fromStdString(Out), "PNG")) {
-    std::fprintf(stderr, "veskribbon: gallery: cannot write '%s'\n", Out.c_str());
-    return 1;
-  }
+  if (!WritePng(Out, Image)) return 1;
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Command.h"
 #include "Load.h"
+#include "Output.h"
 
 #include "VeskRibbon.h"
 
@@ -17,9 +18,19 @@ namespace {
 // Widths and heights beyond what a window system gives a window.
 enum { MaxSize = 32767 };
 
+// A JSON string. Control characters, DEL, U+0080..U+009F and the line and paragraph separators
+// are escaped as well, so that no text from the input acts on a terminal or breaks a line.
 std::string Quote(const WideString& Text) {
+  const std::string Utf8 = WideToUtf8(Text);
   std::string Out = "\"";
-  for (const unsigned char C : WideToUtf8(Text)) {
+  const auto Escape = [&](unsigned Code) {
+    char Buf[8];
+    std::snprintf(Buf, sizeof Buf, "\\u%04x", Code);
+    Out += Buf;
+  };
+  for (size_t I = 0; I < Utf8.size(); ++I) {
+    const unsigned char C = static_cast<unsigned char>(Utf8[I]);
+    const unsigned char Next = I + 1 < Utf8.size() ? static_cast<unsigned char>(Utf8[I + 1]) : 0;
     switch (C) {
       case '"': Out += "\\\""; break;
       case '\\': Out += "\\\\"; break;
@@ -27,10 +38,14 @@ std::string Quote(const WideString& Text) {
       case '\r': Out += "\\r"; break;
       case '\t': Out += "\\t"; break;
       default:
-        if (C < 0x20) {
-          char Buf[8];
-          std::snprintf(Buf, sizeof Buf, "\\u%04x", C);
-          Out += Buf;
+        if (C < 0x20 || C == 0x7F) {
+          Escape(C);
+        } else if (C == 0xC2 && Next >= 0x80 && Next <= 0x9F) {  // U+0080..U+009F
+          Escape(Next);
+          ++I;
+        } else if (C == 0xE2 && Next == 0x80 && I + 2 < Utf8.size() && (Utf8[I + 2] == '\xA8' || Utf8[I + 2] == '\xA9')) {
+          Escape(0x2000u + static_cast<unsigned char>(Utf8[I + 2]) - 0x80u);  // U+2028, U+2029
+          I += 2;
         } else {
           Out += static_cast<char>(C);
         }
@@ -147,7 +162,7 @@ int RunLayout(const TArgs& Args) {
   if (!Loaded) return 1;
   TVeskRibbon* Ribbon = FindRibbon(Loaded->Root);
   if (!Ribbon) {
-    std::fprintf(stderr, "%s: the description has no TVeskRibbon\n", File.c_str());
+    Report(File + ": the description has no TVeskRibbon");
     return 1;
   }
   try {
@@ -162,14 +177,14 @@ int RunLayout(const TArgs& Args) {
       Ribbon->SetTabIndex(Tab);
       // The ribbon refuses a hidden tab and keeps the current one.
       if (Ribbon->TabIndex() != Tab)
-        return UsageError("layout: --tab " + std::to_string(Tab) + " is the hidden tab '" +
-                          WideToUtf8(Ribbon->Tabs()->GetItem(Tab)->Caption()) + "'");
+        return UsageError("layout: --tab " + std::to_string(Tab) + " is the hidden tab " +
+                          Quoted(WideToUtf8(Ribbon->Tabs()->GetItem(Tab)->Caption())));
     }
     Ribbon->Relayout();
     const std::string Out = LayoutJson(Ribbon);
-    std::fwrite(Out.data(), 1, Out.size(), stdout);
+    WriteOut(Out);
   } catch (const std::exception& E) {
-    std::fprintf(stderr, "%s: %s\n", File.c_str(), E.what());
+    Report(File + ": " + E.what());
     return 1;
   }
   return 0;

@@ -36,6 +36,7 @@
 #include "Hints.h"
 #include "Load.h"
 #include "Menus.h"
+#include "Output.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonKeyTips.h"
@@ -81,9 +82,8 @@ std::function<void()> BeforeEachLine;
 
 void PrintLine(const std::string& Line) {
   if (BeforeEachLine) BeforeEachLine();
-  std::fwrite(Line.data(), 1, Line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  WriteOut(Line + '\n');
+  FlushOut();
 }
 
 std::string NameOf(const TComponent* C) {
@@ -148,16 +148,32 @@ std::string KeyTipsLine(TVeskRibbonBase* Ribbon) {
   std::string Line = "keytips " + std::to_string(Ribbon->KeyTipLevel());
   for (TVeskRibbonKeyTip* Tip : Ribbon->ShownKeyTips()) {
     const TPoint P = Ribbon->ScreenToClient({Tip->Left(), Tip->Top()});
-    Line += " " + WideToUtf8(Tip->KeyText) + "@" + std::to_string(P.X) + "," + std::to_string(P.Y);
+    Line += " " + OneLine(WideToUtf8(Tip->KeyText)) + "@" + std::to_string(P.X) + "," + std::to_string(P.Y);
   }
   return Line;
 }
 
+/// The lines of Script: CR, LF and CR LF each end one.
+std::vector<std::string> ScriptLines(const std::string& Script) {
+  std::vector<std::string> Lines;
+  size_t Start = 0;
+  for (size_t I = 0; I < Script.size(); ++I) {
+    if (Script[I] != '\n' && Script[I] != '\r') continue;
+    Lines.push_back(Script.substr(Start, I - Start));
+    if (Script[I] == '\r' && I + 1 < Script.size() && Script[I + 1] == '\n') ++I;
+    Start = I + 1;
+  }
+  if (Start < Script.size()) Lines.push_back(Script.substr(Start));
+  return Lines;
+}
+
 /// Parses the script; on a malformed line prints the line's number and text and returns false.
 bool ParseScript(std::istream& In, std::vector<TStep>& Steps) {
-  std::string Text;
-  for (int LineNo = 1; std::getline(In, Text); ++LineNo) {
-    if (!Text.empty() && Text.back() == '\r') Text.pop_back();
+  std::ostringstream Whole;
+  Whole << In.rdbuf();
+  const std::vector<std::string> Lines = ScriptLines(Whole.str());
+  for (int LineNo = 1; LineNo <= static_cast<int>(Lines.size()); ++LineNo) {
+    const std::string& Text = Lines[static_cast<size_t>(LineNo - 1)];
     std::istringstream Words(Text);
     std::vector<std::string> W;
     for (std::string Word; Words >> Word;) W.push_back(Word);
@@ -242,7 +258,7 @@ std::string FormatCall(const std::string& EventName, const std::vector<std::stri
   if (WithResult.count(EventName) && Count > 0) --Count;
   std::string Line = EventName;
   for (size_t I = 0; I < Count; ++I)
-    if (Args[I].empty() || Args[I][0] != '[') Line += " " + Args[I];
+    if (Args[I].empty() || Args[I][0] != '[') Line += " " + OneLine(Args[I]);
   return Line;
 }
 
@@ -250,7 +266,7 @@ std::string FormatCall(const std::string& EventName, const std::vector<std::stri
 // outside the window: both are expected here.
 void QuietHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
   if (Message.startsWith("This plugin does not support") || Message.startsWith("Mouse event at")) return;
-  if (Type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(Message));
+  if (Type != QtDebugMsg) Report(Message.toStdString());
 }
 
 /// The chunk popup on screen, or nullptr.
@@ -327,7 +343,8 @@ private:
     // A press that closed a popup takes effect before the next step; it may open another
     // popup, inside whose loop the script then goes on.
     QCoreApplication::sendPostedEvents();
-    if (FNext < FSteps.size()) {
+    // Once the trace cannot be written the rest of the script has nothing to show.
+    if (FNext < FSteps.size() && !OutputFailed()) {
       Run(FSteps[FNext++]);  // may run a popup's loop, inside which the later steps run
       if (BeforeEachLine) BeforeEachLine();
       Schedule();
@@ -415,10 +432,9 @@ private:
     auto* Window = dynamic_cast<TVeskSuperTooltipWindow*>(CurrentHintWindow());
     const TVeskSuperTooltip* Tooltip = Window ? Window->Data() : nullptr;
     if (!Tooltip || !Tooltip->OwnerItem()) return PrintLine("hint none");
-    std::string Title;
-    for (char C : WideToUtf8(Window->Title())) Title += C == '"' || C == '\\' ? std::string{'\\', C} : std::string{C};
-    PrintLine("hint " + NameOf(Tooltip->OwnerItem()) + " \"" + Title + "\" " + std::to_string(Window->width()) + " " +
-              std::to_string(Window->height()));
+    // The title comes from the description: quoted and escaped, it stays one line of the trace.
+    PrintLine("hint " + NameOf(Tooltip->OwnerItem()) + " " + Quoted(WideToUtf8(Window->Title()), '"') + " " +
+              std::to_string(Window->width()) + " " + std::to_string(Window->height()));
   }
 
   QPoint ParkingPoint() const {
@@ -474,7 +490,7 @@ int RunPlay(const TArgs& Args) {
   if (Form)
     for (int K = 0; K < Form->ComponentCount() && !Ribbon; ++K) Ribbon = As<TVeskRibbon>(Form->Components(K));
   if (!Ribbon) {
-    std::fprintf(stderr, "%s: no ribbon on a form\n", File.c_str());
+    Report(File + ": no ribbon on a form");
     return 1;
   }
 
@@ -490,13 +506,13 @@ int RunPlay(const TArgs& Args) {
   }
   Form->Show();
   if (!QTest::qWaitForWindowExposed(Form)) {
-    std::fprintf(stderr, "%s: the window did not show\n", File.c_str());
+    Report(File + ": the window did not show");
     return 1;
   }
 
   // Shortcuts act on the active form.
   Form->activateWindow();
-  if (!QTest::qWaitForWindowActive(Form)) std::fprintf(stderr, "%s: the window did not become active\n", File.c_str());
+  if (!QTest::qWaitForWindowActive(Form)) Report(File + ": the window did not become active");
 
   TPlayer Player(Form, Ribbon, std::move(Steps));
   Player.Park();

@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "FormStream.h"
 #include "Load.h"
+#include "Output.h"
 
 #include <cstdio>
 
@@ -15,9 +16,9 @@ int RunPrint(const TArgs& Args) {
   if (!Loaded) return 1;
   try {
     const std::string Text = WriteComponentDescription(Loaded->Root);
-    std::fwrite(Text.data(), 1, Text.size(), stdout);
+    WriteOut(Text);
   } catch (const std::exception& E) {
-    std::fprintf(stderr, "%s: %s\n", Args[0].c_str(), E.what());
+    Report(Args[0] + ": " + E.what());
     return 1;
   }
   return 0;

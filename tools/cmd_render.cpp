@@ -12,6 +12,7 @@
 
 #include "Command.h"
 #include "Load.h"
+#include "Output.h"
 
 #include "Controls.h"
 #include "Forms.h"
@@ -82,6 +83,16 @@ QImage Blank(QSize Size, const TRenderOptions& Options) {
 }
 
 bool ParseSize(const std::string& Text, int& Value) { return ParseInt(Text, Value) && Value >= 1 && Value <= MaxSize; }
+
+/// Whether a picture of Size logical pixels at the options' scale stays within
+/// MaxPicturePixels; else prints that What would be too large and returns false.
+bool WithinPictureCap(QSize Size, const TRenderOptions& Options, const std::string& What) {
+  const QSize Device = (QSizeF(Size) * Options.Scale).toSize();
+  if (int64_t(Device.width()) * Device.height() <= MaxPicturePixels) return true;
+  Report(Options.File + ": " + What + " would be " + std::to_string(Device.width()) + " x " +
+         std::to_string(Device.height()) + " pixels; at most " + std::to_string(MaxPicturePixels) + " pixels are rendered");
+  return false;
+}
 
 /// A pixel ratio: a plain decimal number ("2", "1.25") from MinPictureRatio to MaxPictureRatio.
 bool ParseScale(const std::string& Text, double& Value) {
@@ -248,13 +259,13 @@ bool ApplyState(TComponent* Root, const std::string& File, const std::string& Ta
   }
   auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
   if (!Item) {
-    std::fprintf(stderr, "%s: no ribbon item is named '%s'\n", File.c_str(), Name.c_str());
+    Report(File + ": no ribbon item is named " + Quoted(Name));
     return false;
   }
   if (Asked == TAsked::Check) {
     Item->SetChecked(true);
     if (!Item->Checked()) {
-      std::fprintf(stderr, "%s: %s cannot be checked\n", File.c_str(), Name.c_str());
+      Report(File + ": " + Name + " cannot be checked");
       return false;
     }
     return true;
@@ -266,8 +277,8 @@ bool ApplyState(TComponent* Root, const std::string& File, const std::string& Ta
   else S = Drop ? (Checked ? risCheckedComboPressed : risComboPressed) : (Checked ? risCheckedPressed : risPressed);
   Item->Events()->SetState(S);
   if (Item->Events()->State != S) {
-    std::fprintf(stderr, "%s: %s (%s) does not take the state %s\n", File.c_str(), Name.c_str(),
-                 WideToUtf8(Item->ClassName()).c_str(), TEnumTraits<TRibbonItemState>::Info().Names[static_cast<size_t>(S)]);
+    Report(File + ": " + Name + " (" + WideToUtf8(Item->ClassName()) + ") does not take the state " +
+           TEnumTraits<TRibbonItemState>::Info().Names[static_cast<size_t>(S)]);
     return false;
   }
   return true;
@@ -289,7 +300,7 @@ bool OpenPopup(TComponent* Root, const std::string& File, const std::string& Nam
                const TRenderOptions& Options, std::vector<TOverlay>& Overlays) {
   auto* Chunk = As<TVeskCustomRibbonChunk>(FindNamed(Root, Utf8ToWide(Name)));
   if (!Chunk || Chunk->GetRibbon() != Ribbon || !Chunk->Collapsed) {
-    std::fprintf(stderr, "%s: '%s' is no collapsed chunk of the current tab\n", File.c_str(), Name.c_str());
+    Report(File + ": " + Quoted(Name) + " is no collapsed chunk of the current tab");
     return false;
   }
   TVeskRibbonChunkPopup* Popup = TVeskRibbonChunkPopup::Create(Ribbon, Chunk);
@@ -300,6 +311,7 @@ bool OpenPopup(TComponent* Root, const std::string& File, const std::string& Nam
   const QPoint At(M->Left, M->Top + TVeskRibbonChunkPopup::PopupHeight);
   const TPoint Screen = Ribbon->ClientToScreen({At.x(), At.y()});
   Popup->SetBounds(Screen.X, Screen.Y, Popup->Width(), Popup->Height());
+  if (!WithinPictureCap(Popup->size(), Options, "the chunk popup")) return false;
   Overlays.push_back({Grab(Popup, Options), At});
   return true;
 }
@@ -312,7 +324,7 @@ bool ShowTooltip(TComponent* Root, const std::string& File, const std::string& T
   const std::string Name = Drop ? Target.substr(0, Target.size() - 5) : Target;
   auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
   if (!Item || Item->GetRibbon() != Ribbon) {
-    std::fprintf(stderr, "%s: no ribbon item is named '%s'\n", File.c_str(), Name.c_str());
+    Report(File + ": no ribbon item is named " + Quoted(Name));
     return false;
   }
   TVeskSuperTooltip* Tooltip = Drop ? Item->ComboSuperTooltip() : Item->SuperTooltip();
@@ -320,6 +332,10 @@ bool ShowTooltip(TComponent* Root, const std::string& File, const std::string& T
   auto* Window = TVeskSuperTooltipWindow::Create(nullptr);
   const TRect R = Window->CalcHintRect(0, Item->Caption(), Tooltip);
   Window->SetBounds(0, 0, R.Width(), R.Height());
+  if (!WithinPictureCap(Window->size(), Options, "the super tooltip")) {
+    Window->Free();
+    return false;
+  }
   // Under the ribbon (or the open popup, or the toolbar item), from the left edge of what it
   // describes.
   const TPoint Origin = Ribbon->ClientToScreen({0, 0});
@@ -338,12 +354,12 @@ bool OpenDropDown(TComponent* Root, TVeskRibbon* Ribbon, const std::string& File
                   const TRenderOptions& Options, std::vector<TOverlay>& Overlays) {
   auto* Item = As<TVeskCustomRibbonItem>(FindNamed(Root, Utf8ToWide(Name)));
   if (!Item) {
-    std::fprintf(stderr, "%s: no ribbon item is named '%s'\n", File.c_str(), Name.c_str());
+    Report(File + ": no ribbon item is named " + Quoted(Name));
     return false;
   }
   auto* Group = As<TTBCustomItem>(Item->DropDownMenu());
   if (!Item->DropDown() || !Group) {
-    std::fprintf(stderr, "%s: %s has no drop-down menu of menu items\n", File.c_str(), Name.c_str());
+    Report(File + ": " + Name + " has no drop-down menu of menu items");
     return false;
   }
   Ribbon->HandleNeeded();
@@ -358,6 +374,10 @@ bool OpenDropDown(TComponent* Root, TVeskRibbon* Ribbon, const std::string& File
   Menu->SetOpener(Item);
   std::unique_ptr<TTBXPopupWindow> Window = Menu->Items()->GetPopupWindowClass()(nullptr, Menu->Items(), nullptr);
   Window->UpdateSize({});
+  if (!WithinPictureCap(Window->size(), Options, "the drop-down menu")) {
+    Menu->SetLinkSubitems(nullptr);
+    return false;
+  }
   const QImage MenuPicture = Grab(Window.get(), Options);
   const QRegion Outline = Window->mask().isEmpty() ? QRegion(Window->rect()) : Window->mask();
   QImage Shape = Blank(Window->size(), Options);
@@ -372,12 +392,17 @@ bool OpenDropDown(TComponent* Root, TVeskRibbon* Ribbon, const std::string& File
   return true;
 }
 
-/// Picture with the overlays drawn over it; it grows to hold them. Origin: the ribbon's
-/// top-left corner in the picture; places and sizes are logical pixels.
-QImage Compose(const QImage& Picture, QPoint Origin, const std::vector<TOverlay>& Overlays,
-               const TRenderOptions& Options) {
-  QRect All(QPoint(0, 0), Picture.deviceIndependentSize().toSize());
+/// What a picture of Size with the overlays drawn over it covers: it grows to hold them.
+/// Origin: the ribbon's top-left corner in the picture; places and sizes are logical pixels.
+QRect ComposedArea(QSize Size, QPoint Origin, const std::vector<TOverlay>& Overlays) {
+  QRect All(QPoint(0, 0), Size);
   for (const TOverlay& O : Overlays) All |= QRect(Origin + O.At, O.Image.deviceIndependentSize().toSize());
+  return All;
+}
+
+/// Picture with the overlays drawn over it, All being their ComposedArea.
+QImage Compose(const QImage& Picture, QPoint Origin, const QRect& All, const std::vector<TOverlay>& Overlays,
+               const TRenderOptions& Options) {
   QImage Result = Blank(All.size(), Options);
   QPainter P(&Result);
   P.drawImage(-All.topLeft(), Picture);
@@ -388,7 +413,7 @@ QImage Compose(const QImage& Picture, QPoint Origin, const std::vector<TOverlay>
 // The offscreen platform notes that it cannot cut or raise windows; the tips are drawn anyway.
 void QuietHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
   if (Message.startsWith("This plugin does not support")) return;
-  if (Type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(Message));
+  if (Type != QtDebugMsg) Report(Message.toStdString());
 }
 
 /// The first level of key tips: each tip is a window of its own over the ribbon, taken in its
@@ -425,7 +450,7 @@ int RunRender(const TArgs& Args) {
   if (!Loaded) return 1;
   TVeskRibbon* Ribbon = FindRibbon(Loaded->Root);
   if (!Ribbon) {
-    std::fprintf(stderr, "%s: the description has no TVeskRibbon\n", O.File.c_str());
+    Report(O.File + ": the description has no TVeskRibbon");
     return 1;
   }
   try {
@@ -447,6 +472,13 @@ int RunRender(const TArgs& Args) {
       Ribbon->SetAlign(TAlign::alNone);
       Ribbon->SetBounds(0, 0, O.Width, O.Height < 0 ? Ribbon->Height() : O.Height);
     }
+    // A form of no height (or width) gives no picture: say why rather than fail to write one.
+    for (const auto& [Name, Size] :
+         {std::pair{"ClientWidth", Target->ClientWidth()}, std::pair{"ClientHeight", Target->ClientHeight()}})
+      if (Size <= 0) {
+        Report(O.File + ": the " + (Form ? "form" : "ribbon") + " has no area: " + Name + " = " + std::to_string(Size));
+        return 1;
+      }
     if (O.Tab >= 0) {
       const int Count = Ribbon->Tabs() ? Ribbon->Tabs()->ChildCount() : 0;
       if (O.Tab >= Count)
@@ -454,8 +486,8 @@ int RunRender(const TArgs& Args) {
                           std::to_string(Count) + (Count == 1 ? " tab" : " tabs"));
       Ribbon->SetTabIndex(O.Tab);
       if (Ribbon->TabIndex() != O.Tab)
-        return UsageError("render: --tab " + std::to_string(O.Tab) + " is the hidden tab '" +
-                          WideToUtf8(Ribbon->Tabs()->GetItem(O.Tab)->Caption()) + "'");
+        return UsageError("render: --tab " + std::to_string(O.Tab) + " is the hidden tab " +
+                          Quoted(WideToUtf8(Ribbon->Tabs()->GetItem(O.Tab)->Caption())));
     }
     Ribbon->Relayout();
     // Checking comes first, so that hot and pressed states take their checked forms.
@@ -468,24 +500,20 @@ int RunRender(const TArgs& Args) {
 
     if (O.Scale == 0) O.Scale = Target->devicePixelRatio();
     // A description may give its form any size a window can have; a picture of that is gigabytes.
-    const QSize Device = (QSizeF(Target->Width(), Target->Height()) * O.Scale).toSize();
-    if (int64_t(Device.width()) * Device.height() > MaxPicturePixels) {
-      std::fprintf(stderr, "%s: the picture would be %d x %d pixels; at most %lld pixels are rendered\n",
-                   O.File.c_str(), Device.width(), Device.height(), static_cast<long long>(MaxPicturePixels));
-      return 1;
-    }
+    if (!WithinPictureCap(Target->size(), O, "the picture")) return 1;
     std::vector<TOverlay> Overlays;
     if (!O.Popup.empty() && !OpenPopup(Loaded->Root, O.File, O.Popup, Ribbon, O, Overlays)) return 1;
     if (!O.Hint.empty() && !ShowTooltip(Loaded->Root, O.File, O.Hint, Ribbon, O, Overlays)) return 1;
     if (O.KeyTips) ShowKeyTips(Ribbon, O, Overlays);
     if (!O.Drop.empty() && !OpenDropDown(Loaded->Root, Ribbon, O.File, O.Drop, O, Overlays)) return 1;
-    const QImage Picture = Compose(Grab(Target, O), Ribbon->mapTo(Target, QPoint(0, 0)), Overlays, O);
-    if (Picture.isNull() || !Picture.save(QString::fromStdString(O.Out), "PNG")) {
-      std::fprintf(stderr, "%s: cannot write the picture\n", O.Out.c_str());
-      return 1;
-    }
+    // The cap holds for the whole picture, which grows to hold what is drawn over it.
+    const QPoint Origin = Ribbon->mapTo(Target, QPoint(0, 0));
+    const QRect Area = ComposedArea(Target->size(), Origin, Overlays);
+    if (!WithinPictureCap(Area.size(), O, "the picture")) return 1;
+    // A partly written file is removed again.
+    if (!WritePng(O.Out, Compose(Grab(Target, O), Origin, Area, Overlays, O))) return 1;
   } catch (const std::exception& E) {
-    std::fprintf(stderr, "%s: %s\n", O.File.c_str(), E.what());
+    Report(O.File + ": " + E.what());
     return 1;
   }
   return 0;

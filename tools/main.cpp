@@ -1,6 +1,7 @@
 // veskribbon: a tool for developers who write ribbon descriptions.
 
 #include "Command.h"
+#include "Output.h"
 #include "Platform.h"
 
 #include <QApplication>
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication App(argc, argv);
-  return RunCommand(argv[1], TArgs(argv + 2, argv + argc));
+  const int Status = RunCommand(argv[1], TArgs(argv + 2, argv + argc));
+  // What a command printed counts only once it has all reached its file.
+  if (!FinishOutput()) return Status ? Status : 1;
+  return Status;
 }
