@@ -152,6 +152,10 @@ TRect TVeskSuperTooltipWindow::CalcHintRect(int, const WideString& Hint, TObject
 
 void TVeskSuperTooltipWindow::ActivateHintData(const TRect& Rect, const WideString& Hint, TObject* Data) {
   TakeData(Hint, Data);
+  if (IsEmpty()) {
+    Hide();
+    return;
+  }
   ActivateHint(Rect, Hint);
 }
 

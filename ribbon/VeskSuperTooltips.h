@@ -78,6 +78,9 @@ public:
   TVeskSuperTooltip* Data() const { return FData; }
   /// The title line: the tooltip's caption (else its item's) with the shortcut.
   const WideString& Title() const { return FTitle; }
+  /// Whether there is nothing to show: no title and nothing beside it (an item showing only
+  /// its image, without tooltip data). Such a tooltip does not show.
+  bool IsEmpty() const { return FTitle.empty() && (!FData || FData->IsSimple()); }
 
   TRect CalcHintRect(int MaxWidth, const WideString& Hint, TObject* Data) override;
   void ActivateHint(const TRect& Rect, const WideString& Hint) override;

@@ -12,6 +12,7 @@
 //     Bold   (52,27)-(102,49), Ctrl+B, a tooltip without caption
 //     Note   (52,49)-(102,71), a tooltip with text only
 //     Pic    (110,27)-(170,49), a tooltip with a picture
+//     Icon   (110,49)-(132,71), an image only: no caption, no tooltip data
 //     Split  small split (178,27)-(238,49), drop part from x 224, no ComboTooltip
 //   Big chunk (358,25)-(408,111), collapsed
 
@@ -71,6 +72,7 @@ public:
     QImage Image(64, 48, QImage::Format_ARGB32);
     Image.fill(Qt::cyan);
     Pic->SuperTooltip()->Picture()->SetImage(Image);
+    Add<TVeskRibbonItem>(Clip, u"Icon", Bounds(106, 49, 22, 22))->SetImageIndex(0);
     auto* Split = Add<TVeskRibbonItem>(Clip, u"Split", Bounds(174, 27, 60, 22));
     Split->SetDropDown(true);
     Split->SetComboPart(true);
@@ -145,6 +147,7 @@ private slots:
     QTest::newRow("a chunk away from its launcher: none") << QPoint(200, 80) << "none" << "";
     QTest::newRow("the chunk's launcher") << QPoint(240, 100) << "Clip" << "Clipboard";
     QTest::newRow("a collapsed chunk: none") << QPoint(370, 60) << "none" << "";
+    QTest::newRow("an image-only item without tooltip data: none") << QPoint(120, 60) << "none" << "";
     QTest::newRow("empty space: none") << QPoint(500, 60) << "none" << "";
   }
   void theTooltipUnderThePointer() {

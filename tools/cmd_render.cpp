@@ -331,6 +331,12 @@ bool ShowTooltip(TComponent* Root, const std::string& File, const std::string& T
   Tooltip->Control = Ribbon;
   auto* Window = TVeskSuperTooltipWindow::Create(nullptr);
   const TRect R = Window->CalcHintRect(0, Item->Caption(), Tooltip);
+  if (Window->IsEmpty()) {
+    // The ribbon shows no tooltip for it: the picture has none.
+    std::fprintf(stderr, "%s: %s shows no tooltip\n", File.c_str(), Target.c_str());
+    Window->Free();
+    return true;
+  }
   Window->SetBounds(0, 0, R.Width(), R.Height());
   if (!WithinPictureCap(Window->size(), Options, "the super tooltip")) {
     Window->Free();
