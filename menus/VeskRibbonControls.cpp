@@ -35,8 +35,9 @@ TvskEdit::~TvskEdit() { RemoveThemeNotification(this); }
 bool TvskEdit::Focused() const { return Widget()->hasFocus(); }
 
 void TvskEdit::ThemeChanged(int Step) {
-  // The new theme is in place at the second step.
-  if (Step == tcsChanged) RefreshColor();
+  // The new theme is in place at the second step. New colours of the scheme show once the
+  // box is read: its Color read from a description stays as written until then.
+  if (Step == tcsChanged || (Step == tcsColorsChanged && !IsLoading())) RefreshColor();
 }
 
 void TvskEdit::RefreshColor() {

@@ -1,6 +1,7 @@
 #include "VeskRibbonColorsManager.h"
 
 #include "PictureCache.h"
+#include "TBXThemes.h"
 #include "VeskRibbonColors.h"
 
 #include <algorithm>
@@ -113,6 +114,7 @@ void TVeskRibbonColorsManager::ApplyBaseColor(uint8_t Alpha, TColor BaseColor, b
   }
   // pictures of the old scheme would never be asked for again
   DropPictures();
+  NotifyThemeColorsChanged();
 }
 
 void TVeskRibbonColorsManager::ApplyBaseRGB(uint8_t Alpha, uint8_t Red, uint8_t Green, uint8_t Blue,
@@ -123,6 +125,7 @@ void TVeskRibbonColorsManager::ApplyBaseRGB(uint8_t Alpha, uint8_t Red, uint8_t 
 void TVeskRibbonColorsManager::ResetDefaults() {
   vesk::ResetDefaults();
   DropPictures();
+  NotifyThemeColorsChanged();
 }
 
 std::shared_ptr<IVeskRibbonColorsManager> GetColorsManager() {

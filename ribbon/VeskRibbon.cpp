@@ -43,6 +43,7 @@ TVeskRibbonBase::TVeskRibbonBase(TComponent* AOwner) : TCustomControl(AOwner) {
   SetControlStyle((ControlStyle() + TControlStyle{TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csOpaque}) -
                   TControlStyle{TControlStyleFlag::csAcceptsControls, TControlStyleFlag::csSetCaption});
   SetTabStop(true);
+  FThemeRepainter = std::make_unique<TThemeRepainter>(this);
 }
 
 void TVeskRibbonBase::AfterConstruction() {

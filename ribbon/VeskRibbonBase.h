@@ -24,6 +24,7 @@ namespace vesk {
 class TVeskCustomRibbonItem;
 class TVeskRibbonBase;
 class TVeskRibbonEvents;
+class TThemeRepainter;
 class TVeskSuperTooltip;
 class TVeskRibbonContexts;
 class TVeskRibbonKeyTip;
@@ -804,6 +805,7 @@ private:
   TVeskCustomRibbonItem* FFocusItem = nullptr;
   bool FKeyboardInUse = false;
   std::unique_ptr<TVeskRibbonAccessible> FAccessible;
+  std::unique_ptr<TThemeRepainter> FThemeRepainter;  // a new colour scheme or theme shows at once
   friend class TKeyTipBatch;
 };
 

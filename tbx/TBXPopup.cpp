@@ -105,6 +105,10 @@ TTBXPopupWindow::~TTBXPopupWindow() {
 }
 
 void TTBXPopupWindow::ThemeChanged(int Step) {
+  if (Step == tcsColorsChanged) {
+    update();
+    return;
+  }
   // The new theme is current from the second step; its borders and item sizes may differ.
   if (Step != tcsChanged || !isVisible()) return;
   GuardEvent(nullptr, [&] {

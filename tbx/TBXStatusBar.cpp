@@ -88,7 +88,8 @@ static void DefineStatusBar(TPropList& L) {
 VESK_IMPLEMENT_COMPONENT(TTBXStatusBar, TCustomControl, DefineStatusBar)
 
 TTBXStatusBar::TTBXStatusBar(TComponent* AOwner)
-    : TCustomControl(AOwner), FPanels(std::make_unique<TTBXStatusPanels>(this)) {
+    : TCustomControl(AOwner), FPanels(std::make_unique<TTBXStatusPanels>(this)),
+      FRepainter(std::make_unique<TThemeRepainter>(this)) {
   // The grip's drag goes on outside the bar.
   SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csOpaque, TControlStyleFlag::csCaptureMouse});
   SetAlign(TAlign::alBottom);

@@ -7,6 +7,7 @@
 namespace vesk {
 
 class TTBXStatusBar;
+class TThemeRepainter;
 
 /// One panel: its text, its width (0: as wide as its text) and how it takes spare room.
 class TTBXStatusPanel : public TCollectionItem {
@@ -90,6 +91,7 @@ private:
   TPoint FResizeStart;     // the press, in screen pixels
   TSize FResizeFrom;       // the window's size then
   std::unique_ptr<TTBXStatusPanels> FPanels;
+  std::unique_ptr<TThemeRepainter> FRepainter;  // new colours and themes show at once
   bool FSizeGrip = true;
   bool FUseSystemFont = true;
 };

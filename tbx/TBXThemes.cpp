@@ -1,5 +1,7 @@
 #include "TBXThemes.h"
 
+#include "Controls.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -75,6 +77,13 @@ struct TRegistry {
   }
 };
 
+/// Marks a change as being announced for a scope.
+struct TAnnouncing {
+  bool& Flag;
+  explicit TAnnouncing(bool& F) : Flag(F) { Flag = true; }
+  ~TAnnouncing() { Flag = false; }
+};
+
 TRegistry& Registry() {
   static TRegistry Instance;
   return Instance;
@@ -119,11 +128,7 @@ bool TBXSetTheme(const WideString& Name) {
     if (!New) throw Exception(u"The class of theme \"" + Entry->Name + u"\" created no theme");
   }
 
-  struct TAnnouncing {
-    bool& Flag;
-    explicit TAnnouncing(bool& F) : Flag(F) { Flag = true; }
-    ~TAnnouncing() { Flag = false; }
-  } Guard(R.Announcing);
+  const TAnnouncing Guard(R.Announcing);
   std::unique_ptr<TTBXTheme> Old;  // destroyed on return, after the last step
   R.Announce(tcsBeforeChange);
   if (New) {
@@ -136,6 +141,21 @@ bool TBXSetTheme(const WideString& Name) {
 }
 
 TTBXTheme* CurrentTheme() { return Registry().Current.get(); }
+
+void NotifyThemeColorsChanged() {
+  TRegistry& R = Registry();
+  if (R.Announcing) return;
+  const TAnnouncing Guard(R.Announcing);
+  R.Announce(tcsColorsChanged);
+}
+
+TThemeRepainter::TThemeRepainter(TControl* AControl) : FControl(AControl) { AddThemeNotification(this); }
+
+TThemeRepainter::~TThemeRepainter() { RemoveThemeNotification(this); }
+
+void TThemeRepainter::ThemeChanged(int Step) {
+  if ((Step == tcsChanged || Step == tcsColorsChanged) && FControl) FControl->Invalidate();
+}
 
 // ---------------------------------------------------------------------------
 // Notifications

@@ -16,6 +16,7 @@ namespace vesk {
 
 class TCanvas;
 class TImageList;
+class TControl;
 
 // ---------------------------------------------------------------------------
 // Flags and records
@@ -254,6 +255,9 @@ TTBXTheme* CurrentTheme();
 inline constexpr int tcsBeforeChange = 1;  // the old theme is still current
 inline constexpr int tcsChanged = 2;       // the new theme is current
 inline constexpr int tcsAfterChange = 3;
+/// Not a step of a theme change: the current theme's colours changed (a new colour scheme),
+/// its sizes stay. What paints through the theme repaints.
+inline constexpr int tcsColorsChanged = 4;
 
 /// Step of a system change: the system colours, the display settings or the visual style
 /// changed.
@@ -283,6 +287,24 @@ protected:
 void AddThemeNotification(ITBXThemeListener* Listener);
 /// Unregisters it (also while a change is being announced: it hears no further step).
 void RemoveThemeNotification(ITBXThemeListener* Listener);
+/// Tells every registered component that the colours the current theme paints with have
+/// changed (a new colour scheme), with tcsColorsChanged. Nothing while a theme change is being
+/// announced: its components repaint anyway.
+void NotifyThemeColorsChanged();
+
+/// Repaints a control whenever the theme or its colours change, once the new look is in place.
+/// Owned by the control it repaints.
+class TThemeRepainter : public ITBXThemeListener {
+public:
+  explicit TThemeRepainter(TControl* AControl);
+  ~TThemeRepainter();
+  TThemeRepainter(const TThemeRepainter&) = delete;
+  TThemeRepainter& operator=(const TThemeRepainter&) = delete;
+  void ThemeChanged(int Step) override;
+
+private:
+  TControl* FControl;
+};
 
 /// Registers for system changes. While anyone is registered, a change of the application
 /// palette, of the platform theme or of the screens is announced once with scsSystemSettings,

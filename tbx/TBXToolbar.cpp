@@ -213,6 +213,7 @@ void TTBXToolbar::HostResize() { SizeNeedsChanged(); }
 void TTBXToolbar::ThemeChanged(int Step) {
   // Item sizes and borders are the new theme's from the second step on.
   if (Step == tcsChanged) Guarded([this] { SizeNeedsChanged(); });
+  else if (Step == tcsColorsChanged) Invalidate();
 }
 
 void TTBXToolbar::Resize() {
@@ -632,7 +633,7 @@ void TTBXDock::ArrangeToolbars() {
 }
 
 void TTBXDock::ThemeChanged(int Step) {
-  if (Step == tcsChanged) Guarded([this] { Invalidate(); });
+  if (Step == tcsChanged || Step == tcsColorsChanged) Guarded([this] { Invalidate(); });
 }
 
 void TTBXDock::Loaded() {

@@ -8,6 +8,7 @@
 #include "TBXStatusBar.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonColors.h"
+#include "VeskRibbonColorsManager.h"
 
 #include <QWindow>
 #include <QtTest>
@@ -74,6 +75,49 @@ private slots:
     clrMenuCaptionBand1 = Saved1;
     clrMenuCaptionBand2 = Saved2;
     QCOMPARE(Image.pixel(150, 3), qRgb(255, 0, 0));  // the bar's upper band
+    Form->Free();
+  }
+
+  void themedControlsRepaintWhenTheColourSchemeChanges_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("status bar, new base colour") << "bar" << false;
+    QTest::newRow("status bar, default colours") << "bar" << true;
+    QTest::newRow("a ribbon that no cool colours component names") << "ribbon" << false;
+  }
+  void themedControlsRepaintWhenTheColourSchemeChanges() {
+    // After "Change Color" the bar showed the old colours until its window was resized.
+    QFETCH(QString, control);
+    QFETCH(bool, reset);
+    struct TPaints : QObject {
+      int Count = 0;
+      bool eventFilter(QObject*, QEvent* E) override {
+        if (E->type() == QEvent::Paint) ++Count;
+        return false;
+      }
+    } Paints;
+    TForm* Form = TForm::Create(nullptr);
+    Form->SetBounds(60, 60, 400, 250);
+    TControl* Control = nullptr;
+    if (control == "bar") {
+      auto* Bar = TTBXStatusBar::Create(Form);
+      Bar->Panels()->Add()->SetCaption(u"Ready");
+      Control = Bar;
+    } else {
+      Control = TVeskRibbon::Create(Form);
+      Control->SetAlign(TAlign::alTop);
+    }
+    Control->SetParent(Form);
+    Form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    QTest::qWait(20);
+    Control->installEventFilter(&Paints);
+    const int Before = Paints.Count;
+    const std::shared_ptr<IVeskRibbonColorsManager> Manager = GetColorsManager();
+    if (reset) Manager->ResetDefaults();
+    else Manager->ApplyBaseColor(255, 0x2080C0, true);
+    QTRY_VERIFY(Paints.Count > Before);
+    Manager->ApplyBaseColor(255, StartupBaseColor, true);
     Form->Free();
   }
 
