@@ -270,6 +270,20 @@ void TCanvas::BeginPaint(QPainter* Painter, const TRect& Clip) {
   FClip = Clip;
 }
 
+TCanvasClip::TCanvasClip(TCanvas* Canvas, const TRect& R) : FCanvas(Canvas && Canvas->IsPainting() ? Canvas : nullptr) {
+  if (!FCanvas) return;
+  FOld = FCanvas->FClip;
+  FCanvas->FClip = IntersectRect(FOld, R);
+  FCanvas->FPainter->save();
+  FCanvas->FPainter->setClipRect(QRect(R.Left, R.Top, std::max(0, R.Width()), std::max(0, R.Height())), Qt::IntersectClip);
+}
+
+TCanvasClip::~TCanvasClip() {
+  if (!FCanvas || !FCanvas->FPainter) return;
+  FCanvas->FPainter->restore();
+  FCanvas->FClip = FOld;
+}
+
 void TCanvas::EndPaint() {
   FPainter = nullptr;
   FRatio = 1;

@@ -234,6 +234,7 @@ private:
   double FRatio = 1;
   TRect FClip;
   TPoint FPenPos;
+  friend class TCanvasClip;
 };
 
 // ---------------------------------------------------------------------------
@@ -327,6 +328,20 @@ public:
 
 private:
   TCanvas& FCanvas;
+};
+
+/// Narrows a painting canvas's area being painted (its ClipRect and its painter's clip) to R
+/// for one scope; nothing for a canvas that is not painting.
+class TCanvasClip {
+public:
+  TCanvasClip(TCanvas* Canvas, const TRect& R);
+  ~TCanvasClip();
+  TCanvasClip(const TCanvasClip&) = delete;
+  TCanvasClip& operator=(const TCanvasClip&) = delete;
+
+private:
+  TCanvas* FCanvas;
+  TRect FOld;
 };
 
 }  // namespace vesk

@@ -142,6 +142,8 @@ void TVeskRibbonBase::SetTabIndex(int V) {
     LayoutParts({TRibbonLayoutPart::lpChunkItems});
     LayoutParts({TRibbonLayoutPart::lpChunks});
     Tab->SetChecked(true);
+    // A tab scrolled out of the strip comes into view as it becomes current.
+    if (FRibbonMetrics->ScrollIntoView(Tab)) Invalidate();
   } else {
     FTabIndex = Old;
   }
@@ -340,6 +342,14 @@ void TVeskRibbonBase::KeepMinimumHeight() {
 // to the chunk).
 // What the items do with the pointer (a click, a popup's loop) may free the ribbon.
 void TVeskRibbonBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A press on a scroll arrow scrolls its tab strip or chunk band by one tab or chunk.
+  TVeskRibbonMetrics::TScrollPart Part;
+  int Way = 0;
+  if (Button == TMouseButton::mbLeft && FRibbonMetrics->ScrollArrowAt({X, Y}, Part, Way)) {
+    if (FRibbonMetrics->ScrollBy(Part, Way)) Invalidate();
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
   const TComponentPtr<TVeskRibbonBase> Alive(this);
   SetKeyboardInUse(false);
   FRibbonEvents->MouseDown(Button, Shift, {X, Y});

@@ -755,6 +755,9 @@ protected:
   /// The wheel reaches the ribbon while it has the focus, or through its message hook. Over
   /// the ribbon its turns add up: one notch (WheelNotch) per tab.
   bool MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  /// A turn over a scroll arrow (MousePos in screen pixels) scrolls its strip or band that
+  /// Way (-1 back, +1 on) instead of changing tabs; false elsewhere.
+  bool WheelOverScrollArrow(TPoint MousePos, int Way);
   /// Creates the tab collection and the toolbar when none were streamed.
   void CreateDefaultRootItems();
   /// Creates the default toolbar after the tab collection (a description may leave it out).

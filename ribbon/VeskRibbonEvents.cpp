@@ -596,7 +596,11 @@ TVeskCustomRibbonItem* TVeskRibbonEvents::Search(TPoint P, bool Leave) {
   for (int K = Tabs->ChildCount() - 1; K >= 0 && BandRight == 0; --K)
     if (auto* Tab = static_cast<TVeskCustomRibbonTab*>(Tabs->GetItem(K)); IsTabVisible(Tab))
       BandRight = Tab->Metrics()->Right();
-  const TRect TabBand{FRibbon->FirstTabIndent() + 1, BandTop, BandRight, BandBottom};
+  TRect TabBand{FRibbon->FirstTabIndent() + 1, BandTop, BandRight, BandBottom};
+  // Scrolled tabs and chunks are reached only where they show, between their arrows.
+  using TScrollPart = TVeskRibbonMetrics::TScrollPart;
+  const TVeskRibbonMetrics* Layout = FRibbon->RibbonMetrics();
+  if (const auto& Band = Layout->Scroll(TScrollPart::spTabs); Band.Overflows()) TabBand = IntersectRect(TabBand, Band.View);
   if (FRibbon->ShowTabs() && TabBand.Contains(P))
     for (int K = 0; K < Tabs->ChildCount(); ++K)
       if (TVeskCustomRibbonItem* Tab = Tabs->GetItem(K); Tab->Metrics()->GetBoundsRect().Contains(P)) {
@@ -608,8 +612,9 @@ TVeskCustomRibbonItem* TVeskRibbonEvents::Search(TPoint P, bool Leave) {
   // Over a hidden or empty tab the chunks are not left: nothing of them is on screen.
   TVeskCustomRibbonTab* Tab = CurrentTab();
   if (!Tab || !IsTabVisible(Tab) || Tab->ChildCount() == 0) return nullptr;
-  const TRect Area{ChunkAreaLeft, FRibbon->RibbonMetrics()->GetChunkBandTop(),
-                   Tab->GetItem(Tab->ChildCount() - 1)->Metrics()->Right(), FRibbon->Height() - ChunkAreaBottomInset};
+  TRect Area{ChunkAreaLeft, Layout->GetChunkBandTop(), Tab->GetItem(Tab->ChildCount() - 1)->Metrics()->Right(),
+             FRibbon->Height() - ChunkAreaBottomInset};
+  if (const auto& Band = Layout->Scroll(TScrollPart::spChunks); Band.Overflows()) Area = IntersectRect(Area, Band.View);
   if (Area.Contains(P))
     for (int K = 0; K < Tab->ChildCount(); ++K)
       if (TVeskCustomRibbonItem* Chunk = Tab->GetItem(K); Chunk->Metrics()->GetBoundsRect().Contains(P)) return Chunk;

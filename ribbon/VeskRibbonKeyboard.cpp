@@ -177,6 +177,9 @@ bool TVeskRibbonBase::SetFocusItem(TVeskCustomRibbonItem* Item) {
   }
   if (Item) {
     Item->FreeNotification(this);
+    // The focus brings its tab, or its chunk, into view when the strip or band scrolls.
+    const TVeskCustomRibbonItem* Shown = Item->GetItemKind() == TRibbonItemKind::ikChunkItem ? Item->ParentItem() : Item;
+    if (FRibbonMetrics->ScrollIntoView(Shown)) Invalidate();
     ShowFocusLook();
   }
   if (FAccessible) FAccessible->FocusChanged(Old, Item);

@@ -200,7 +200,9 @@ enum {
   FirstColumnLeft = 4,
   GroupGap = 3,
   // Room kept free of chunks: the chunk band's left and right margins.
-  ChunkBandMargins = 10
+  ChunkBandMargins = 10,
+  // The chunk band's scroll arrows keep this far from the ribbon's sides.
+  BandArrowInset = 2
 };
 
 // The children First to Last (-1: the last) of Parent that exist.
@@ -379,8 +381,24 @@ void TVeskRibbonMetrics::ArrangeTabs(int First, int Last) {
   if (TabSpace() < Sum + TabGap * std::max(Visible - 1, 0)) Squeezed = true;
   const int Gap = Squeezed ? 0 : TabGap;
   const TRange R = ChildRange(Tabs, First, Last);
+  // Too many tabs even at their narrowest: they scroll between two arrows at the strip's ends.
+  const int Indent = FRibbon->FirstTabIndent();
+  const int Extent = Sum + Gap * std::max(Visible - 1, 0);
+  const int Space = TabSpace();
+  TScrollBand& Band = FTabScroll;
+  if (Visible > 0 && Extent > Space) {
+    const int Right = Indent + std::max(Space, 2 * int(ScrollArrowWidth));
+    const int Top = TabTop, Bottom = Top + int(SmallItemHeight);
+    Band.Back = {Indent, Top, Indent + ScrollArrowWidth, Bottom};
+    Band.Forward = {Right - ScrollArrowWidth, Top, Right, Bottom};
+    Band.View = {Band.Back.Right, Top, Band.Forward.Left, Bottom};
+    Band.Extent = Extent;
+    Band.Offset = std::clamp(Band.Offset, 0, Band.MaxOffset());
+  } else {
+    Band = {};
+  }
   // A partial range continues after the last visible tab before it.
-  int X = FRibbon->FirstTabIndent();
+  int X = Band.Overflows() ? Band.View.Left - Band.Offset : Indent;
   for (int K = R.First - 1; K >= 0; --K) {
     const TVeskCustomRibbonItem* Tab = Tabs->GetItem(K);
     if (IsVisibleTab(Tab)) {
@@ -416,14 +434,118 @@ void TVeskRibbonMetrics::ArrangeChunks(int First, int Last) {
   const TVeskCustomRibbonTab* Tab = CurrentTab();
   if (!Tab) return;
   const TRange R = ChildRange(Tab, First, Last);
-  int X = R.First == 0 ? ChunkLeft : Tab->GetItem(R.First - 1)->Metrics()->Right() + ChunkGap;
   const int Top = GetChunkBandTop();
+  // Chunks that overflow even at their narrowest scroll between two arrows at the band's ends;
+  // another tab's chunks start unscrolled.
+  TScrollBand& Band = FChunkScroll;
+  if (Tab != FChunkScrollTab) Band.Offset = 0;
+  FChunkScrollTab = Tab;
+  int Extent = ChunkGap * std::max(Tab->ChildCount() - 1, 0);
+  for (int K = 0, N = Tab->ChildCount(); K < N; ++K) Extent += Tab->GetItem(K)->Metrics()->Width;
+  const int Room = FRibbon->Width() - ChunkBandMargins;
+  if (Tab->ChildCount() > 0 && Extent > Room) {
+    const int Right = std::max(FRibbon->Width() - BandArrowInset, BandArrowInset + 2 * ScrollArrowWidth + 2 * ChunkGap);
+    Band.Back = {BandArrowInset, Top, BandArrowInset + ScrollArrowWidth, Top + ChunkHeight};
+    Band.Forward = {Right - ScrollArrowWidth, Top, Right, Top + ChunkHeight};
+    Band.View = {Band.Back.Right + ChunkGap, Top, Band.Forward.Left - ChunkGap, Top + ChunkHeight};
+    Band.Extent = Extent;
+    Band.Offset = std::clamp(Band.Offset, 0, Band.MaxOffset());
+  } else {
+    Band = {};
+  }
+  const int Start = Band.Overflows() ? Band.View.Left - Band.Offset : ChunkLeft;
+  int X = R.First == 0 ? Start : Tab->GetItem(R.First - 1)->Metrics()->Right() + ChunkGap;
   for (int K = R.First; K <= R.Last; ++K) {
     TVeskCustomRibbonItemMetrics* M = Tab->GetItem(K)->Metrics();
     M->Top = Top;
     M->Left = X;
     X += M->Width + ChunkGap;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+// ---------------------------------------------------------------------------
+
+namespace {
+/// The tabs or chunks a band scrolls, in order: the visible tabs, or the current tab's chunks.
+template <class F>
+void ForEachScrolled(const TVeskRibbonMetrics& Layout, TVeskRibbonMetrics::TScrollPart Part, F&& Each) {
+  const TVeskCustomRibbonItem* Parent = Part == TVeskRibbonMetrics::TScrollPart::spTabs
+                                            ? static_cast<const TVeskCustomRibbonItem*>(Layout.Ribbon()->Tabs())
+                                            : Layout.CurrentTab();
+  for (int K = 0, N = Parent ? Parent->ChildCount() : 0; K < N; ++K) {
+    const TVeskCustomRibbonItem* Item = Parent->GetItem(K);
+    if (Part == TVeskRibbonMetrics::TScrollPart::spChunks || IsVisibleTab(Item)) Each(Item);
+  }
+}
+
+/// The offset that shows [Left, Right) (content pixels) whole, or from Left when it is wider.
+int OffsetShowing(const TVeskRibbonMetrics::TScrollBand& Band, int Left, int Right) {
+  int Offset = Band.Offset;
+  if (Right - Left > Band.View.Width() || Left < Offset) Offset = Left;
+  else if (Right > Offset + Band.View.Width()) Offset = Right - Band.View.Width();
+  return std::clamp(Offset, 0, Band.MaxOffset());
+}
+}  // namespace
+
+bool TVeskRibbonMetrics::ScrollBy(TScrollPart Part, int Direction) {
+  TScrollBand& Band = Part == TScrollPart::spTabs ? FTabScroll : FChunkScroll;
+  if (!Band.CanScroll(Direction)) return false;
+  // Content pixels: from the left end of the first tab or chunk.
+  const int Origin = Band.View.Left - Band.Offset;
+  const int ViewLeft = Band.Offset, ViewRight = Band.Offset + Band.View.Width();
+  int Offset = Band.Offset;
+  bool Found = false;
+  ForEachScrolled(*this, Part, [&](const TVeskCustomRibbonItem* Item) {
+    const int L = Item->Metrics()->Left - Origin, R = Item->Metrics()->Right() - Origin;
+    if (Direction < 0 && L < ViewLeft) {
+      Offset = OffsetShowing(Band, L, R);  // the last one cut at the left
+      Found = true;
+    } else if (Direction > 0 && !Found && R > ViewRight) {
+      Offset = OffsetShowing(Band, L, R);  // the first one cut at the right
+      Found = true;
+    }
+  });
+  if (Offset == Band.Offset) Offset = std::clamp(Band.Offset + Direction * Band.View.Width(), 0, Band.MaxOffset());
+  if (Offset == Band.Offset) return false;
+  Band.Offset = Offset;
+  if (Part == TScrollPart::spTabs) ArrangeTabs(0, -1);
+  else ArrangeChunks(0, -1);
+  return true;
+}
+
+bool TVeskRibbonMetrics::ScrollIntoView(const TVeskCustomRibbonItem* Item) {
+  if (!Item) return false;
+  const TRibbonItemKind Kind = Item->GetItemKind();
+  if (Kind != TRibbonItemKind::ikTab && Kind != TRibbonItemKind::ikChunk) return false;
+  const TScrollPart Part = Kind == TRibbonItemKind::ikTab ? TScrollPart::spTabs : TScrollPart::spChunks;
+  TScrollBand& Band = Part == TScrollPart::spTabs ? FTabScroll : FChunkScroll;
+  if (!Band.Overflows()) return false;
+  if (Part == TScrollPart::spTabs ? !IsVisibleTab(Item) : Item->ParentItem() != CurrentTab()) return false;
+  const int Origin = Band.View.Left - Band.Offset;
+  const int Offset = OffsetShowing(Band, Item->Metrics()->Left - Origin, Item->Metrics()->Right() - Origin);
+  if (Offset == Band.Offset) return false;
+  Band.Offset = Offset;
+  if (Part == TScrollPart::spTabs) ArrangeTabs(0, -1);
+  else ArrangeChunks(0, -1);
+  return true;
+}
+
+bool TVeskRibbonMetrics::ScrollArrowAt(TPoint P, TScrollPart& Part, int& Direction) const {
+  const bool Tabs = FRibbon->ShowTabs() && FTabScroll.Overflows();
+  for (const TScrollPart Each : {TScrollPart::spTabs, TScrollPart::spChunks}) {
+    if (Each == TScrollPart::spTabs && !Tabs) continue;
+    const TScrollBand& Band = Scroll(Each);
+    if (!Band.Overflows()) continue;
+    for (const int Way : {-1, 1})
+      if ((Way < 0 ? Band.Back : Band.Forward).Contains(P)) {
+        Part = Each;
+        Direction = Way;
+        return true;
+      }
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "VeskRibbonBase.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vesk {
@@ -163,6 +164,33 @@ public:
   /// Gives every tab its width under TabLimit, from the widths its last measure left.
   virtual void FitTabs();
 
+  // Scrolling. When the tabs at their narrowest overflow the tab strip, or the chunks at their
+  // narrowest the chunk band, arrow buttons at the strip's or band's ends scroll it; its
+  // content shows between them, moved Offset pixels to the left.
+  enum class TScrollPart : uint8_t { spTabs, spChunks };
+  struct TScrollBand {
+    TRect Back;     // the arrow that scrolls back (to the left); empty while all fits
+    TRect Forward;  // the arrow that scrolls on (to the right)
+    TRect View;     // where the content shows between the arrows
+    int Offset = 0;
+    int Extent = 0;  // the content's width
+    bool Overflows() const { return !Back.IsEmpty(); }
+    int MaxOffset() const { return std::max(0, Extent - View.Width()); }
+    bool CanScroll(int Direction) const {
+      return Overflows() && (Direction < 0 ? Offset > 0 : Offset < MaxOffset());
+    }
+  };
+  static constexpr int ScrollArrowWidth = 13;
+  const TScrollBand& Scroll(TScrollPart Part) const { return Part == TScrollPart::spTabs ? FTabScroll : FChunkScroll; }
+  /// Scrolls the part by one tab or chunk: back (Direction < 0) until the one cut at the left
+  /// shows whole, else on until the one cut at the right does; false when it cannot.
+  bool ScrollBy(TScrollPart Part, int Direction);
+  /// Scrolls so that Item (a visible tab, or a chunk of the current tab) shows whole, or from
+  /// its left edge when it is wider than the view; false when nothing moved.
+  bool ScrollIntoView(const TVeskCustomRibbonItem* Item);
+  /// The arrow button at P (control pixels): its part and direction; false over none.
+  bool ScrollArrowAt(TPoint P, TScrollPart& Part, int& Direction) const;
+
   // Column rules of a chunk's items (Index is the item's index in the chunk).
   static bool IsLargeAtStage(const TVeskCustomRibbonItem* X, int Stage);
   /// The right edge the item starts after in the stage, -1 in the first column: the largest
@@ -184,6 +212,9 @@ private:
   // Buffers of the collapse pass, kept from pass to pass.
   std::vector<int> FOrder;
   std::vector<int> FPriority;
+  TScrollBand FTabScroll;
+  TScrollBand FChunkScroll;
+  const TVeskCustomRibbonItem* FChunkScrollTab = nullptr;  // the tab whose chunks FChunkScroll scrolls
 };
 
 }  // namespace vesk

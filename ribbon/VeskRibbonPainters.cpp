@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vesk {
@@ -1235,6 +1236,23 @@ const TVeskCustomRibbonTab* PanelTab(const TVeskRibbonBase* Ribbon) {
   return Tabs && Index >= 0 && Index < Tabs->ChildCount() ? As<TVeskCustomRibbonTab>(Tabs->GetItem(Index)) : nullptr;
 }
 
+/// Whether the current tab joins the panel, and the part of its rectangle that shows: between
+/// the tab strip's arrows when the strip scrolls, where a tab scrolled away joins nothing.
+bool TabJoinsPanel(const TVeskRibbonBase* Ribbon, const TVeskCustomRibbonTab* Tab, TRect& Shown) {
+  Shown = {};
+  if (!Tab || !Ribbon->ShowTabs() || !Tab->Checked()) return false;
+  const TRect R = Tab->Metrics()->GetBoundsRect();
+  const TVeskRibbonMetrics::TScrollBand& Band = Ribbon->RibbonMetrics()->Scroll(TVeskRibbonMetrics::TScrollPart::spTabs);
+  if (!Band.Overflows()) {
+    Shown = R;
+    return true;
+  }
+  const TRect Part{std::max(R.Left, Band.View.Left), R.Top, std::min(R.Right, Band.View.Right), R.Bottom};
+  if (Part.Left >= Part.Right) return false;
+  Shown = Part;
+  return true;
+}
+
 /// The ribbon's background and panel over the whole ribbon: one picture per size, look of the
 /// current tab and colours, from which every paint copies the part it paints.
 void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
@@ -1249,8 +1267,8 @@ void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   const TVeskCustomRibbonTab* Tab = PanelTab(Ribbon);
   TARGB Context = 0;
   const bool Contextual = Tab && IsTabVisible(Tab) && ContextColorOf(Tab, Context);
-  const bool Joined = Tab && Ribbon->ShowTabs() && Tab->Checked();
-  const TRect TabRect = Joined ? Tab->Metrics()->GetBoundsRect() : TRect{};
+  TRect TabRect;
+  const bool Joined = TabJoinsPanel(Ribbon, Tab, TabRect);
   TPictureKey Key = NewPictureKey({Ribbon->ShowTabs(), Ribbon->ShowToolbar(), Contextual, Context, Joined,
                                    uint32_t(TabRect.Left), uint32_t(TabRect.Right)});
   Key.push_back(ColorSchemeStamp());
@@ -1279,35 +1297,73 @@ void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
     }
   }
   TVeskRibbonTabs* Tabs = Ribbon->Tabs();
+  const TVeskRibbonMetrics* Layout = Ribbon->RibbonMetrics();
+  using TScrollPart = TVeskRibbonMetrics::TScrollPart;
   if (Ribbon->ShowTabs() && Tabs && Meets(Strip, Clip)) {
-    for (int K = 0; K < Tabs->ChildCount(); ++K) {
-      auto* Tab = As<TVeskCustomRibbonTab>(Tabs->GetItem(K));
-      if (!Tab || !IsTabVisible(Tab)) continue;
-      const TRect TabRect = Tab->Metrics()->GetBoundsRect();
-      if (Meets(TabRect, Clip)) Tab->Painter()->Paint(Canvas, TabRect);
+    {
+      // Scrolled tabs show only between their arrows.
+      const TVeskRibbonMetrics::TScrollBand& Band = Layout->Scroll(TScrollPart::spTabs);
+      std::optional<TCanvasClip> Narrowed;
+      if (Band.Overflows()) Narrowed.emplace(Canvas, Band.View);
+      const TRect Shown = Canvas->ClipRect();
+      for (int K = 0; K < Tabs->ChildCount(); ++K) {
+        auto* Tab = As<TVeskCustomRibbonTab>(Tabs->GetItem(K));
+        if (!Tab || !IsTabVisible(Tab)) continue;
+        const TRect TabRect = Tab->Metrics()->GetBoundsRect();
+        if (Meets(TabRect, Shown)) Tab->Painter()->Paint(Canvas, TabRect);
+      }
+      TGraphics G(Canvas);
+      G.SetSmoothingMode(smHighQuality);
+      DrawTabSeparators(Ribbon, G);
     }
-    TGraphics G(Canvas);
-    G.SetSmoothingMode(smHighQuality);
-    DrawTabSeparators(Ribbon, G);
+    PaintScrollArrows(Ribbon, Canvas, TScrollPart::spTabs);
   }
   if (!Ribbon->IsValidTabIndex(Ribbon->TabIndex())) return;
   auto* Current = As<TVeskCustomRibbonTab>(Tabs->GetItem(Ribbon->TabIndex()));
   if (!Current || !IsTabVisible(Current)) return;
-  for (int K = 0; K < Current->ChildCount(); ++K) {
-    auto* Chunk = As<TVeskCustomRibbonChunk>(Current->GetItem(K));
-    if (!Chunk) continue;
-    // The chunk's place in the ribbon; its display rectangle moves into its popup while that is open.
-    const TRect ChunkRect = Chunk->Metrics()->GetBoundsRect();
-    if (!Meets(ChunkRect, Clip)) continue;
-    Chunk->Painter()->Paint(Canvas, ChunkRect);
-    // The items of a chunk whose popup is open are the popup's until it closes (a layout pass
-    // may have widened the chunk out of its collapse meanwhile).
-    if (Chunk->Collapsed || Chunk->PopupOpen()) continue;
-    for (int J = 0; J < Chunk->ChildCount(); ++J) {
-      TVeskCustomRibbonItem* Item = Chunk->GetItem(J);
-      const TRect ItemRect = Item->Events()->GetItemRect();
-      if (Meets(ItemRect, Clip)) Item->Painter()->Paint(Canvas, ItemRect);
+  {
+    const TVeskRibbonMetrics::TScrollBand& Band = Layout->Scroll(TScrollPart::spChunks);
+    std::optional<TCanvasClip> Narrowed;
+    if (Band.Overflows()) Narrowed.emplace(Canvas, Band.View);
+    const TRect Shown = Canvas->ClipRect();
+    for (int K = 0; K < Current->ChildCount(); ++K) {
+      auto* Chunk = As<TVeskCustomRibbonChunk>(Current->GetItem(K));
+      if (!Chunk) continue;
+      // The chunk's place in the ribbon; its display rectangle moves into its popup while that is open.
+      const TRect ChunkRect = Chunk->Metrics()->GetBoundsRect();
+      if (!Meets(ChunkRect, Shown)) continue;
+      Chunk->Painter()->Paint(Canvas, ChunkRect);
+      // The items of a chunk whose popup is open are the popup's until it closes (a layout pass
+      // may have widened the chunk out of its collapse meanwhile).
+      if (Chunk->Collapsed || Chunk->PopupOpen()) continue;
+      for (int J = 0; J < Chunk->ChildCount(); ++J) {
+        TVeskCustomRibbonItem* Item = Chunk->GetItem(J);
+        const TRect ItemRect = Item->Events()->GetItemRect();
+        if (Meets(ItemRect, Shown)) Item->Painter()->Paint(Canvas, ItemRect);
+      }
     }
+  }
+  PaintScrollArrows(Ribbon, Canvas, TScrollPart::spChunks);
+}
+
+void PaintScrollArrows(TVeskRibbonBase* Ribbon, TCanvas* Canvas, TVeskRibbonMetrics::TScrollPart Part) {
+  enum { Corner = 3, GlyphHalf = 4, DisabledAlpha = 90 };
+  const TVeskRibbonMetrics::TScrollBand& Band = Ribbon->RibbonMetrics()->Scroll(Part);
+  if (!Band.Overflows()) return;
+  const TRect Clip = Canvas->ClipRect();
+  const bool Strip = Part == TVeskRibbonMetrics::TScrollPart::spTabs;
+  for (const int Way : {-1, 1}) {
+    const TRect R = Way < 0 ? Band.Back : Band.Forward;
+    if (!Meets(R, Clip)) continue;
+    TGraphics G(Canvas);
+    G.SetSmoothingMode(smHighQuality);
+    // A small framed button on what lies around it, its triangle pointing the way it scrolls.
+    FillAndDrawRoundRect(G, TGPPen(clrPanelBorder), TSolidBrush(Strip ? clrRibbonBackground : clrPanelBackground),
+                         R.Left, R.Top, R.Width() - 1, R.Height() - 1, Corner);
+    const int Cx = R.Left + R.Width() / 2, Cy = R.Top + R.Height() / 2;
+    const TARGB Glyph = Band.CanScroll(Way) ? clrTabText : ColorWithAlpha(DisabledAlpha, clrTabText);
+    const int Tip = Cx + Way * (GlyphHalf / 2), Base = Cx - Way * (GlyphHalf / 2);
+    G.FillPolygon(TSolidBrush(Glyph), {PF(Base, Cy - GlyphHalf), PF(Tip + Way, Cy), PF(Base, Cy + GlyphHalf)});
   }
 }
 
@@ -1331,9 +1387,8 @@ void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) 
 
   const TGPPen Frame(Contextual ? clrPanelShade : clrPanelBorder);
   const int Y = P.Top;
-  // The panel stays open under the current tab, which joins it.
-  if (Ribbon->ShowTabs() && Current && Current->Checked()) {
-    const TRect Tab = Current->Metrics()->GetBoundsRect();
+  // The panel stays open under the current tab, which joins it, where the tab shows.
+  if (TRect Tab; TabJoinsPanel(Ribbon, Current, Tab)) {
     Line(G, Frame, P.Left + 4, Y, Tab.Left + 1, Y);
     Line(G, Frame, Tab.Right - 1, Y, P.Right - 4, Y);
   } else {

@@ -9,6 +9,7 @@
 
 #include "Drawing.h"
 #include "VeskRibbonBase.h"
+#include "VeskRibbonMetrics.h"
 
 namespace vesk {
 
@@ -166,5 +167,8 @@ void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas);
 /// The panel under the tab strip with its outline, open under the current tab; Clip is the
 /// area being painted.
 void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& Graphics, const TRect& Clip);
+/// The scroll arrows of the tab strip or the chunk band while it overflows (see
+/// TVeskRibbonMetrics::Scroll), each greyed when it cannot scroll further.
+void PaintScrollArrows(TVeskRibbonBase* Ribbon, TCanvas* Canvas, TVeskRibbonMetrics::TScrollPart Part);
 
 }  // namespace vesk

@@ -234,14 +234,24 @@ bool TVeskRibbonBase::MouseWheel(TShiftState Shift, int WheelDelta, TPoint Mouse
   return true;
 }
 
+bool TVeskRibbonBase::WheelOverScrollArrow(TPoint MousePos, int Way) {
+  TVeskRibbonMetrics::TScrollPart Part;
+  int ArrowWay = 0;
+  if (!FRibbonMetrics->ScrollArrowAt(ScreenToClient(MousePos), Part, ArrowWay)) return false;
+  if (FRibbonMetrics->ScrollBy(Part, Way)) Invalidate();
+  return true;
+}
+
 bool TVeskRibbon::MouseWheelUp(TShiftState Shift, TPoint MousePos) {
   if (FindControlAtPos(MousePos, true) != this) return false;
+  if (WheelOverScrollArrow(MousePos, -1)) return true;
   SetTabIndex(PrevVisibleTab());
   return true;
 }
 
 bool TVeskRibbon::MouseWheelDown(TShiftState Shift, TPoint MousePos) {
   if (FindControlAtPos(MousePos, true) != this) return false;
+  if (WheelOverScrollArrow(MousePos, 1)) return true;
   SetTabIndex(NextVisibleTab());
   return true;
 }

@@ -42,7 +42,17 @@ def keys(obj, expected, where):
 ROWS = {"irFirst", "irSecond", "irThird", "irSplitFirst", "irSplitSecond"}
 
 def check(doc, width, tab, where):
-    keys(doc, ["width", "height", "tabIndex", "tabs", "toolbar", "chunks"], where)
+    keys(doc, ["width", "height", "tabIndex", "tabs", "toolbar", "chunks", "scroll"], where)
+    keys(doc["scroll"], ["tabs", "chunks"], where + " scroll")
+    for part, band in doc["scroll"].items():
+        if band is None:
+            continue
+        keys(band, ["back", "forward", "view", "offset", "extent"], f"{where} {part} scroll")
+        for r in ("back", "forward", "view"):
+            rect(band[r], f"{where} {part} scroll {r}")
+        b, f, v = band["back"], band["forward"], band["view"]
+        if not (b[0] + b[2] <= v[0] and v[0] + v[2] <= f[0] and 0 <= band["offset"] <= max(0, band["extent"] - v[2])):
+            fail(f"{where}: {part} scroll arrows {b} {f} around {v}, offset {band['offset']} of {band['extent']}")
     if doc["width"] != width or doc["tabIndex"] != tab or doc["height"] < 115:
         fail(f"{where}: width {doc['width']}, tabIndex {doc['tabIndex']}, height {doc['height']}")
     if len(doc["tabs"]) != tab_count:
@@ -63,14 +73,22 @@ def check(doc, width, tab, where):
                 fail(f"{where}: tab {t['name']} keeps {t['naturalWidth']} while others are cut to {share}")
         end = doc["toolbar"][0]["rect"][0] if doc["toolbar"] else width
         room = end - 2 - shown[-1]["rect"][0] - shown[-1]["rect"][2]
-        if room >= len(cut):
+        if doc["scroll"]["tabs"] is None and room >= len(cut):
             fail(f"{where}: {room} pixels left unused before the toolbar while {len(cut)} tabs are cut short")
     for t in doc["toolbar"]:
         keys(t, ["name", "rect"], where + " toolbar item")
         rect(t["rect"], where + " toolbar " + t["name"])
     if doc["toolbar"] and sum(t["rect"][2] for t in doc["toolbar"]) + doc["toolbar"][0]["rect"][0] != width - 1:
         fail(f"{where}: the toolbar does not end one pixel before the right edge")
-    x = 4
+    # Tabs that overflow the strip even at their narrowest, and chunks the band, scroll.
+    space = (doc["toolbar"][0]["rect"][0] + 1 if doc["toolbar"] else width) - 48
+    if shown and (shown[-1]["rect"][0] + shown[-1]["rect"][2] - shown[0]["rect"][0] > space) != (doc["scroll"]["tabs"] is not None):
+        fail(f"{where}: tabs end at {shown[-1]['rect'][0] + shown[-1]['rect'][2]}, scroll {doc['scroll']['tabs']}")
+    chunks = doc["chunks"]
+    band = doc["scroll"]["chunks"]
+    if chunks and (sum(c["rect"][2] for c in chunks) + 2 * (len(chunks) - 1) > width - 10) != (band is not None):
+        fail(f"{where}: chunks {[c['rect'] for c in chunks]} at width {width}, scroll {band}")
+    x = 4 if band is None else band["view"][0] - band["offset"]
     for c in doc["chunks"]:
         keys(c, ["name", "caption", "rect", "stage", "collapsed", "collapsable", "priority", "stageWidths",
                  "collapsedWidth", "items"], where + " chunk")

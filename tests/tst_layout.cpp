@@ -4,6 +4,7 @@
 // VESK_RATIOS_TOO
 
 #include "LayoutFixture.h"
+#include "VeskRibbonEvents.h"
 
 #include <QtTest>
 
@@ -332,8 +333,9 @@ private slots:
     QVERIFY(Captioned->Collapsed);
     QCOMPARE((TInts{Folding->Metrics()->Width, Fixed->Metrics()->Width, Captioned->Metrics()->Width}),
              (TInts{42, 42, 54 + 8}));
+    // Overflowing the right edge: they scroll between the band's arrows, from 2 + 13 + 2.
     QCOMPARE((TInts{Folding->Metrics()->Left, Fixed->Metrics()->Left, Captioned->Metrics()->Left}),
-             (TInts{4, 48, 92}));  // overflowing the right edge
+             (TInts{17, 61, 105}));
     for (auto* Chunk : {Folding, Fixed, Captioned}) QCOMPARE(int(Chunk->Metrics()->Stage), 2);
     // A button's items show in full in its popup; the stage-2 chunk shows stage 2.
     const TVeskCustomRibbonItemMetrics* InButton = Folding->GetItem(1)->Metrics();
@@ -380,7 +382,7 @@ private slots:
     QTest::newRow("709, toolbar") << 709 << ThreeLong << 2 << TInts{52, 52, 52, 84, 52, 84, 52, 52, 52, 84} << 0;
     QTest::newRow("hidden tab") << 709 << QStringList{"Home", "-Home", "Home"} << 0 << TInts{52, 0, 52} << 3;
     // No room at all: each tab keeps its first letter and an ellipsis, "H" 6 + 6 + 12.
-    QTest::newRow("no room: first letters") << 40 << QStringList{"Home", "Home"} << 0 << TInts{24, 24} << 0;
+    QTest::newRow("no room: first letters, scrolling") << 40 << QStringList{"Home", "Home"} << 0 << TInts{24, 24} << 0;
   }
 
   void tabsAndToolbar() {
@@ -403,7 +405,9 @@ private slots:
     }
     F.Ribbon->Relayout();
     TInts Widths;
-    int X = 46;
+    // Tabs that overflow even at their narrowest start after the strip's back arrow.
+    const auto& Band = F.Ribbon->RibbonMetrics()->Scroll(TVeskRibbonMetrics::TScrollPart::spTabs);
+    int X = Band.Overflows() ? 46 + TVeskRibbonMetrics::ScrollArrowWidth : 46;
     for (size_t K = 0; K < Tabs.size(); ++K) {
       const TVeskCustomRibbonItemMetrics* M = Tabs[K]->Metrics();
       Widths << M->Width;
@@ -420,6 +424,97 @@ private slots:
       QCOMPARE(T->Metrics()->GetBoundsRect(), Bounds(X, 0, 22, 22));
       X += 22;
     }
+  }
+
+  void chunksScrollWhenEvenTheNarrowestOverflow() {
+    // Four 42-pixel buttons and their gaps, 174 pixels, in 150 - 10: the band scrolls.
+    auto& F = Fixture(150);
+    auto* Tab = F.AddTab();
+    std::vector<TVeskRibbonChunk*> Chunks;
+    for (int K = 0; K < 4; ++K) Chunks.push_back(AddFoldingChunk(F, Tab));
+    auto* Other = F.AddTab(u"Other");
+    AddFoldingChunk(F, Other);
+    F.Ribbon->Relayout();
+    using TScrollPart = TVeskRibbonMetrics::TScrollPart;
+    TVeskRibbonMetrics* Layout = F.Ribbon->RibbonMetrics();
+    const auto& Band = Layout->Scroll(TScrollPart::spChunks);
+    QVERIFY(Band.Overflows());
+    QCOMPARE(Band.Back, Rect(2, 25, 15, 111));
+    QCOMPARE(Band.Forward, Rect(135, 25, 148, 111));
+    QCOMPARE(Band.View, Rect(17, 25, 133, 111));
+    QCOMPARE(Band.Extent, 174);
+    auto Lefts = [&] {
+      TInts L;
+      for (auto* C : Chunks) L << C->Metrics()->Left;
+      return L;
+    };
+    QCOMPARE(Lefts(), (TInts{17, 61, 105, 149}));
+    // On: the first chunk cut at the right shows whole, then the last; no further.
+    QVERIFY(!Layout->ScrollBy(TScrollPart::spChunks, -1));
+    QVERIFY(Layout->ScrollBy(TScrollPart::spChunks, 1));
+    QCOMPARE(Band.Offset, 130 - 116);
+    QVERIFY(Layout->ScrollBy(TScrollPart::spChunks, 1));
+    QCOMPARE(Band.Offset, 174 - 116);
+    QCOMPARE(Lefts(), (TInts{-41, 3, 47, 91}));
+    QVERIFY(!Layout->ScrollBy(TScrollPart::spChunks, 1));
+    // Back: the last chunk cut at the left shows whole.
+    QVERIFY(Layout->ScrollBy(TScrollPart::spChunks, -1));
+    QCOMPARE(Band.Offset, 44);
+    QVERIFY(Layout->ScrollBy(TScrollPart::spChunks, -1));
+    QCOMPARE(Band.Offset, 0);
+    // Into view; a relayout keeps the place; another tab's chunks start unscrolled.
+    QVERIFY(Layout->ScrollIntoView(Chunks[3]));
+    QCOMPARE(Chunks[3]->Metrics()->Right(), Band.View.Right);
+    QVERIFY(!Layout->ScrollIntoView(Chunks[3]));
+    F.Ribbon->Relayout();
+    QCOMPARE(Band.Offset, 58);
+    F.Ribbon->SetTabIndex(1);
+    QVERIFY(!Band.Overflows());
+    F.Ribbon->SetTabIndex(0);
+    QCOMPARE(Band.Offset, 0);
+    // Wide enough again: no arrows, and the chunks start at 4 as ever.
+    F.Ribbon->SetWidth(400);
+    QVERIFY(!Band.Overflows());
+    QCOMPARE(Chunks[0]->Metrics()->Left, 4);
+  }
+
+  void thePointerScrollsByTheArrowsAndReachesOnlyWhatShows() {
+    auto& F = Fixture(150);
+    auto* Tab = F.AddTab();
+    std::vector<TVeskRibbonChunk*> Chunks;
+    for (int K = 0; K < 4; ++K) Chunks.push_back(AddFoldingChunk(F, Tab));
+    // Six tabs at their narrowest, 6 * 24, in 150 - 48: the strip scrolls too.
+    for (const char16_t* C : {u"Insert", u"Layout", u"Review", u"View", u"Help"}) F.AddTab(C);
+    F.Ribbon->Relayout();
+    using TScrollPart = TVeskRibbonMetrics::TScrollPart;
+    TVeskRibbonMetrics* Layout = F.Ribbon->RibbonMetrics();
+    const auto& Chunk = Layout->Scroll(TScrollPart::spChunks);
+    const auto& Strip = Layout->Scroll(TScrollPart::spTabs);
+    QVERIFY(Chunk.Overflows() && Strip.Overflows());
+    auto Centre = [](const TRect& R) { return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); };
+    // Under the back arrow lies part of nothing that can be reached; beside it the first chunk.
+    TVeskRibbonEvents* Events = F.Ribbon->RibbonEvents();
+    QCOMPARE(Events->FindItemAt({Chunk.Forward.Left + 2, 60}), nullptr);
+    QCOMPARE(Events->FindItemAt({Chunk.View.Left + 2, 60}), static_cast<TVeskCustomRibbonItem*>(Chunks[0]));
+    QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, Centre(Chunk.Forward));
+    QCOMPARE(Chunk.Offset, 14);
+    // Scrolled past, the first chunk's visible rest is still its own; under the arrow nothing.
+    QCOMPARE(Events->FindItemAt({Chunk.View.Left + 2, 60}), static_cast<TVeskCustomRibbonItem*>(Chunks[0]));
+    QCOMPARE(Events->FindItemAt({Chunk.Back.Left + 2, 60}), nullptr);
+    QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, Centre(Chunk.Back));
+    QCOMPARE(Chunk.Offset, 0);
+    // The tab strip: the arrow on, then a tab made current comes into view.
+    QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, Centre(Strip.Forward));
+    QVERIFY(Strip.Offset > 0);
+    F.Ribbon->SetTabIndex(5);
+    const TRect Last = F.Ribbon->Tabs()->GetItem(5)->Metrics()->GetBoundsRect();
+    QVERIFY(Last.Left >= Strip.View.Left && Last.Right <= Strip.View.Right);
+    F.Ribbon->SetTabIndex(0);
+    QCOMPARE(Strip.Offset, 0);
+    // The keyboard focus brings its chunk into view.
+    F.Ribbon->SetTabIndex(0);
+    QVERIFY(F.Ribbon->SetFocusItem(Chunks[3]));
+    QCOMPARE(Chunks[3]->Metrics()->Right(), Chunk.View.Right);
   }
 
   void chunkBandTop_data() {

@@ -121,6 +121,7 @@ private slots:
   void hotSelectedTabSides();
   void contextualTabAndPanel();
   void cutTabCaptionEndsInAnEllipsis();
+  void scrollArrowsCoverWhatScrolls();
   void chunkCaptionBandAndLauncher_data();
   void chunkCaptionBandAndLauncher();
   void collapsedChunkImageFrame_data();
@@ -765,6 +766,43 @@ void TestPainting::cutTabCaptionEndsInAnEllipsis() {
   // ...in a last cell of low dots (an ellipsis), not the top of a letter cut off at the margin.
   QVERIFY2(LastCellTop > InkTop + 3 && LastCellBottom - LastCellTop <= 2,
            qPrintable(QString("rows %1 to %2, text from %3").arg(LastCellTop).arg(LastCellBottom).arg(InkTop)));
+}
+
+void TestPainting::scrollArrowsCoverWhatScrolls() {
+  // Six tabs and four collapsed chunks in 150 pixels: both the strip and the band scroll.
+  TPaintFixture F(150);
+  if (!F.FontIsMonospaced()) QSKIP("the monospaced test font is missing");
+  auto* Tab = F.AddTab(u"Home");
+  for (const char16_t* C : {u"Insert", u"Layout", u"Review", u"View", u"Help"}) F.AddTab(C);
+  for (int K = 0; K < 4; ++K) {
+    auto* Chunk = F.AddChunk(Tab, u"Chunk");
+    for (int J = 0; J < 3; ++J) F.Add(Chunk, u"Bold")->SetLarge(true);
+  }
+  FlatPanel(Green);
+  SetSlots({&clrRibbonBackground}, Blue);
+  SetSlots({&clrTabText}, Red);
+  SetSlots({&clrPanelBorder}, Magenta);
+  F.Ribbon->Relayout();
+  using TScrollPart = TVeskRibbonMetrics::TScrollPart;
+  TVeskRibbonMetrics* Layout = F.Ribbon->RibbonMetrics();
+  const auto& Strip = Layout->Scroll(TScrollPart::spTabs);
+  const auto& Band = Layout->Scroll(TScrollPart::spChunks);
+  QVERIFY(Strip.Overflows() && Band.Overflows());
+  QVERIFY(Layout->ScrollBy(TScrollPart::spChunks, 1));
+  QVERIFY(Tab->GetItem(0)->Metrics()->Left < Band.View.Left);  // the first chunk runs under the back arrow
+  const QImage Image = F.Ribbon->grab().toImage();
+  auto Red_ = [&](int X, int Y) { return Near(Image.pixel(X, Y), Red, 100); };
+  // The forward arrow of the strip: its frame, its triangle, and no caption of the tab under it.
+  const TRect A = Strip.Forward;
+  const int Cx = A.Left + A.Width() / 2, Cy = A.Top + A.Height() / 2;
+  PROBE(Image, A.Left, Cy, clrPanelBorder, 60);
+  QVERIFY(Red_(Cx, Cy));
+  for (int Y = A.Top + 1; Y < A.Bottom - 1; ++Y)
+    for (int X = A.Left + 1; X < Cx - 3; ++X) QVERIFY2(!Red_(X, Y), qPrintable(QString("(%1, %2)").arg(X).arg(Y)));
+  // The band's back arrow hides the chunk scrolled under it.
+  const TRect B = Band.Back;
+  PROBE(Image, B.Left + 3, B.Top + 30, clrPanelBackground, 0);
+  PROBE(Image, B.Left + 3, B.Bottom - 20, clrPanelBackground, 0);
 }
 
 QTEST_MAIN(TestPainting)

@@ -1,6 +1,7 @@
 // veskribbon layout FILE --width W [--height H] [--tab I]: lays the description's ribbon out
 // at the given size, with tab I current, and prints every rectangle the layout computed as
-// one JSON object. Chunk items' lefts are relative to their chunk, as the layout keeps them.
+// one JSON object. Chunk items' lefts are relative to their chunk, as the layout keeps them;
+// "scroll" gives the tab strip's and the chunk band's scroll arrows while they overflow.
 
 #include "Command.h"
 #include "Load.h"
@@ -94,6 +95,16 @@ std::string ChunkJson(const TVeskCustomRibbonChunk* Chunk) {
   return Out + "]}";
 }
 
+std::string RectJson(const TRect& R) { return Rect4(R.Left, R.Top, R.Width(), R.Height()); }
+
+// A scrolling strip or band: null while everything fits.
+std::string ScrollJson(const TVeskRibbonMetrics::TScrollBand& Band) {
+  if (!Band.Overflows()) return "null";
+  return "{\"back\":" + RectJson(Band.Back) + ",\"forward\":" + RectJson(Band.Forward) + ",\"view\":" +
+         RectJson(Band.View) + ",\"offset\":" + std::to_string(Band.Offset) + ",\"extent\":" +
+         std::to_string(Band.Extent) + "}";
+}
+
 std::string LayoutJson(TVeskRibbon* Ribbon) {
   std::string Out = "{\"width\":" + std::to_string(Ribbon->Width()) + ",\"height\":" + std::to_string(Ribbon->Height()) +
                     ",\"tabIndex\":" + std::to_string(Ribbon->TabIndex()) + ",\"tabs\":[";
@@ -116,7 +127,10 @@ std::string LayoutJson(TVeskRibbon* Ribbon) {
   if (const TVeskCustomRibbonTab* Tab = Ribbon->RibbonMetrics()->CurrentTab())
     for (int K = 0; K < Tab->ChildCount(); ++K)
       Out += (K ? "," : "") + ChunkJson(static_cast<const TVeskCustomRibbonChunk*>(Tab->GetItem(K)));
-  return Out + "]}\n";
+  const TVeskRibbonMetrics* Layout = Ribbon->RibbonMetrics();
+  using TScrollPart = TVeskRibbonMetrics::TScrollPart;
+  return Out + "],\"scroll\":{\"tabs\":" + ScrollJson(Layout->Scroll(TScrollPart::spTabs)) +
+         ",\"chunks\":" + ScrollJson(Layout->Scroll(TScrollPart::spChunks)) + "}}\n";
 }
 
 TVeskRibbon* FindRibbon(TComponent* Root) {
