@@ -363,7 +363,10 @@ private slots:
     Pointer P(&Window);
     const TRect R = Item->Events()->GetItemRect();
     if (inPopup) {
-      const TRect C = Chunk->core()->Events()->GetItemRect();
+      // So narrow that the collapsed chunk scrolls: pressed where it shows, between the arrows.
+      TRect C = Chunk->core()->Events()->GetItemRect();
+      if (const auto& Band = Core->RibbonMetrics()->Scroll(TVeskRibbonMetrics::TScrollPart::spChunks); Band.Overflows())
+        C = IntersectRect(C, Band.View);
       QTimer Pump;
       QObject::connect(&Pump, &QTimer::timeout, [&] {
         if (TVeskRibbonChunkPopup* Popup = OpenPopup()) {
