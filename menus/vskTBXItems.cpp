@@ -624,7 +624,7 @@ void TvskSeparatorViewer::Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bo
   auto* Sep = static_cast<TvskSeparator*>(Item());
   TTBXTheme* Theme = CurrentTheme();
   if (!Theme || Sep->Size() == 0) return;
-  TRect R = Rect(ClientAreaRect.Left - 1, ClientAreaRect.Top, ClientAreaRect.Right + 1, ClientAreaRect.Bottom);
+  TRect R = ClientAreaRect;
   TThemeItemState S{};
   S.ViewKind = View()->ViewKind();
   if (IsToolbarStyle()) S.ItemFlags |= tifToolbarStyle;
@@ -632,9 +632,10 @@ void TvskSeparatorViewer::Paint(TCanvas* Canvas, const TRect& ClientAreaRect, bo
   S.Enabled = !Sep->Blank();
   if (!IsToolbarStyle()) S.PopupIndent = 24;
   if (Sep->FullSize()) {
-    // The kind of an edit item's popup: the theme starts the line at the left edge.
+    // The kind of an edit item's popup: the theme starts the line at the left edge. A plain
+    // separator keeps its rectangle, so the image column above and below runs straight on.
     S.ViewKind |= tvkEditPopup;
-    R.Top -= 1;
+    R = Rect(R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom);
   }
   Theme->DrawSeparatorLine(Canvas, R, S, IsPopup());
 }

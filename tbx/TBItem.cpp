@@ -8,6 +8,9 @@
 #include "Keys.h"
 #include "TBXThemes.h"
 
+#include <QPainter>
+#include <QRegion>
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -488,8 +491,10 @@ void TTBItemViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected, bool
     Theme->DrawMenuItem(Canvas, R, S);
     const TRect Column{R.Left, R.Top, R.Left + PopupImageColumn, R.Bottom};
     if (S.HasImage) {
-      const int X = Column.Left + (Column.Width() - Img.cx) / 2;
-      const int Y = Column.Top + (Column.Height() - Img.cy) / 2;
+      // A hot image lifts as the theme asks.
+      const TPoint Shift = Theme->QueryImageShift(S);
+      const int X = Column.Left + (Column.Width() - Img.cx) / 2 + Shift.X;
+      const int Y = Column.Top + (Column.Height() - Img.cy) / 2 + Shift.Y;
       DrawItemImage(Canvas, Bounds(X, Y, Img.cx, Img.cy), S);
     } else if (S.Checked) {
       Theme->DrawCheckGlyph(Canvas, Column, S);
@@ -527,7 +532,8 @@ void TTBItemViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected, bool
   const TThemeMargins M = Theme->QueryMarginSet(tmkToolbarItem);
   int X = Face.Left + M.LeftWidth + ToolbarTextPadding;
   if (S.HasImage) {
-    DrawItemImage(Canvas, Bounds(X, Face.Top + (Face.Height() - Img.cy) / 2, Img.cx, Img.cy), S);
+    const TPoint Shift = Theme->QueryImageShift(S);
+    DrawItemImage(Canvas, Bounds(X + Shift.X, Face.Top + (Face.Height() - Img.cy) / 2 + Shift.Y, Img.cx, Img.cy), S);
     X += Img.cx + ToolbarTextPadding;
   }
   if (ShowsCaption(*this) && !Caption.empty())
@@ -749,10 +755,19 @@ void TTBView::ScrollBy(int DY) {
 }
 
 void TTBView::DrawSubitems(TCanvas* Canvas, const TRect& Clip) {
+  // Each viewer paints within its own bounds: what reaches past them (a separator's line moved
+  // up, a title's band grown sideways) would cover its neighbours.
+  QPainter* Painter = Canvas ? Canvas->Painter() : nullptr;
+  const bool Clipping = Painter && Painter->hasClipping();
+  const QRegion Base = Clipping ? Painter->clipRegion() : QRegion();
   for (auto& V : FViewers) {
     const TRect R = V->BoundsRect();
     if (R.IsEmpty() || IntersectRect(R, Clip).IsEmpty()) continue;
+    if (Painter) Painter->setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Clipping ? Qt::IntersectClip : Qt::ReplaceClip);
     V->Paint(Canvas, R, V.get() == FSelected || V.get() == FOpenViewer, V.get() == FPushed, false);
+    if (!Painter) continue;
+    if (Clipping) Painter->setClipRegion(Base);
+    else Painter->setClipping(false);
   }
 }
 

@@ -107,10 +107,7 @@ void TTBXSeparatorItemViewer::Paint(TCanvas* Canvas, const TRect& ClientAreaRect
   S.Enabled = !Sep->Blank();
   S.Vertical = false;
   if (!IsToolbarStyle()) S.PopupIndent = 24;
-  TRect R = ClientAreaRect;
-  R.Left -= 1;
-  R.Right += 1;
-  Theme->DrawSeparatorLine(Canvas, R, S, IsPopup());
+  Theme->DrawSeparatorLine(Canvas, ClientAreaRect, S, IsPopup());
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "Drawing.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "ImgList.h"
 #include "TBXThemes.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonColors.h"
@@ -372,6 +373,67 @@ private slots:
     // A plain separator leaves the image column alone.
     const TRect P = F.Bounds(Plain);
     QVERIFY(F.At(P.Left + 10, P.Top + 1) != Slot(clrMenuBackAlt));
+  }
+
+  void separatorsKeepToTheirRows() {
+    // A plain separator's image column lines up with its neighbours'; a full-size separator
+    // leaves the last row of the hot item above it alone.
+    auto Paint = [](bool WithSeparators, TRect* Above, TRect* Plain) {
+      TViewFixture F;
+      auto* Item = F.Add<TTBXItem>();
+      Item->SetCaption(u"Above, the widest item");  // the same width with or without the rest
+      TvskSeparator* Sep = nullptr;
+      if (WithSeparators) {
+        F.Add<TvskSeparator>()->SetFullSize(true);
+        F.Add<TTBXItem>()->SetCaption(u"Between");
+        Sep = F.Add<TvskSeparator>();
+        F.Add<TTBXItem>()->SetCaption(u"Below");
+      }
+      F.Build();
+      F.View->Select(F.ViewerOf(Item));
+      F.Paint();
+      *Above = F.Bounds(Item);
+      if (Sep) *Plain = F.Bounds(Sep);
+      return F.Image;
+    };
+    TRect Above, Plain, Unused;
+    const QImage With = Paint(true, &Above, &Plain);
+    const QImage Alone = Paint(false, &Above, &Unused);
+    for (int X = Above.Left; X < Above.Right; ++X)
+      QCOMPARE(QColor(With.pixel(X, Above.Bottom - 1)), QColor(Alone.pixel(X, Above.Bottom - 1)));
+    // The column's edge: clrMenuBackAlt at L + 24 in the separator as in the item below it.
+    const int Y = Plain.Top + 1;
+    QCOMPARE(QColor(With.pixel(Plain.Left + 24, Y)), Slot(clrMenuBackAlt));
+    QCOMPARE(QColor(With.pixel(Plain.Left + 23, Y)), Slot(clrMenuStripBack));
+    QCOMPARE(QColor(With.pixel(Plain.Left + 24, Plain.Bottom + 2)), Slot(clrMenuBackAlt));
+  }
+
+  void aHotImageLifts() {
+    TViewFixture F;
+    auto* Images = TImageList::Create(F.Form);
+    QImage Icon(16, 16, QImage::Format_ARGB32);
+    Icon.fill(qRgb(0, 200, 0));
+    Images->Add(Icon);
+    TTBXItem* Items[2];
+    for (TTBXItem*& I : Items) {
+      I = F.Add<TTBXItem>();
+      I->SetCaption(u"Item");
+      I->SetImages(Images);
+      I->SetImageIndex(0);
+    }
+    F.Build();
+    F.View->Select(F.ViewerOf(Items[1]));
+    F.Paint();
+    auto ImageTopLeft = [&](TTBXItem* I) {
+      const TRect B = F.Bounds(I);
+      for (int Y = B.Top; Y < B.Bottom; ++Y)
+        for (int X = B.Left; X < B.Left + 24; ++X)
+          if (F.At(X, Y) == QColor(0, 200, 0)) return QPoint(X - B.Left, Y - B.Top);
+      return QPoint(-1, -1);
+    };
+    const QPoint Plain = ImageTopLeft(Items[0]), Hot = ImageTopLeft(Items[1]);
+    QVERIFY(Plain.x() > 0);
+    QCOMPARE(Hot, Plain - QPoint(1, 1));
   }
 
   void colourItemSamples_data() {
