@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::cin.rdbuf(Stdin);
   // 2: a line the script language does not have; play says which and plays nothing.
   if (Exit != 0 && Exit != 2) Violation("play ended with " + std::to_string(Exit));
+  // What play's windows left to delete later goes now, as the event loop would take it.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
   if (QWidget* Popup = QApplication::activePopupWidget())
     Violation("a popup stays open after play: " + Popup->objectName().toStdString() + " " +
