@@ -437,7 +437,8 @@ std::string Megabytes(int64_t Bytes) { return std::to_string((Bytes + (int64_t(1
 
 // What a picture of Width x Height pixels takes once decoded, at no less than 4 bytes a pixel.
 int64_t DecodedBytes(int Width, int Height, QImage::Format Format) {
-  const int64_t Bits = Format == QImage::Format_Invalid ? 32 : std::max<int64_t>(32, QImage::toPixelFormat(Format).bitsPerPixel());
+  const int64_t Bits =
+      Format == QImage::Format_Invalid ? 32 : std::max<int64_t>(32, QImage::toPixelFormat(Format).bitsPerPixel());
   return int64_t(std::max(Width, 0)) * std::max(Height, 0) * (Bits / 8);
 }
 }  // namespace
@@ -548,8 +549,8 @@ void TPicture::SetData(const std::string& Data) {
   if (Image.isNull())
     throw Exception(Utf8ToWide("Picture data holds no readable " + ClassName + " graphic (" +
                                Reader.errorString().toStdString() + ")"));
-  TPictureBudget::Check(std::max<int64_t>(Image.sizeInBytes(), DecodedBytes(Image.width(), Image.height(), Image.format())),
-                        Image.width(), Image.height(), true);
+  const int64_t Decoded = std::max<int64_t>(Image.sizeInBytes(), DecodedBytes(Image.width(), Image.height(), Image.format()));
+  TPictureBudget::Check(Decoded, Image.width(), Image.height(), true);
   SetImage(Image);
   FData = Data;
 }
