@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace vesk {
@@ -38,6 +39,14 @@ TColor QColorToColor(const QColor& Color) {
 // TFont
 // ---------------------------------------------------------------------------
 
+namespace {
+// Families whose bold text is drawn in another family, by the lower-case name asked for.
+std::map<QString, QString>& BoldStandIns() {
+  static std::map<QString, QString> Map;
+  return Map;
+}
+}  // namespace
+
 void InstallFontSubstitutes() {
   static bool Done = false;
   if (Done) return;
@@ -54,6 +63,12 @@ void InstallFontSubstitutes() {
   if (Family.isEmpty()) return;
   for (const char* Name : {"Tahoma", "Segoe UI"})
     if (Family.compare(QLatin1String(Name), Qt::CaseInsensitive) != 0) QFont::insertSubstitution(Name, Family);
+  // The letters of fonts-wine's Tahoma are DejaVu Sans Condensed's, and its bold file has them
+  // at the regular weight (only its widths are bold): bold text takes DejaVu's own condensed
+  // bold, which has the weight and, to a pixel in eighty, Tahoma Bold's widths.
+  const QString BoldFace = QStringLiteral("DejaVu Sans Condensed");
+  if (QFontDatabase::styles(BoldFace).contains(QStringLiteral("Bold")))
+    for (const char* Name : {"Tahoma", "Segoe UI"}) BoldStandIns()[QString::fromLatin1(Name).toLower()] = BoldFace;
   // Widths measured before stand for other fonts now.
   TextCache::Clear();
 }
@@ -159,7 +174,10 @@ bool TFont::SameAs(const TFont& O) const {
 
 const QFont& TFont::ToQFont() const {
   if (!FQFont) {
-    auto F = std::make_unique<QFont>(QString::fromStdU16String(FName));
+    QString Family = QString::fromStdU16String(FName);
+    if (FStyle.Contains(TFontStyle::fsBold) && !BoldStandIns().empty())
+      if (const auto It = BoldStandIns().find(Family.toLower()); It != BoldStandIns().end()) Family = It->second;
+    auto F = std::make_unique<QFont>(Family);
     F->setBold(FStyle.Contains(TFontStyle::fsBold));
     F->setItalic(FStyle.Contains(TFontStyle::fsItalic));
     F->setUnderline(FStyle.Contains(TFontStyle::fsUnderline));

@@ -48,8 +48,9 @@ QString ShownText(const WideString& Text);
 /// Lets the Windows fonts that form descriptions name resolve to the free fonts whose widths
 /// are nearest, so captions sized for them fit: "Tahoma" to the Tahoma-compatible font of
 /// Debian's fonts-wine (loaded from its folder, which the system's font list does not search),
-/// and "Segoe UI" to the same, as programs fall back to Tahoma without Segoe UI. A missing
-/// font changes nothing. Needs the application object; later calls do nothing. Text widths
+/// and "Segoe UI" to the same, as programs fall back to Tahoma without Segoe UI; bold text in
+/// them to DejaVu Sans Condensed Bold, whose letters are those of that font at the bold weight
+/// (the bold file of fonts-wine has them at the regular one). A missing font changes nothing. Needs the application object; later calls do nothing. Text widths
 /// measured before are forgotten.
 void InstallFontSubstitutes();
 

@@ -7,9 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# fonts-wine: a free font with Tahoma's widths, which the demo's captions are sized for.
+# fonts-wine: a free font with Tahoma's widths, which the demo's captions are sized for;
+# fonts-dejavu-extra: the bold face of its letters.
 packages=(cmake g++ make python3 qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev adwaita-icon-theme
-          fonts-wqy-microhei fonts-wine xvfb xauth)
+          fonts-wqy-microhei fonts-wine fonts-dejavu-extra xvfb xauth)
 # More for some builds: scripts/sanitize-input.env names clang's for the fuzz targets.
 read -r -a extra <<< "${VESK_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

@@ -8,6 +8,7 @@
 #include "DemoColors.h"
 #include "DemoControls.h"
 #include "Graphics.h"
+#include "Hints.h"
 #include "Icons.h"
 #include "MenuRunner.h"
 #include "MoveWatch.h"
@@ -21,10 +22,12 @@
 #include "TBXToolPals.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonChunkPopup.h"
+#include "VeskRibbonColors.h"
 #include "VeskRibbonColorsManager.h"
 #include "VeskRibbonControls.h"
 #include "VeskRibbonDropMenu.h"
 #include "VeskRibbonItems.h"
+#include "VeskSuperTooltips.h"
 #include "vskTBXItems.h"
 
 #include <QLineEdit>
@@ -172,6 +175,40 @@ bool ShowsPicture(const QImage& Shot, const QRect& Area, const QImage& Source) {
   return false;
 }
 
+/// The text ink in Area of Image: each pixel counts as far as its colour lies from its row's
+/// background (the row's pixel just right of Area) towards Text, from 0 to 1.
+double InkOf(const QImage& Shot, const QRect& Area, QColor Text) {
+  const QImage Image = Shot.convertToFormat(QImage::Format_RGB32);
+  double Sum = 0;
+  for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
+    const QColor Back = Image.pixelColor(Area.right() + 1, Y);
+    const double DR = Text.red() - Back.red(), DG = Text.green() - Back.green(), DB = Text.blue() - Back.blue();
+    const double Length = DR * DR + DG * DG + DB * DB;
+    if (Length == 0) continue;
+    for (int X = Area.left(); X <= Area.right(); ++X) {
+      const QColor C = Image.pixelColor(X, Y);
+      const double T = ((C.red() - Back.red()) * DR + (C.green() - Back.green()) * DG + (C.blue() - Back.blue()) * DB) / Length;
+      Sum += std::clamp(T, 0.0, 1.0);
+    }
+  }
+  return Sum;
+}
+
+/// The ink of Text in Font's regular weight, black on white.
+double RegularInk(const TFont* Font, const WideString& Text) {
+  TFont Regular;
+  Regular.Assign(Font);
+  Regular.SetStyle({});
+  QImage Image(400, 40, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  QPainter P(&Image);
+  P.setFont(Regular.ToQFont());
+  P.setPen(Qt::black);
+  P.drawText(2, 28, QString::fromStdU16String(Text));
+  P.end();
+  return InkOf(Image, QRect(0, 0, 398, 40), Qt::black);
+}
+
 /// The device pixels of a rectangle of logical pixels at Ratio, a pixel wider on every side.
 QRect DeviceArea(const TRect& R, double Ratio) {
   return QRect(QPoint(int(R.Left * Ratio) - 1, int(R.Top * Ratio) - 1), QPoint(int(R.Right * Ratio) + 1, int(R.Bottom * Ratio) + 1));
@@ -277,6 +314,37 @@ private slots:
       QTest::keyClick(D.Chain()->Deepest(), Qt::Key_Escape);
     });
     QVERIFY2(MenuShowsIt, "the menu item's image");
+  }
+
+  void tooltipAndMenuTitlesAreBoldInTheRibbonsFont() {
+    // Bold as the looks have it: clearly more ink than the same text in the ribbon's font at
+    // the regular weight (a bold face with regular-weight letters has about as much).
+    enum { TitleRows = 20, TitleTop = 5 };
+    TDemo D;
+    const TFont* Font = D.Ribbon()->Font();
+    auto* Paste = D.Find<TVeskRibbonItem>("VeskRibbonItem4");
+    const TRect R = Paste->Events()->GetItemRect();
+    ShowControlHint(D.Ribbon(), {R.Left + 5, R.Top + 5});
+    auto* Tip = As<TVeskSuperTooltipWindow>(CurrentHintWindow());
+    QVERIFY(Tip && Tip->Data() && !Tip->Data()->IsSimple());
+    const QImage TipShot = Tip->grab().toImage();
+    const double TipInk = InkOf(TipShot, QRect(2, TitleTop, Tip->Width() - 8, TitleRows), QColor::fromRgba(clrTipText));
+    const double TipPlain = RegularInk(Font, Tip->Title());
+    HideCurrentHint();
+    QVERIFY2(TipInk > 1.3 * TipPlain, qPrintable(QString("tooltip title %1, regular %2").arg(TipInk).arg(TipPlain)));
+
+    D.Ribbon()->SetTabIndex(1);
+    auto* Title = D.Find<TvskTitleItem>("TableSIzeTitle");
+    double TitleInk = 0;
+    D.PressAndRun(TDemo::DropPoint(D.Find<TVeskRibbonItem>("VeskRibbonItem8")), [&] {
+      TTBXPopupWindow* W = D.Chain()->Windows(0);
+      const TRect Row = W->View()->Find(Title)->BoundsRect();
+      TitleInk = InkOf(W->grab().toImage(), QRect(Row.Left, Row.Top, Row.Width() - 4, Row.Height() - 2),
+                       QColor::fromRgba(clrMenuText));
+      QTest::keyClick(D.Chain()->Deepest(), Qt::Key_Escape);
+    });
+    const double TitlePlain = RegularInk(Font, Title->Caption());
+    QVERIFY2(TitleInk > 1.3 * TitlePlain, qPrintable(QString("menu title %1, regular %2").arg(TitleInk).arg(TitlePlain)));
   }
 
   void everyDropDownOpensFromItsItem() {
