@@ -533,6 +533,11 @@ void TvskResizeList::DrawItem(TCanvas* Canvas, TTBXCustomListViewer*, const TRec
 
 TTBItemViewerClass TvskResizeList::GetItemViewerClass(TTBView*) const { return ViewerClassOf<TvskResizeListViewer>(); }
 
+void TvskResizeListViewer::CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) {
+  TTBXCustomListViewer::CalcSize(Canvas, AWidth, AHeight);
+  if (View()->Selected() == this) static_cast<TvskResizeList*>(Item())->SetHover(true);
+}
+
 void TvskResizeListViewer::Entering(TTBItemViewer* OldSelected) {
   TTBXCustomListViewer::Entering(OldSelected);
   static_cast<TvskResizeList*>(Item())->SetHover(true);

@@ -230,6 +230,9 @@ private:
 class TvskResizeListViewer : public TTBXCustomListViewer {
 public:
   using TTBXCustomListViewer::TTBXCustomListViewer;
+  /// Measuring clears the list's hover flag; a list measured again while it is the selected
+  /// item of its popup (a theme change with the menu open) keeps its hot row.
+  void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
   void Entering(TTBItemViewer* OldSelected) override;
   void Leaving() override;
 };

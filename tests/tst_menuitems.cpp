@@ -334,6 +334,9 @@ private slots:
     F.View->Select(V);
     V->SetHoverIndex(0);
     QVERIFY(L->Hover());
+    // A new layout while the list is selected (a theme change with the menu open) keeps it hot.
+    F.View->UpdatePositions({2, 2});
+    QVERIFY(L->Hover());
     // The framework's hover row stays 0 when the pointer moves on to another item.
     if (!selected) F.View->Select(F.ViewerOf(Other));
     QCOMPARE(L->Hover(), selected);
