@@ -541,6 +541,8 @@ void TTBItemViewer::Paint(TCanvas* Canvas, const TRect& R, bool IsSelected, bool
                         DT_SINGLELINE | DT_VCENTER | DT_LEFT, false);
 }
 
+TRect TTBItemViewer::KeyFocusRect() const { return Rect(0, 0, FBoundsRect.Width(), FBoundsRect.Height()); }
+
 void TTBItemViewer::DrawItemImage(TCanvas* Canvas, const TRect& ImageRect, const TThemeItemState& State) {
   if (TTBXTheme* Theme = CurrentTheme())
     Theme->DrawItemImage(Canvas, ImageRect, FItem->ImageIndex(), FItem->EffectiveImages(), State);

@@ -318,6 +318,12 @@ public:
   virtual bool MouseWheel(int WheelDelta, int X, int Y) { return false; }
   /// A key while the viewer is selected; clear Key when handled.
   virtual void KeyDown(uint16_t& Key, TShiftState Shift) {}
+  /// The part of the viewer the keyboard is on, relative to the viewer: the whole viewer, or
+  /// the hot cell of a grid.
+  virtual TRect KeyFocusRect() const;
+  /// The keyboard made the viewer the selected one, coming from From (client pixels of the view;
+  /// empty when from nowhere), downwards (Forward) or upwards. A grid lands on a cell here.
+  virtual void KeyEntered(const TRect& From, bool Forward) {}
   /// Over the arrow part of a combo item (the part that opens the submenu).
   virtual bool IsPtInButtonPart(int X, int Y) const;
   /// Whether the view treats a click on the viewer as a click of the item; viewers with

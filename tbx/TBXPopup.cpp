@@ -32,6 +32,14 @@ enum {
 bool OpensSubmenu(const TTBCustomItem* Item) {
   return (Item->ItemStyle() & tbisSubmenu) && !(Item->ItemStyle() & tbisCombo);
 }
+
+/// Selects V of View from the keyboard, coming from From (view client pixels, empty for
+/// nowhere) downwards or upwards: a grid lands on its nearest cell at once.
+void SelectByKey(TTBView* View, TTBItemViewer* V, const TRect& From, bool Forward) {
+  if (!V) return;
+  View->Select(V);
+  if (View->Selected() == V) V->KeyEntered(From, Forward);
+}
 }  // namespace
 
 TTBPopupWindowClass TTBCustomItem::GetPopupWindowClass() const { return PopupWindowClassOf<TTBXPopupWindow>(); }
@@ -313,7 +321,7 @@ TTBCustomItem* TTBPopupChain::Run(TTBCustomItem* Root, const TRect& Opener, bool
   FWindows.push_back(std::move(W));
   TTBXPopupWindow* First = FWindows.back().get();
   First->PopupAt(Opener, false);
-  if (SelectFirst) First->View()->Select(First->View()->NextSelectable(nullptr, true));
+  if (SelectFirst) SelectByKey(First->View(), First->View()->NextSelectable(nullptr, true), {}, true);
   QEventLoop Loop;
   FLoop = &Loop;
   if (!FDone) Loop.exec();
@@ -342,7 +350,7 @@ void TTBPopupChain::OpenSubmenu(TTBXPopupWindow* Window, TTBItemViewer* Viewer, 
   if (I + 1 < WindowCount() && Windows(I + 1)->Item() == Viewer->Item()) {
     if (SelectFirst) {
       TTBView* Sub = Windows(I + 1)->View();
-      Sub->Select(Sub->NextSelectable(nullptr, true));
+      SelectByKey(Sub, Sub->NextSelectable(nullptr, true), {}, true);
     }
     return;
   }
@@ -357,7 +365,7 @@ void TTBPopupChain::OpenSubmenu(TTBXPopupWindow* Window, TTBItemViewer* Viewer, 
   FWindows.push_back(std::move(W));
   TTBXPopupWindow* Sub = FWindows.back().get();
   Sub->PopupAt(Viewer->ScreenRect(), true);
-  if (SelectFirst) Sub->View()->Select(Sub->View()->NextSelectable(nullptr, true));
+  if (SelectFirst) SelectByKey(Sub->View(), Sub->View()->NextSelectable(nullptr, true), {}, true);
 }
 
 void TTBPopupChain::CloseAfter(TTBXPopupWindow* Window) {
@@ -552,12 +560,22 @@ void TTBPopupChain::KeyPressed(uint16_t Key, TShiftState Shift, char16_t Char) {
   };
   switch (Key) {
     case VK_UP:
-    case VK_DOWN:
-      SelectAndShow(View->NextSelectable(Sel, Key == VK_DOWN));
+    case VK_DOWN: {
+      // Where the keyboard was, for a grid to land on the cell nearest to it.
+      TRect From;
+      if (Sel) From = Sel->KeyFocusRect().Offset(Sel->BoundsRect().Left, Sel->BoundsRect().Top);
+      TTBItemViewer* Next = View->NextSelectable(Sel, Key == VK_DOWN);
+      if (!Next) return;
+      SelectByKey(View, Next, From, Key == VK_DOWN);
+      W->ScrollIntoView(Next);
       return;
+    }
     case VK_HOME:
     case VK_END:
-      SelectAndShow(View->NextSelectable(nullptr, Key == VK_HOME));
+      if (TTBItemViewer* Next = View->NextSelectable(nullptr, Key == VK_HOME)) {
+        SelectByKey(View, Next, {}, Key == VK_HOME);
+        W->ScrollIntoView(Next);
+      }
       return;
     case VK_RIGHT:
       if (Sel && (Sel->Item()->ItemStyle() & tbisSubmenu)) OpenSubmenu(W, Sel, true);

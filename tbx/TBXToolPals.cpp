@@ -314,11 +314,43 @@ void TTBXToolViewer::KeyDown(uint16_t& Key, TShiftState) {
           Key = 0;
           return;
         }
-      SetHotCell(NoCell);
+      // The hot cell stays until the next item is selected: it lands near it.
       return;
     }
     default:
       return;
+  }
+}
+
+TRect TTBXToolViewer::KeyFocusRect() const {
+  if (!FHotCell.Valid()) return TTBItemViewer::KeyFocusRect();
+  return GetCellBounds(Rect(0, 0, BoundsRect().Width(), BoundsRect().Height()), PlaceOfCell(FHotCell));
+}
+
+void TTBXToolViewer::KeyEntered(const TRect& From, bool Forward) {
+  const TTBXCustomToolPalette* P = Palette();
+  const TRect Area = Rect(0, 0, BoundsRect().Width(), BoundsRect().Height());
+  const TRect Here = From.Offset(-BoundsRect().Left, -BoundsRect().Top);
+  const int Rows = P->RowCount(), Cols = P->ColCount();
+  for (int K = 0; K < Rows; ++K) {
+    const int Row = Forward ? K : Rows - 1 - K;
+    TTBCell Best = NoCell;
+    int BestGap = 0;
+    for (int J = 0; J < Cols; ++J) {
+      const TTBCell Cell{Forward ? J : Cols - 1 - J, Row};
+      if (!P->IsCellVisible(Cell)) continue;
+      const TRect B = GetCellBounds(Area, PlaceOfCell(Cell));
+      // How far the cell lies beside where the keyboard was; 0 when they overlap across.
+      const int Gap = From.IsEmpty() ? 0 : std::max({0, B.Left - Here.Right + 1, Here.Left - B.Right + 1});
+      if (!Best.Valid() || Gap < BestGap) {
+        Best = Cell;
+        BestGap = Gap;
+      }
+    }
+    if (Best.Valid()) {
+      SetHotCell(Best);
+      return;
+    }
   }
 }
 

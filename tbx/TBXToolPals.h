@@ -119,6 +119,11 @@ public:
   void MouseMove(int X, int Y) override;
   void MouseUp(int X, int Y, bool& Handled) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  /// The hot cell, else the whole viewer.
+  TRect KeyFocusRect() const override;
+  /// Lands on the first row's (or, upwards, the last row's) cell nearest to From across, the
+  /// first (last) of them on a tie; the first (last) cell when from nowhere.
+  void KeyEntered(const TRect& From, bool Forward) override;
   bool ClickClosesMenu() const override { return Palette()->ClickedCell().Valid(); }
   /// The hint of the cell under a position relative to the viewer (OnGetCellHint), kept
   /// while the pointer stays in that cell; none between cells.

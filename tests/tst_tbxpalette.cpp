@@ -232,14 +232,42 @@ private slots:
     QVERIFY(F.Events.isEmpty());
   }
 
+  void theKeyboardCrossesFromGridToGridToTheNearestCell() {
+    // A second 5-column palette below the first: Down from the first's last row lands on the
+    // cell below in one key, and Up brings it back above.
+    TPaletteFixture F;
+    auto* Second = TTBXColorPalette::Create(F.Form);
+    Second->SetColorSet(F.Set);
+    F.Menu->Items()->Insert(1, Second);
+    QList<TTBCell> Seen;
+    TTBCustomItem* SelectedAfterDown = nullptr;
+    RunMenu(F.Menu, [&] {
+      QWidget* W = F.Window();
+      auto* SecondViewer = static_cast<TTBXToolViewer*>(F.Window()->View()->Find(Second));
+      QTest::keyClick(W, Qt::Key_Down);  // the first palette, (0, 0)
+      for (int I = 0; I < 3; ++I) QTest::keyClick(W, Qt::Key_Right);  // (3, 0)
+      QTest::keyClick(W, Qt::Key_Down);
+      QTest::keyClick(W, Qt::Key_Down);  // (3, 2)
+      Seen << F.Viewer()->HotCell();
+      QTest::keyClick(W, Qt::Key_Down);  // into the second palette
+      SelectedAfterDown = F.Window()->View()->Selected()->Item();
+      Seen << SecondViewer->HotCell();
+      QTest::keyClick(W, Qt::Key_Right);  // (4, 0)
+      QTest::keyClick(W, Qt::Key_Up);     // back up: the first palette's last row
+      Seen << F.Viewer()->HotCell();
+      QTest::keyClick(W, Qt::Key_Escape);
+    });
+    QCOMPARE(SelectedAfterDown, Second);
+    QCOMPARE(Seen, QList<TTBCell>({{3, 2}, {3, 0}, {4, 2}}));
+  }
+
   void arrowKeysMoveTheHotCell() {
     TPaletteFixture F;
     QList<TTBCell> Seen;
     TTBCustomItem* Selected = nullptr;
     TTBCustomItem* Result = RunMenu(F.Menu, [&] {
       QWidget* W = F.Window();
-      QTest::keyClick(W, Qt::Key_Down);  // selects the palette
-      QTest::keyClick(W, Qt::Key_Down);  // its first cell
+      QTest::keyClick(W, Qt::Key_Down);  // selects the palette, on its first cell
       Seen << F.Viewer()->HotCell();
       QTest::keyClick(W, Qt::Key_Down);
       Seen << F.Viewer()->HotCell();
@@ -250,8 +278,7 @@ private slots:
       QTest::keyClick(W, Qt::Key_Down);  // past the last row: on to the next item
       Seen << F.Viewer()->HotCell();
       Selected = F.Window()->View()->Selected()->Item();
-      QTest::keyClick(W, Qt::Key_Up);  // back to the palette
-      QTest::keyClick(W, Qt::Key_Up);  // its last cell
+      QTest::keyClick(W, Qt::Key_Up);  // back to the palette, on its last cell
       Seen << F.Viewer()->HotCell();
       QTest::keyClick(W, Qt::Key_Left);
       Seen << F.Viewer()->HotCell();
