@@ -514,6 +514,14 @@ bool SameText(const WideString& A, const WideString& B) {
   return true;
 }
 
+WideString AnsiUpperCase(const WideString& Text) { return QString::fromStdU16String(Text).toUpper().toStdU16String(); }
+
+bool AnsiSameText(const WideString& A, const WideString& B) {
+  return QString::fromStdU16String(A).compare(QString::fromStdU16String(B), Qt::CaseInsensitive) == 0;
+}
+
+bool IsLetterOrDigit(char16_t C) { return QChar(C).isLetterOrNumber(); }
+
 bool SameText(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   for (size_t I = 0; I < A.size(); ++I)

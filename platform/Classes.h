@@ -838,6 +838,12 @@ private:
 bool IsValidIdent(const WideString& Name);
 bool SameText(const WideString& A, const WideString& B);
 bool SameText(std::string_view A, std::string_view B);
+/// Text in upper case by the Unicode rules (one character may become two, as "ß" becomes "SS").
+WideString AnsiUpperCase(const WideString& Text);
+/// A and B are the same text ignoring case by the Unicode rules ("ä" and "Ä" too).
+bool AnsiSameText(const WideString& A, const WideString& B);
+/// C is a letter or a digit of any script (a surrogate half is neither).
+bool IsLetterOrDigit(char16_t C);
 
 // ---------------------------------------------------------------------------
 // Collections

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
 #include <QWheelEvent>
@@ -45,21 +46,25 @@ TControl* ControlOf(QWidget* W) {
 
 bool IsPrintable(char16_t C) { return C >= 0x20 && C != 0x7F; }
 
-/// Watches the application's input and turns each key press, key release and wheel turn into
-/// messages once, when Qt first delivers it (a key or wheel event a widget ignores goes on to
-/// its parents as the same event, which is no new input).
+/// Watches the application's input and turns each key press, key release, wheel turn and
+/// button press into messages once, when Qt first delivers it (an input event a widget ignores
+/// goes on to its parents as the same event, which is no new input); and a top-level window's
+/// loss of activation into its message.
 class TMessagePump : public QObject {
 public:
   bool Installed = false;
 
   bool eventFilter(QObject* Receiver, QEvent* Event) override {
     const QEvent::Type Type = Event->type();
-    if (Type != QEvent::KeyPress && Type != QEvent::KeyRelease && Type != QEvent::Wheel) return false;
+    if (Type == QEvent::WindowDeactivate) return Deactivated(Receiver);
+    const bool Press = Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick;
+    if (Type != QEvent::KeyPress && Type != QEvent::KeyRelease && Type != QEvent::Wheel && !Press) return false;
     // Windows get the input before their widgets, as the same event: the widget's turn counts.
     auto* Widget = qobject_cast<QWidget*>(Receiver);
     if (!Widget || PassedOn(Widget, static_cast<QInputEvent*>(Event))) return false;
     std::vector<TMsg> Messages;
     if (Type == QEvent::Wheel) TranslateWheel(static_cast<QWheelEvent*>(Event), Messages);
+    else if (Press) TranslatePress(static_cast<QMouseEvent*>(Event), Messages);
     else TranslateKey(static_cast<QKeyEvent*>(Event), Messages);
     TControl* Control = ControlOf(Widget);
     TTopWindow* Window = TopWindowOf(Widget);
@@ -132,6 +137,37 @@ private:
       if (IsAlt) FAltAlone = false;
       Out.push_back(M);
     }
+  }
+
+  /// The window has no more keys to give: the one message goes to whoever listens.
+  static bool Deactivated(QObject* Receiver) {
+    auto* Widget = qobject_cast<QWidget*>(Receiver);
+    // Qt tells every widget of the window; the window's own notice is the one.
+    if (!Widget || !Widget->isWindow()) return false;
+    // A platform that activates every window it shows activates a popup too, which gives the
+    // activation straight back (Popups.h): the window keeps the keys.
+    if (QWidget* Now = QApplication::activeWindow(); Now && Now != Widget && Now->testAttribute(Qt::WA_ShowWithoutActivating))
+      return false;
+    std::vector<TMsg> Messages(1);
+    Messages[0].Message = CM_DEACTIVATE;
+    Messages[0].Control = ControlOf(Widget);
+    Messages[0].Window = TopWindowOf(Widget);
+    Dispatch(Messages);
+    return false;
+  }
+
+  static void TranslatePress(QMouseEvent* E, std::vector<TMsg>& Out) {
+    TMsg M;
+    switch (E->button()) {
+      case Qt::LeftButton: M.Message = WM_LBUTTONDOWN; break;
+      case Qt::RightButton: M.Message = WM_RBUTTONDOWN; break;
+      case Qt::MiddleButton: M.Message = WM_MBUTTONDOWN; break;
+      default: return;
+    }
+    const QPoint P = E->globalPosition().toPoint();
+    M.Shift = ShiftStateFromQt(E->modifiers(), E->buttons());
+    M.Pt = {P.x(), P.y()};
+    Out.push_back(M);
   }
 
   static void TranslateWheel(QWheelEvent* W, std::vector<TMsg>& Out) {

@@ -7,7 +7,10 @@
 // they are the system forms. Alt released with no other key pressed since it went down is a
 // system key-up; released after another key, a plain key-up. A turn of the wheel is one wheel
 // message. Control characters (Escape, Enter, Backspace, Tab) and keys typed with Ctrl travel
-// as their key-down only.
+// as their key-down only. A press of a pointer button (a double click too) is one button-down
+// message of that button; moves and releases are not retrieved. A top-level window that loses
+// activation gets a deactivation message (not when a window that never takes activation, a
+// popup, took it only to give it straight back).
 //
 // Messages are offered first to the retrieval listener (the menu framework's hook facility),
 // which may swallow them; a key-down that is left then goes to the application's hooks on its
@@ -33,7 +36,12 @@ inline constexpr uint32_t WM_CHAR = 0x0102;
 inline constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
 inline constexpr uint32_t WM_SYSKEYUP = 0x0105;
 inline constexpr uint32_t WM_SYSCHAR = 0x0106;
+inline constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
+inline constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
+inline constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+/// A top-level window lost activation (to another window, or the application lost it).
+inline constexpr uint32_t CM_DEACTIVATE = 0xB001;
 /// The application key-down notification to the hooks on the main window.
 inline constexpr uint32_t CM_APPKEYDOWN = 0xB016;
 
@@ -59,7 +67,7 @@ struct TMsg {
   /// Key and character messages: repeat count and the KeyData* bits.
   int32_t KeyData = 0;
   /// Wheel messages: the turn (120 per notch, positive away from the user), the shift state
-  /// with the held buttons, and the pointer on the screen.
+  /// with the held buttons, and the pointer on the screen (button-down messages too).
   int WheelDelta = 0;
   TShiftState Shift;
   TPoint Pt;

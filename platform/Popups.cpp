@@ -216,6 +216,7 @@ private:
         const auto* Key = static_cast<QKeyEvent*>(Event);
         M.Kind = TLoopMessage::lmKeyDown;
         M.Key = QtKeyToVirtualKey(Key->key(), Key->modifiers() & Qt::KeypadModifier);
+        if (const QString Text = Key->text(); !Text.isEmpty() && Text.at(0).isPrint()) M.Char = Text.at(0).unicode();
         return true;
       }
       case QEvent::InputMethod:

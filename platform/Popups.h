@@ -81,6 +81,8 @@ struct TLoopMessage {
   TPoint ScreenPos;
   /// Key presses: the virtual key (0 for typed text without a key, or a key without a code).
   uint16_t Key = 0;
+  /// Key presses: the first printable character the key types, or 0.
+  char16_t Char = 0;
 };
 
 /// What becomes of the message.

@@ -225,6 +225,10 @@ RibbonWidgetPrivate::~RibbonWidgetPrivate() = default;
 TVeskQtRibbon* RibbonWidgetPrivate::NewCore() {
   TVeskQtRibbon* Ribbon = TVeskQtRibbon::Create(nullptr);
   Ribbon->Layer = this;
+  // Every tab and item is reachable from key tips: actions without an '&' get a tag from their
+  // text, and an '&' letter already taken on its level another. A description read into it
+  // may turn this off.
+  Ribbon->SetAutoKeyTips(true);
   return Ribbon;
 }
 

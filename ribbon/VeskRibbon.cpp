@@ -139,6 +139,9 @@ void TVeskRibbonBase::SetTabIndex(int V) {
       if (!Hidden->InTeardown())
         for (int K = 0; K < Hidden->ChildCount(); ++K) Hidden->GetItem(K)->Events()->CancelPress();
     }
+    // The tips of the tab left behind would stay on screen over the new one: another tab
+    // than a tab's tag selects ends key-tip mode.
+    if (FKeyTipLevel > 0 && !FKeyTipSelectsTab) ExitKeyTips();
     LayoutParts({TRibbonLayoutPart::lpChunkItems});
     LayoutParts({TRibbonLayoutPart::lpChunks});
     Tab->SetChecked(true);
@@ -215,6 +218,8 @@ void TVeskRibbonBase::Relayout() {
   FMeasured = true;
   FMeasuredTab = FRibbonMetrics->CurrentTab();
   FMeasuredBandTop = FRibbonMetrics->GetChunkBandTop();
+  // Captions, items or tabs may have changed: their automatic tags follow.
+  UpdateAutoKeyTags();
 }
 
 void TVeskRibbonBase::RelayoutForWidth() {
@@ -414,6 +419,7 @@ static void DefineRibbon(TPropList& L) {
       .Range(-MaxCoord, MaxCoord)
       .Ord("ShowTabs", &TVeskRibbon::ShowTabs, &TVeskRibbon::SetShowTabs, 1)
       .Ord("ShowToolbar", &TVeskRibbon::ShowToolbar, &TVeskRibbon::SetShowToolbar, 1)
+      .Ord("AutoKeyTips", &TVeskRibbon::AutoKeyTips, &TVeskRibbon::SetAutoKeyTips, 0)
       .Event("OnShortCut", &TVeskRibbon::OnShortCut);
 }
 VESK_IMPLEMENT_COMPONENT(TVeskRibbon, TVeskRibbonBase, DefineRibbon)

@@ -271,19 +271,19 @@ public:
     WideString Path;
     switch (FItem->GetItemKind()) {
       case TRibbonItemKind::ikToolItem:
-      case TRibbonItemKind::ikTab: Path = KeyTipPath({FItem->KeyTag()}); break;
+      case TRibbonItemKind::ikTab: Path = KeyTipPath({FItem->EffectiveKeyTag()}); break;
       case TRibbonItemKind::ikChunk: {
         // A collapsed chunk's tag opens its popup; a whole chunk's tag is its launcher's.
         const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem);
-        if (Chunk->Collapsed && Chunk->ParentItem()) Path = KeyTipPath({Chunk->ParentItem()->KeyTag(), Chunk->KeyTag()});
+        if (Chunk->Collapsed && Chunk->ParentItem()) Path = KeyTipPath({Chunk->ParentItem()->EffectiveKeyTag(), Chunk->EffectiveKeyTag()});
         break;
       }
       case TRibbonItemKind::ikChunkItem: {
         const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem->ParentItem());
         const TVeskCustomRibbonItem* Tab = TabOf(FItem);
         if (!Chunk || !Tab) break;
-        Path = Chunk->Collapsed ? KeyTipPath({Tab->KeyTag(), Chunk->KeyTag(), FItem->KeyTag()})
-                                : KeyTipPath({Tab->KeyTag(), FItem->KeyTag()});
+        Path = Chunk->Collapsed ? KeyTipPath({Tab->EffectiveKeyTag(), Chunk->EffectiveKeyTag(), FItem->EffectiveKeyTag()})
+                                : KeyTipPath({Tab->EffectiveKeyTag(), FItem->EffectiveKeyTag()});
         break;
       }
     }
@@ -376,7 +376,7 @@ public:
   }
   WideString AccAccelerator() const override {
     const TVeskCustomRibbonItem* Tab = FChunk->ParentItem();
-    return Tab ? KeyTipPath({Tab->KeyTag(), FChunk->DialogKeyTag()}) : WideString();
+    return Tab ? KeyTipPath({Tab->EffectiveKeyTag(), FChunk->EffectiveDialogKeyTag()}) : WideString();
   }
   TAccessibleStates AccStates() const override {
     TVeskRibbonBase* R = Ribbon();

@@ -247,9 +247,24 @@ public:
   void HideKeyTip();
   /// The item's key-tip window while one shows; owned by the item.
   TVeskRibbonKeyTip* KeyTipWindow() const { return FKeyTipWindow; }
-  /// The tag the item's key tip shows: KeyTag; for a chunk shown whole (not collapsed, or
-  /// with its popup open) its DialogKeyTag, and nothing without a dialog launcher.
+  /// The tag the item's key tip shows: EffectiveKeyTag; for a chunk shown whole (not
+  /// collapsed, or with its popup open) its EffectiveDialogKeyTag, and nothing without a
+  /// dialog launcher.
   TRibbonItemKeyTag ShownKeyTag() const;
+  /// The tag key tips show and match for the item: KeyTag, or the one the ribbon's automatic
+  /// tags put in its place while the ribbon's AutoKeyTips holds.
+  const TRibbonItemKeyTag& EffectiveKeyTag() const { return FAutoKeyTagSet ? FAutoKeyTag : FKeyTag; }
+  /// Puts Tag in the place of KeyTag for key tips (empty: no tag); the ribbon's automatic tags
+  /// use it.
+  void SetAutoKeyTag(const TRibbonItemKeyTag& Tag) {
+    FAutoKeyTag = Tag;
+    FAutoKeyTagSet = true;
+  }
+  /// Key tips go back to KeyTag.
+  void ClearAutoKeyTag() {
+    FAutoKeyTag.clear();
+    FAutoKeyTagSet = false;
+  }
   void ImageListChanged(TObject* Sender);
   /// Stops hearing of Old's destruction once none of the item's references (its own or its
   /// tooltips') holds it any longer.
@@ -393,6 +408,8 @@ private:
   bool FComboTooltip = false;
   TShortCut FShortCut = 0;
   TRibbonItemKeyTag FKeyTag;
+  TRibbonItemKeyTag FAutoKeyTag;
+  bool FAutoKeyTagSet = false;
   TComponent* FDropDownMenu = nullptr;
   TVeskRibbonKeyTip* FKeyTipWindow = nullptr;
 };
@@ -444,6 +461,17 @@ public:
   void SetDialogEnabled(bool V);
   const TRibbonItemKeyTag& DialogKeyTag() const { return FDialogKeyTag; }
   void SetDialogKeyTag(const TRibbonItemKeyTag& V) { FDialogKeyTag = V.substr(0, MaxKeyTagLength); }
+  /// The launcher's tag for key tips: DialogKeyTag, or the one the ribbon's automatic tags put
+  /// in its place.
+  const TRibbonItemKeyTag& EffectiveDialogKeyTag() const { return FAutoDialogKeyTagSet ? FAutoDialogKeyTag : FDialogKeyTag; }
+  void SetAutoDialogKeyTag(const TRibbonItemKeyTag& Tag) {
+    FAutoDialogKeyTag = Tag;
+    FAutoDialogKeyTagSet = true;
+  }
+  void ClearAutoDialogKeyTag() {
+    FAutoDialogKeyTag.clear();
+    FAutoDialogKeyTagSet = false;
+  }
 
   /// Shown as one collapsed button (set by the layout).
   bool Collapsed = false;
@@ -466,6 +494,8 @@ private:
   int FCollapsePriority = 0;
   bool FDialogEnabled = true;
   TRibbonItemKeyTag FDialogKeyTag;
+  TRibbonItemKeyTag FAutoDialogKeyTag;
+  bool FAutoDialogKeyTagSet = false;
 };
 
 /// Item as a chunk; nullptr when it is no chunk or nullptr.
@@ -619,6 +649,13 @@ public:
   void SetProcessShortCuts(bool V);
   /// The menu through which item drop-downs are shown; created with the window.
   TComponent* DropMenu() const { return FDropMenu; }
+  /// Key tips give every tab and item without a KeyTag a tag of its own, and a tag that an
+  /// earlier one of its level holds (or begins, or begins with) another; off by default.
+  bool AutoKeyTips() const { return FAutoKeyTips; }
+  void SetAutoKeyTips(bool V);
+  /// Gives the automatic tags anew from the captions, or drops them while AutoKeyTips is off
+  /// (VeskRibbonKeyTips.cpp). Key tips and layout passes call it.
+  void UpdateAutoKeyTags();
 
   // Key tips (VeskRibbonKeyTips.cpp). Level 0 is off, 1 labels the tabs and toolbar items,
   // 2 the chunks and items of the current tab, 3 the items of an open chunk popup.
@@ -632,8 +669,8 @@ public:
   void PrevKeyTipLevel();
   /// Hides the tips of every level down to 0.
   void ExitKeyTips();
-  /// A character typed in key-tip mode: performs the element whose tag it completes, narrows
-  /// the tips to those starting with it, or beeps.
+  /// A character typed in key-tip mode: performs the element whose shown tip's tag it
+  /// completes, narrows the tips to those starting with it (ignoring case), or beeps.
   void HandleKeyTipChar(char16_t Ch);
   /// A chunk's popup has shown: typed into level 3 by the chunk's tag, its items are labelled.
   void ChunkPopupShown();
@@ -645,12 +682,12 @@ public:
   bool TakesKeys() const;
   /// The key-tip windows that show, in the order they were shown.
   std::vector<TVeskRibbonKeyTip*> ShownKeyTips() const;
-  /// The ribbon that receives key-tip keys; set by the first key that finds one, and
-  /// cleared when that ribbon is destroyed.
+  /// The ribbon that received the last key-tip key; cleared when that ribbon is destroyed.
   static TVeskRibbonBase* KeyTipRibbon();
-  /// KeyTipRibbon, found first when there is none: the first ribbon on the form of the
-  /// message's control or, when that form has none or the window is no form (a program's own
-  /// main window), the first ribbon inside the message's window; taken when it is enabled.
+  /// The ribbon of the message's window, which becomes KeyTipRibbon: the first ribbon on the
+  /// form of the message's control or, when that form has none or the window is no form (a
+  /// program's own main window), the first ribbon inside the message's window; taken when it
+  /// is enabled. The ribbon that held the key tips before leaves key-tip mode.
   static TVeskRibbonBase* FindKeyTipRibbon(const TMsg& Msg);
 
   // Shortcuts and the wheel (VeskRibbonShortCuts.cpp).
@@ -794,7 +831,9 @@ private:
   bool FShowTabs = true;
   bool FShowToolbar = true;
   bool FProcessShortCuts = false;
+  bool FAutoKeyTips = false;
   uint8_t FKeyTipLevel = 0;
+  bool FKeyTipSelectsTab = false;  // a tab's tag is selecting its tab: key-tip mode goes on
   WideString FKeyTipPrefix;
   int FKeyTipBatch = 0;  // nesting of key-tip operations; observers hear when it ends
   bool FShortCutsRegistered = false;

@@ -247,7 +247,7 @@ TLoopAction TVeskRibbonChunkPopupManager::Judge(const TLoopMessage& M) {
       FChunk->Events()->MouseLeave();
       return laDiscard;
     case TLoopMessage::lmKeyDown:
-      return KeyDown(M.Key);
+      return KeyDown(M);
     case TLoopMessage::lmWheel:
     case TLoopMessage::lmCancelMode:
       return laEnd;
@@ -292,11 +292,29 @@ void TVeskRibbonChunkPopupManager::SetKeyItem(TVeskCustomRibbonItem* Item) {
   if (Item) ShowKeyLook(Item);
 }
 
-TLoopAction TVeskRibbonChunkPopupManager::KeyDown(uint16_t Key) {
+TLoopAction TVeskRibbonChunkPopupManager::KeyDown(const TLoopMessage& M) {
   using enum TLoopAction;
+  const uint16_t Key = M.Key;
+  TVeskRibbonBase* Ribbon = FChunk->GetRibbon();
+  if (Ribbon && Ribbon->KeyTipLevel() == 3) {
+    // The popup's items show their tags: what is typed is a tag (Space still acts), and
+    // Escape first undoes a narrowing.
+    if (M.Char && M.Char != u' ') {
+      Ribbon->HandleKeyTipChar(M.Char);
+      return laDiscard;
+    }
+    if (Key == VK_ESCAPE && !Ribbon->KeyTipPrefix().empty()) {
+      Ribbon->ShowKeyTipLevel(3);
+      return laDiscard;
+    }
+  }
   switch (Key) {
     case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END: case VK_F4: case VK_RETURN:
     case VK_SPACE: break;
+    case VK_SHIFT: case VK_CONTROL: return laDiscard;
+    // The popup closes and the key goes on to the message hook, which enters key tips (or
+    // leaves them) as anywhere else.
+    case VK_MENU: case VK_F10: FEscaped = false; return laDispatchAndEnd;
     default:
       // Any other key ends the popup and is lost; Escape also steps key tips back.
       FEscaped = Key == VK_ESCAPE;

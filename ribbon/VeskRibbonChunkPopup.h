@@ -79,8 +79,10 @@ private:
 
   // Keys inside the popup: the arrows, Home and End move among its items and its dialog
   // launcher, Enter and Space act on the one they are on (and close the popup), Down and F4
-  // open its drop-down; Escape and any other key close the popup.
-  TLoopAction KeyDown(uint16_t Key);
+  // open its drop-down; while its items show key tips, a typed character is a tag; Shift and
+  // Ctrl wait for the key they go with; Alt and F10 close the popup and go on to key tips;
+  // Escape and any other key close the popup.
+  TLoopAction KeyDown(const TLoopMessage& M);
   /// The chunk's items that act on keys and its launcher, in that order.
   std::vector<TVeskCustomRibbonItem*> KeyStops() const;
   /// Moves the keys' look to Item (nullptr: none), off an item still in the chunk.

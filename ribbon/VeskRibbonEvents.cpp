@@ -157,12 +157,15 @@ TPoint TVeskCustomRibbonItemEvents::CursorPos() const {
 
 TRect TVeskCustomRibbonItemEvents::GetItemRect() const {
   const TVeskCustomRibbonItemMetrics* M = Item()->Metrics();
-  // A chunk whose popup is open fills the popup in its full form.
-  if (IsChunk(Item()) && DroppedDown) return Bounds(0, 0, M->StageWidth[0], M->StageHeight[0]);
+  // A chunk whose popup is open fills the popup in its full form. As GetWindow, the popup's
+  // pixels hold while it is on screen only: once it has gone (its drop-down still ending), the
+  // chunk and its items are on the ribbon again.
+  if (IsChunk(Item()) && static_cast<const TVeskCustomRibbonChunk*>(Item())->PopupOpen())
+    return Bounds(0, 0, M->StageWidth[0], M->StageHeight[0]);
   const TRect R = M->GetBoundsRect();
   if (const TVeskCustomRibbonChunk* Chunk = ParentChunk()) {
     // Chunk items hold Left relative to the chunk and Top in control coordinates.
-    if (Chunk->Events()->DroppedDown) return R.Offset(0, -Chunk->Metrics()->Top);
+    if (Chunk->PopupOpen()) return R.Offset(0, -Chunk->Metrics()->Top);
     return R.Offset(Chunk->Metrics()->Left, 0);
   }
   return R;

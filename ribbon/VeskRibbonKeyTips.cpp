@@ -1,17 +1,21 @@
-// Sections: the key-tip window · tip window background · item key tips · the ribbon's levels
-// and matching.
+// Sections: the key-tip window · item key tips · automatic tags · the ribbon's levels and
+// matching.
 
 #include "VeskRibbonKeyTips.h"
 
 #include "Drawing.h"
 #include "Forms.h"
 #include "VeskGraphUtils.h"
+#include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonColors.h"
 #include "VeskRibbonEvents.h"
+#include "VeskRibbonKeyboard.h"
 #include "VeskRibbonMetrics.h"
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
+#include <unordered_set>
 
 namespace vesk {
 
@@ -45,9 +49,11 @@ TVeskRibbonKeyTip::TVeskRibbonKeyTip(TComponent* AOwner)
   SetVisible(false);
 }
 
-int TVeskRibbonKeyTip::KeyTipWidth() const { return Canvas()->TextWidth(KeyText) + HorizontalPadding; }
+WideString TVeskRibbonKeyTip::DisplayText() const { return AnsiUpperCase(KeyText); }
 
-int TVeskRibbonKeyTip::KeyTipHeight() const { return Canvas()->TextHeight(KeyText) + VerticalPadding; }
+int TVeskRibbonKeyTip::KeyTipWidth() const { return Canvas()->TextWidth(DisplayText()) + HorizontalPadding; }
+
+int TVeskRibbonKeyTip::KeyTipHeight() const { return Canvas()->TextHeight(DisplayText()) + VerticalPadding; }
 
 void TVeskRibbonKeyTip::PlaceKeyTip() {
   if (!TipControl || !FTipItem) return;
@@ -97,7 +103,7 @@ void TVeskRibbonKeyTip::Paint() {
   TGraphics G(Canvas());
   PaintTipBackground(G, ClientWidth(), ClientHeight());
   TRect R = ClientRect();
-  G.DrawText(KeyText, R, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, clrTipText);
+  G.DrawText(DisplayText(), R, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, clrTipText);
 }
 
 void SetKeyTipsListener(std::function<void(TVeskRibbonBase*)> Listener) { KeyTipsListener = std::move(Listener); }
@@ -108,8 +114,8 @@ void SetKeyTipsListener(std::function<void(TVeskRibbonBase*)> Listener) { KeyTip
 
 TRibbonItemKeyTag TVeskCustomRibbonItem::ShownKeyTag() const {
   if (const TVeskCustomRibbonChunk* Chunk = AsChunk(this); Chunk && Chunk->ShownWhole())
-    return Chunk->HasDialog() ? Chunk->DialogKeyTag() : TRibbonItemKeyTag();
-  return FKeyTag;
+    return Chunk->HasDialog() ? Chunk->EffectiveDialogKeyTag() : TRibbonItemKeyTag();
+  return EffectiveKeyTag();
 }
 
 void TVeskCustomRibbonItem::ShowKeyTip() {
@@ -125,6 +131,188 @@ void TVeskCustomRibbonItem::HideKeyTip() {
   FKeyTipWindow = nullptr;
   Window->Hide();
   Window->Free();
+}
+
+// ---------------------------------------------------------------------------
+// Automatic tags
+// ---------------------------------------------------------------------------
+//
+// With AutoKeyTips every level's tags are unique: level 1 holds the tabs that show and the
+// toolbar items, level 2 (with 3) per tab its items, its collapsible chunks' own tags and its
+// dialog launchers' tags, in that order. Along that order a tag of the element's own (KeyTag,
+// DialogKeyTag) is kept when it is free, so the tabs and items, which are reached most, keep
+// theirs first; a tag is free when no tag taken on the level equals it, begins it or begins
+// with it, ignoring case (a tag "F" would leave "FA" unreachable). Then, along the same order,
+// each element left without a tag (labels, separators and chunks that never collapse take
+// none) gets the first free of: one character, the first letter or digit of each word of its
+// caption, then its other letters and digits; two characters, a pair of those; from the pool
+// 1-9, A-Z, 0 one character, then a pair. Tags are made upper case. So that a crowded level
+// does not run out of tags, single characters are taken only while enough first characters are
+// left for the others to find pairs.
+
+namespace {
+
+/// The characters tags are made of when a caption gives no free one.
+constexpr std::u16string_view TagPool = u"123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
+/// A caption gives at most this many distinct characters, read from at most this many: a
+/// long caption costs no more than a short one.
+constexpr size_t MaxCaptionChars = 16;
+constexpr size_t MaxCaptionScan = 256;
+
+/// The letters and digits of Caption in upper case, each once: those starting a word first,
+/// then the others.
+std::vector<char16_t> CaptionChars(const WideString& Caption) {
+  std::vector<char16_t> Chars;
+  const size_t End = std::min(Caption.size(), MaxCaptionScan);
+  for (const bool Starts : {true, false}) {
+    bool AfterLetter = false;
+    for (size_t I = 0; I < End && Chars.size() < MaxCaptionChars; ++I) {
+      const bool Letter = IsLetterOrDigit(Caption[I]);
+      if (Letter && AfterLetter != Starts) {
+        // A character whose upper case is two ("ß") cannot be typed as one.
+        const WideString Upper = AnsiUpperCase(WideString(1, Caption[I]));
+        if (Upper.size() == 1 && std::find(Chars.begin(), Chars.end(), Upper[0]) == Chars.end()) Chars.push_back(Upper[0]);
+      }
+      AfterLetter = Letter;
+    }
+  }
+  return Chars;
+}
+
+/// The tags taken on one level.
+class TLevelTags {
+public:
+  /// Holders: how many tags the level may hold.
+  explicit TLevelTags(size_t Holders) {
+    const size_t Pool = TagPool.size(), Pairs = Pool * Pool;
+    // s single characters leave (Pool - s) * Pool pairs: s + (Pool - s) * Pool >= Holders.
+    FSingleLimit = Holders <= Pool ? Pool : (Pairs - std::min(Holders, Pairs)) / (Pool - 1);
+  }
+
+  /// Takes Tag (folded) when it is free.
+  bool Take(const WideString& Tag) {
+    const WideString F = Fold(Tag);
+    if (F.empty() || !Free(F)) return false;
+    FTaken.insert(F);
+    FFirsts.insert(F[0]);
+    if (F.size() == 1) ++FSingles;
+    return true;
+  }
+
+  /// The first free tag from Caption, else from the pool; empty when the level is full.
+  WideString Pick(const WideString& Caption) {
+    const std::vector<char16_t> Chars = CaptionChars(Caption);
+    if (SinglesLeft())
+      for (char16_t C : Chars)
+        if (Take(WideString(1, C))) return WideString(1, C);
+    for (char16_t First : Chars) {
+      if (FTaken.count(WideString(1, First))) continue;  // taken alone, it begins no pair
+      for (char16_t Second : Chars)
+        if (Second != First && Take(WideString{First, Second})) return WideString{First, Second};
+    }
+    // Whatever the pool skips stays taken (a tag once taken is never given back, and single
+    // characters only run out), so the walk goes on where it stopped.
+    const size_t Pool = TagPool.size();
+    for (; FPoolNext < Pool + Pool * Pool; ++FPoolNext) {
+      const size_t K = FPoolNext;
+      const WideString Tag = K < Pool ? WideString(1, TagPool[K])
+                                      : WideString{TagPool[(K - Pool) / Pool], TagPool[(K - Pool) % Pool]};
+      if ((Tag.size() == 1 && !SinglesLeft()) || !Take(Tag)) continue;
+      ++FPoolNext;
+      return Tag;
+    }
+    return {};
+  }
+
+private:
+  static WideString Fold(const WideString& Tag) { return AnsiUpperCase(Tag).substr(0, MaxKeyTagLength); }
+  bool SinglesLeft() const { return FSingles < FSingleLimit; }
+  bool Free(const WideString& F) const {
+    if (F.size() == 1) return !FFirsts.count(F[0]);
+    return !FTaken.count(F) && !FTaken.count(F.substr(0, 1));
+  }
+
+  std::unordered_set<WideString> FTaken;
+  std::unordered_set<char16_t> FFirsts;
+  size_t FSingles = 0;
+  size_t FSingleLimit = 0;
+  size_t FPoolNext = 0;
+};
+
+/// One tag of a level: an item's KeyTag, or a chunk's launcher tag.
+struct TTagHolder {
+  TVeskCustomRibbonItem* Item;
+  bool Launcher = false;
+};
+
+void AssignLevelTags(const std::vector<TTagHolder>& Holders) {
+  TLevelTags Tags(Holders.size());
+  std::vector<bool> Kept(Holders.size());
+  auto Own = [](const TTagHolder& H) -> const TRibbonItemKeyTag& {
+    return H.Launcher ? static_cast<TVeskCustomRibbonChunk*>(H.Item)->DialogKeyTag() : H.Item->KeyTag();
+  };
+  auto Set = [](const TTagHolder& H, const TRibbonItemKeyTag& Tag) {
+    if (H.Launcher) static_cast<TVeskCustomRibbonChunk*>(H.Item)->SetAutoDialogKeyTag(Tag);
+    else H.Item->SetAutoKeyTag(Tag);
+  };
+  for (size_t I = 0; I < Holders.size(); ++I) {
+    Kept[I] = Tags.Take(Own(Holders[I]));
+    Set(Holders[I], Kept[I] ? Own(Holders[I]) : TRibbonItemKeyTag());
+  }
+  for (size_t I = 0; I < Holders.size(); ++I) {
+    const TTagHolder& H = Holders[I];
+    // Labels and separators do nothing when reached: they keep a free tag of their own only.
+    if (Kept[I] || (!H.Launcher && !ActsOnKeys(H.Item))) continue;
+    Set(H, Tags.Pick(H.Item->Caption()));
+  }
+}
+
+}  // namespace
+
+void TVeskRibbonBase::SetAutoKeyTips(bool V) {
+  if (V == FAutoKeyTips) return;
+  FAutoKeyTips = V;
+  // The tips on screen show the tags of before.
+  if (FKeyTipLevel > 0) ExitKeyTips();
+  if (!IsLoading()) UpdateAutoKeyTags();
+}
+
+void TVeskRibbonBase::UpdateAutoKeyTags() {
+  // Without root items there is nothing to tag; asking for them would make the default ones,
+  // which a description about to be read brings itself.
+  if (!FRootItem || FRootItem->ChildCount() == 0) return;
+  TVeskRibbonTabs* TabList = Tabs();
+  TVeskRibbonToolbar* Bar = Toolbar();
+  // Everything forgets its automatic tag first: an item may have moved to another level.
+  ForEachChild(Bar, [](TVeskCustomRibbonItem* Item) { Item->ClearAutoKeyTag(); });
+  ForEachChild(TabList, [](TVeskCustomRibbonItem* Tab) {
+    Tab->ClearAutoKeyTag();
+    ForEachChild(Tab, [](TVeskCustomRibbonItem* C) {
+      C->ClearAutoKeyTag();
+      if (auto* Chunk = AsChunk(C)) Chunk->ClearAutoDialogKeyTag();
+      ForEachChild(C, [](TVeskCustomRibbonItem* Item) { Item->ClearAutoKeyTag(); });
+    });
+  });
+  if (!FAutoKeyTips) return;
+  std::vector<TTagHolder> Level;
+  ForEachChild(TabList, [&](TVeskCustomRibbonItem* Tab) {
+    if (IsTabVisible(static_cast<TVeskCustomRibbonTab*>(Tab))) Level.push_back({Tab});
+  });
+  ForEachChild(Bar, [&](TVeskCustomRibbonItem* Item) { Level.push_back({Item}); });
+  AssignLevelTags(Level);
+  ForEachChild(TabList, [&](TVeskCustomRibbonItem* Tab) {
+    Level.clear();
+    ForEachChild(Tab, [&](TVeskCustomRibbonItem* C) {
+      ForEachChild(C, [&](TVeskCustomRibbonItem* Item) { Level.push_back({Item}); });
+    });
+    ForEachChild(Tab, [&](TVeskCustomRibbonItem* C) {
+      if (auto* Chunk = AsChunk(C); Chunk && Chunk->Collapsable()) Level.push_back({Chunk});
+    });
+    ForEachChild(Tab, [&](TVeskCustomRibbonItem* C) {
+      if (auto* Chunk = AsChunk(C); Chunk && Chunk->HasDialog()) Level.push_back({Chunk, true});
+    });
+    AssignLevelTags(Level);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -171,33 +359,38 @@ TVeskCustomRibbonChunk* OpenPopupChunk(const TVeskRibbonBase* Ribbon) {
   return Found;
 }
 
-/// The first child of Parent (shown or not) whose tag, as TagOf reads it, is Tag ignoring case.
+/// Item's tip shows Tag, ignoring case. Only what shows can be typed: an item whose tip is
+/// not on screen (in a collapsed chunk, on a hidden tab) is no candidate.
+bool TipShows(const TVeskCustomRibbonItem* Item, const WideString& Tag) {
+  const TVeskRibbonKeyTip* Tip = Item->KeyTipWindow();
+  return Tip && AnsiSameText(Tip->KeyText, Tag);
+}
+
+/// The first child of Parent whose tip shows Tag and that Accept takes.
 template <class F>
-TVeskCustomRibbonItem* FindByTag(TVeskCustomRibbonItem* Parent, const WideString& Tag, F&& TagOf) {
+TVeskCustomRibbonItem* FindShownTip(TVeskCustomRibbonItem* Parent, const WideString& Tag, F&& Accept) {
   if (!Parent) return nullptr;
   for (int I = 0; I < Parent->ChildCount(); ++I)
-    if (TVeskCustomRibbonItem* Child = Parent->GetItem(I); SameText(TagOf(Child), Tag)) return Child;
+    if (TVeskCustomRibbonItem* Child = Parent->GetItem(I); TipShows(Child, Tag) && Accept(Child)) return Child;
   return nullptr;
 }
 
-TVeskCustomRibbonItem* FindByKeyTag(TVeskCustomRibbonItem* Parent, const WideString& Tag) {
-  return FindByTag(Parent, Tag, [](TVeskCustomRibbonItem* Child) { return Child->KeyTag(); });
+TVeskCustomRibbonItem* FindShownTip(TVeskCustomRibbonItem* Parent, const WideString& Tag) {
+  return FindShownTip(Parent, Tag, [](TVeskCustomRibbonItem*) { return true; });
 }
 
-/// The first chunk of Tab whose DialogKeyTag is Tag, ignoring case.
-TVeskCustomRibbonChunk* FindByDialogKeyTag(TVeskCustomRibbonItem* Tab, const WideString& Tag) {
-  return AsChunk(FindByTag(Tab, Tag, [](TVeskCustomRibbonItem* Child) {
-    TVeskCustomRibbonChunk* Chunk = AsChunk(Child);
-    return Chunk ? Chunk->DialogKeyTag() : TRibbonItemKeyTag();
-  }));
-}
-
-/// Hides the tips of Parent's children whose shown tag does not start with Ch.
+/// Hides the tips of Parent's children that do not start with Ch. The tips show their tags in
+/// upper case, so case does not count here either.
 void NarrowKeyTips(TVeskCustomRibbonItem* Parent, char16_t Ch) {
   ForEachChild(Parent, [Ch](TVeskCustomRibbonItem* Child) {
-    const TRibbonItemKeyTag Tag = Child->ShownKeyTag();
-    if (!Tag.empty() && Tag[0] != Ch) Child->HideKeyTip();
+    const TVeskRibbonKeyTip* Tip = Child->KeyTipWindow();
+    if (Tip && !Tip->KeyText.empty() && !AnsiSameText(Tip->KeyText.substr(0, 1), WideString(1, Ch))) Child->HideKeyTip();
   });
+}
+
+/// Closes the chunk's popup, which ends its loop.
+void ClosePopupOf(TVeskCustomRibbonChunk* Chunk) {
+  if (auto* Popup = As<TVeskRibbonChunkPopup>(Chunk->PopupControl)) Popup->ClosePopup();
 }
 
 }  // namespace
@@ -207,26 +400,35 @@ TVeskRibbonBase* TVeskRibbonBase::KeyTipRibbon() { return GKeyTipRibbon; }
 void TVeskRibbonBase::ReleaseKeyboard() {
   UninstallHookProc(this, &MessageHook);
   UnregisterShortCuts();
-  // Key tips of every form went to this ribbon; the next key finds another.
+  // Key tips went to this ribbon; the next key finds another.
   if (GKeyTipRibbon == this) GKeyTipRibbon = nullptr;
 }
 
 TVeskRibbonBase* TVeskRibbonBase::FindKeyTipRibbon(const TMsg& Msg) {
-  if (GKeyTipRibbon) return GKeyTipRibbon;
   TVeskRibbonBase* Found = nullptr;
-  if (TForm* Form = GetParentForm(Msg.Control))
-    for (int I = 0; I < Form->ComponentCount() && !Found; ++I) Found = As<TVeskRibbonBase>(Form->Components(I));
-  // A window that is no form owns no components (a program's main window with a ribbon
-  // placed in it, and the focus perhaps in a widget that is no control): its ribbon is found
-  // among what the window holds.
-  if (!Found) Found = As<TVeskRibbonBase>(FindControlInWindow(Msg.Window, TVeskRibbonBase::StaticClass()));
-  if (Found && Found->Enabled() && !Found->IsDestroying()) GKeyTipRibbon = Found;
-  return GKeyTipRibbon;
+  // The ribbon of the last key is most often the one again.
+  if (GKeyTipRibbon && Msg.Window && TopWindowOf(GKeyTipRibbon) == Msg.Window) {
+    Found = GKeyTipRibbon;
+  } else {
+    if (TForm* Form = GetParentForm(Msg.Control))
+      for (int I = 0; I < Form->ComponentCount() && !Found; ++I) Found = As<TVeskRibbonBase>(Form->Components(I));
+    // A window that is no form owns no components (a program's main window with a ribbon
+    // placed in it, and the focus perhaps in a widget that is no control): its ribbon is found
+    // among what the window holds.
+    if (!Found) Found = As<TVeskRibbonBase>(FindControlInWindow(Msg.Window, TVeskRibbonBase::StaticClass()));
+  }
+  if (Found && !Found->TakesKeys()) Found = nullptr;
+  // The keys go to the active window: a ribbon elsewhere that still shows tips shows them no
+  // longer.
+  if (GKeyTipRibbon && GKeyTipRibbon != Found && GKeyTipRibbon->KeyTipLevel() > 0) GKeyTipRibbon->ExitKeyTips();
+  GKeyTipRibbon = Found;
+  return Found;
 }
 
 void TVeskRibbonBase::ShowKeyTipLevel(int Level) {
   TKeyTipBatch Batch(this);
   FKeyTipPrefix.clear();
+  if (Level > 0) UpdateAutoKeyTags();
   switch (Level) {
     case 1:
       if (!FShowTabs && !FShowToolbar) {
@@ -247,8 +449,11 @@ void TVeskRibbonBase::ShowKeyTipLevel(int Level) {
       });
       break;
     case 3:
-      if (TVeskCustomRibbonChunk* Chunk = OpenPopupChunk(this))
+      // The popup's items, and its dialog launcher as on the ribbon.
+      if (TVeskCustomRibbonChunk* Chunk = OpenPopupChunk(this)) {
+        Chunk->ShowKeyTip();
         ForEachChild(Chunk, [](TVeskCustomRibbonItem* Item) { Item->ShowKeyTip(); });
+      }
       break;
     default: break;
   }
@@ -274,12 +479,12 @@ void TVeskRibbonBase::HideKeyTipLevel(int Level) {
       });
       break;
     case 3:
-      // The items of every collapsed chunk, whose tips show only at this level: the popup
-      // they showed in may be gone already.
+      // Every chunk and its items: only the popup's show at this level, and the popup they
+      // showed in may be gone already (or a layout pass may have widened its chunk meanwhile).
       ForEachChild(Tabs(), [](TVeskCustomRibbonItem* Tab) {
         ForEachChild(Tab, [](TVeskCustomRibbonItem* C) {
-          if (auto* Chunk = AsChunk(C); Chunk && Chunk->Collapsed)
-            ForEachChild(Chunk, [](TVeskCustomRibbonItem* Item) { Item->HideKeyTip(); });
+          C->HideKeyTip();
+          ForEachChild(C, [](TVeskCustomRibbonItem* Item) { Item->HideKeyTip(); });
         });
       });
       break;
@@ -314,6 +519,12 @@ void TVeskRibbonBase::NextKeyTipLevel() {
 
 void TVeskRibbonBase::PrevKeyTipLevel() {
   if (FKeyTipLevel == 0) return;
+  // Without tabs and toolbar there is no first level to go back to: it would send the keys
+  // straight back to the second.
+  if (FKeyTipLevel == 2 && !FShowTabs && !FShowToolbar) {
+    ExitKeyTips();
+    return;
+  }
   TKeyTipBatch Batch(this);
   HideKeyTipLevel(FKeyTipLevel);
   --FKeyTipLevel;
@@ -339,6 +550,7 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
   TVeskCustomRibbonItem* ToClick = nullptr;
   TVeskCustomRibbonItem* ToDrop = nullptr;
   TVeskCustomRibbonChunk* ToOpenDialog = nullptr;
+  TVeskCustomRibbonChunk* ToClose = nullptr;  // the popup that goes before the click
   {
     TKeyTipBatch Batch(this);
     const WideString Tag = (FKeyTipPrefix + Ch).substr(0, MaxKeyTagLength);
@@ -350,18 +562,30 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
       FKeyTipPrefix = WideString(1, Ch);
       NarrowAll();
     };
+    // An item of a chunk: a whole-button drop-down opens, anything else clicks.
+    auto Perform = [&](TVeskCustomRibbonItem* Item) {
+      FKeyTipPrefix.clear();
+      ExitKeyTips();
+      if (!Item->DropDown() || Item->ComboPart()) ToClick = Item;
+      else ToDrop = Item;
+    };
     switch (FKeyTipLevel) {
       case 1: {
-        if (TVeskCustomRibbonItem* Item = FindByKeyTag(Toolbar(), Tag)) {
+        if (TVeskCustomRibbonItem* Item = FindShownTip(Toolbar(), Tag)) {
           FKeyTipPrefix.clear();
           ExitKeyTips();
           ToClick = Item;
           break;
         }
         // Only the tabs that show a tip (shown and enabled) can be selected.
-        TVeskCustomRibbonItem* Tab = FindByKeyTag(Tabs(), Tag);
-        if (TabTakesKeyTip(Tab)) {
+        TVeskCustomRibbonItem* Tab = FindShownTip(Tabs(), Tag, TabTakesKeyTip);
+        if (Tab) {
           FKeyTipPrefix.clear();
+          FKeyTipSelectsTab = true;
+          struct TReset {
+            bool& Flag;
+            ~TReset() { Flag = false; }
+          } Reset{FKeyTipSelectsTab};
           Tab->Click();
           NextKeyTipLevel();
           break;
@@ -374,42 +598,69 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
       }
       case 2: {
         TVeskCustomRibbonItem* Tab = EnabledCurrentTab(this);
-        if (TVeskCustomRibbonChunk* Chunk = FindByDialogKeyTag(Tab, Tag); Chunk && Chunk->HasDialog()) {
+        // A whole chunk's tip is its launcher's, a collapsed one's opens its popup.
+        auto* Launcher = AsChunk(FindShownTip(Tab, Tag, [](TVeskCustomRibbonItem* C) {
+          auto* Chunk = AsChunk(C);
+          return Chunk && Chunk->ShownWhole() && Chunk->HasDialog();
+        }));
+        if (Launcher) {
           FKeyTipPrefix.clear();
           ExitKeyTips();
-          ToOpenDialog = Chunk;
+          ToOpenDialog = Launcher;
           break;
         }
-        if (auto* Chunk = AsChunk(FindByKeyTag(Tab, Tag)); Chunk && Chunk->Collapsed) {
+        auto* Collapsed = AsChunk(FindShownTip(Tab, Tag, [](TVeskCustomRibbonItem* C) {
+          auto* Chunk = AsChunk(C);
+          return Chunk && Chunk->Collapsed;
+        }));
+        if (Collapsed) {
           FKeyTipPrefix.clear();
           NextKeyTipLevel();
-          ToDrop = Chunk;
+          ToDrop = Collapsed;
           break;
         }
         TVeskCustomRibbonItem* Item = nullptr;
         ForEachChild(Tab, [&](TVeskCustomRibbonItem* Chunk) {
-          if (!Item) Item = FindByKeyTag(Chunk, Tag);
+          if (!Item) Item = FindShownTip(Chunk, Tag);
         });
         if (Item) {
-          FKeyTipPrefix.clear();
-          ExitKeyTips();
-          // A whole-button drop-down opens; anything else clicks.
-          if (!Item->DropDown() || Item->ComboPart()) ToClick = Item;
-          else ToDrop = Item;
+          Perform(Item);
           break;
         }
         Narrow([&] {
-          ForEachChild(Tab, [Ch](TVeskCustomRibbonItem* Chunk) {
-            const TRibbonItemKeyTag Shown = Chunk->ShownKeyTag();
-            if (!Shown.empty() && Shown[0] != Ch) Chunk->HideKeyTip();
-          });
+          NarrowKeyTips(Tab, Ch);
           ForEachChild(Tab, [Ch](TVeskCustomRibbonItem* Chunk) { NarrowKeyTips(Chunk, Ch); });
         });
         break;
       }
-      default: break;  // level 3: the popup's loop has the keys; the character is consumed
+      case 3: {
+        // The open popup's launcher and items, as on the ribbon; the popup closes before a
+        // click or the dialog, and stays under a drop-down until its menu ends.
+        TVeskCustomRibbonChunk* Chunk = OpenPopupChunk(this);
+        if (!Chunk) break;
+        if (TipShows(Chunk, Tag) && Chunk->HasDialog()) {
+          FKeyTipPrefix.clear();
+          ExitKeyTips();
+          ToClose = ToOpenDialog = Chunk;
+          break;
+        }
+        if (TVeskCustomRibbonItem* Item = FindShownTip(Chunk, Tag)) {
+          Perform(Item);
+          if (ToClick) ToClose = Chunk;
+          break;
+        }
+        Narrow([&] {
+          NarrowKeyTips(Chunk, Ch);
+          if (TVeskRibbonKeyTip* Tip = Chunk->KeyTipWindow();
+              Tip && !Tip->KeyText.empty() && !AnsiSameText(Tip->KeyText.substr(0, 1), WideString(1, Ch)))
+            Chunk->HideKeyTip();
+        });
+        break;
+      }
+      default: break;
     }
   }
+  if (ToClose) ClosePopupOf(ToClose);
   if (ToClick) ToClick->Click();
   if (ToDrop) {
     // What runs in the drop-down may free the item or the whole ribbon.

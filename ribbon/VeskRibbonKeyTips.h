@@ -27,6 +27,9 @@ public:
   /// popup while it is open); set before each placing.
   TControl* TipControl = nullptr;
 
+  /// The text drawn: the tag in upper case, where a lower-case "l" would read like an "I".
+  WideString DisplayText() const;
+  /// The size of the tip: DisplayText's with the padding.
   int KeyTipWidth() const;
   int KeyTipHeight() const;
   /// Takes the item's tag, sizes the tip and shows it at its place by the item's kind.

@@ -5,10 +5,12 @@
 #include "VeskRibbon.h"
 
 #include "Forms.h"
+#include "Keys.h"
 #include "VeskRibbonEvents.h"
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace vesk {
 
@@ -18,6 +20,21 @@ namespace {
 // registrations hold the hook on the main window.
 std::unique_ptr<std::vector<TVeskRibbonBase*>> GShortCutRibbons;
 int GAppHookCount = 0;
+
+// Alt went down while its ribbon was in key-tip mode.
+bool GAltDownInKeyTips = false;
+
+/// The ribbon of the last key-tip key is in key-tip mode.
+bool KeyTipModeOn() {
+  const TVeskRibbonBase* Ribbon = TVeskRibbonBase::KeyTipRibbon();
+  return Ribbon && Ribbon->KeyTipLevel() > 0;
+}
+
+/// Alt or F10: key-tip mode starts, or, when it is on (or was as the key went down), ends.
+void ToggleKeyTips(TVeskRibbonBase* Ribbon, bool WasInKeyTips) {
+  if (Ribbon->KeyTipLevel() > 0 || WasInKeyTips) Ribbon->ExitKeyTips();
+  else Ribbon->NextKeyTipLevel();
+}
 
 bool IsRegistered(const TVeskRibbonBase* Ribbon) {
   return GShortCutRibbons && std::find(GShortCutRibbons->begin(), GShortCutRibbons->end(), Ribbon) != GShortCutRibbons->end();
@@ -156,17 +173,43 @@ void TVeskRibbonBase::MessageHook(THookProcCode Code, TMsg& Msg) {
       if (Msg.Control == Ribbon) Msg.Message = WM_NULL;
       return;
     }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      // The pointer takes over wherever it presses (an edit, another window, the ribbon): the
+      // keys that follow are for what it pressed. The press goes on.
+      if (KeyTipModeOn()) KeyTipRibbon()->ExitKeyTips();
+      return;
+    case CM_DEACTIVATE:
+      // The keys go to another window now.
+      if (KeyTipModeOn() && TopWindowOf(KeyTipRibbon()) == Msg.Window) KeyTipRibbon()->ExitKeyTips();
+      return;
+    case WM_SYSKEYDOWN:
+      // Where Alt goes down decides what its release does: a press in key-tip mode (a popup it
+      // closes may end the mode first) leaves it.
+      if (Msg.CharCode == VK_MENU && !(Msg.KeyData & KeyDataPreviousDown)) {
+        TVeskRibbonBase* Ribbon = FindKeyTipRibbon(Msg);
+        GAltDownInKeyTips = Ribbon && Ribbon->KeyTipLevel() > 0;
+      }
+      return;
     case WM_SYSKEYUP: {
-      // Alt released alone enters key-tip mode, or goes back to its first level.
+      // Alt released alone enters key-tip mode, or leaves it.
       if (Msg.CharCode != VK_MENU || !KeyDataToShiftState(Msg.KeyData).Empty()) return;
-      TVeskRibbonBase* Ribbon = FindKeyTipRibbon(Msg);
-      if (!Ribbon || Ribbon->KeyTipLevel() == 1) return;
-      if (Ribbon->KeyTipLevel() >= 2) Ribbon->ExitKeyTips();
-      Ribbon->NextKeyTipLevel();
+      const bool WasInKeyTips = std::exchange(GAltDownInKeyTips, false);
+      if (TVeskRibbonBase* Ribbon = FindKeyTipRibbon(Msg)) ToggleKeyTips(Ribbon, WasInKeyTips);
       return;
     }
     case WM_KEYDOWN: {
-      if (Msg.CharCode != VK_ESCAPE) return;
+      if (Msg.CharCode == VK_F10) {
+        // F10 alone does what Alt does, unless it is an item's shortcut.
+        if ((Msg.KeyData & KeyDataPreviousDown) || !KeyboardShiftState().Empty()) return;
+        TVeskRibbonBase* Ribbon = FindKeyTipRibbon(Msg);
+        if (!Ribbon || Ribbon->FindItemByShortCut(vesk::ShortCut(VK_F10, {}))) return;
+        Msg.Message = WM_NULL;
+        ToggleKeyTips(Ribbon, false);
+        return;
+      }
+      if (Msg.CharCode != VK_ESCAPE || !KeyTipModeOn()) return;
       TVeskRibbonBase* Ribbon = FindKeyTipRibbon(Msg);
       if (!Ribbon) return;
       // A narrowed level shows all its tips again; otherwise one level back.
@@ -175,6 +218,7 @@ void TVeskRibbonBase::MessageHook(THookProcCode Code, TMsg& Msg) {
       return;
     }
     case WM_CHAR: {
+      if (!KeyTipModeOn()) return;  // outside key-tip mode characters pass untouched
       TVeskRibbonBase* Ribbon = FindKeyTipRibbon(Msg);
       if (!Ribbon || Ribbon->KeyTipLevel() == 0) return;
       // In key-tip mode characters are the tips' and never reach the focused control.

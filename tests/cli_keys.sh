@@ -2,7 +2,8 @@
 # veskribbon play's keyboard lines and render --keytips on the demo's description: Alt showing
 # the first key-tip level where the layout puts the tabs, a tab's tag, narrowing with a beep,
 # Escape, the toolbar's two-character tag, a dialog tag, a collapsed chunk's popup labelled at
-# level 3, a shortcut, a description that turns shortcuts off, and malformed keyboard lines.
+# level 3 and its tags, the ways key-tip mode ends, a shortcut, a description that turns
+# shortcuts off, and malformed keyboard lines.
 set -euo pipefail
 demo="$VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd"
 tmp=$(mktemp -d)
@@ -73,8 +74,9 @@ char o"
 OnOpenDialog VeskRibbonChunk5" ] || fail "dialog: $(cat "$tmp/dialog.out")"
 
 # At 500 pixels the Paragraph chunk (tag zp) is collapsed: its tag opens its popup, whose items
-# are labelled inside it at level 3; Escape closes it back to level 2, another key (the
-# popup's U) closes it, is lost and ends key-tip mode.
+# and launcher are labelled inside it at level 3. Escape closes it back to level 2, the chunk's
+# tip where it was; an item's tag (the popup's u, Bullets) ends key-tip mode, closes the popup
+# and clicks the item.
 "$VESKRIBBON" play "$demo" --width 500 > "$tmp/popup-esc.out" <<< "key Alt
 char h
 char z
@@ -87,7 +89,8 @@ char p
 char u" || fail "popup-key: exit $?"
 python3 - "$tmp/popup-esc.out" "$tmp/popup-key.out" <<'PY' || fail "popup: $(cat "$tmp/popup-esc.out" "$tmp/popup-key.out")"
 import sys
-for path, after in ((sys.argv[1], "keytips 2"), (sys.argv[2], "keytips off")):
+for path, after in ((sys.argv[1], ["popup close VeskRibbonChunk3", "keytips 2"]),
+                    (sys.argv[2], ["keytips off", "popup close VeskRibbonChunk3", "OnClick VeskRibbonItem72"])):
     lines = open(path).read().splitlines()
     opened = [i for i, l in enumerate(lines) if l.startswith("popup open VeskRibbonChunk3 ")][0]
     # The tag ends level 2 and enters level 3, whose tips show once the popup does.
@@ -98,10 +101,34 @@ for path, after in ((sys.argv[1], "keytips 2"), (sys.argv[2], "keytips off")):
     for tip in tips[2:]:
         tx, ty = map(int, tip.split("@")[1].split(","))
         assert x <= tx < x + w and y - 10 <= ty < y + h, (tip, lines[opened])
-    assert lines[opened + 2] == "popup close VeskRibbonChunk3", lines
-    assert lines[opened + 3].startswith(after), lines
-    assert not any(l.startswith("OnClick") for l in lines), lines
+    shown = [" ".join(l.split()[:2]) if l.startswith("keytips") else l for l in lines[opened + 2:]]
+    assert shown[:len(after)] == after, lines
+    if after[-1] == "keytips 2":
+        # Back on the ribbon, the chunk's tip is where it was before the popup opened.
+        zp = lambda line: [t for t in line.split() if t.startswith("zp@")]
+        before = [l for l in lines[:opened] if l.startswith("keytips 2")][0]
+        assert zp(lines[opened + 3]) == zp(before), (lines[opened + 3], before)
+    assert [l for l in lines if l.startswith("OnClick")] == after[2:], lines
 PY
+
+# Key-tip mode ends where the keys are meant for something else: a second Alt, F10 (which
+# enters it as Alt does), a press of the pointer, the wheel turning to another tab; without tabs
+# and toolbar (a description turning both off), Escape at the second level. The next character
+# is then typed, not beeped at.
+sed 's/^    ProcessShortCuts = True$/    ProcessShortCuts = True\n    ShowTabs = False\n    ShowToolbar = False/' "$demo" > "$tmp/nostrip.vrd"
+grep -q 'ShowToolbar = False' "$tmp/nostrip.vrd" || fail "nostrip: the description was not changed"
+while IFS='|' read -r name file script expected; do
+  "$VESKRIBBON" play "$file" --width 1000 > "$tmp/ends.out" 2> "$tmp/ends.err" <<< "$(printf '%b' "$script")" ||
+    fail "$name: exit $? $(cat "$tmp/ends.err")"
+  got=$(grep -E '^(keytips|beep|tab )' "$tmp/ends.out" | cut -d' ' -f1-2 | paste -sd, -)
+  [ "$got" = "$expected" ] || fail "$name: $got, expected $expected: $(cat "$tmp/ends.out")"
+done <<CASES
+second Alt|$demo|key Alt\nkey Alt\nchar h|keytips 1,keytips off
+F10|$demo|key F10\nchar h\nkey F10\nchar h|keytips 1,keytips 2,keytips off
+pointer press|$demo|key Alt\nchar h\npress left 600 300\nrelease left 600 300\nchar h|keytips 1,keytips 2,keytips off
+wheel|$demo|key Alt\nchar h\nwheel down 300 60\nchar h|keytips 1,keytips 2,tab 1,keytips off
+no strip: Escape at level 2|$tmp/nostrip.vrd|key Alt\nkey Escape\nchar h|keytips 2,keytips off
+CASES
 
 # Ctrl+B is Bold's shortcut (16450 in the description).
 play bold "$demo" <<< "key Ctrl+B"

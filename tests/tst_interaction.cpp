@@ -607,8 +607,13 @@ private slots:
     }
     if (Words.contains("stage")) I->Metrics()->Stage = 1;
     if (Words.contains("collapsed")) static_cast<TVeskCustomRibbonChunk*>(I)->Collapsed = true;
-    if (Words.contains("open")) I->Events()->DroppedDown = true;
+    if (Words.contains("open")) {
+      // Open: dropped down, with a window showing it (the form stands in for the popup).
+      I->Events()->DroppedDown = true;
+      static_cast<TVeskCustomRibbonChunk*>(I)->PopupControl = F.Form;
+    }
     const TRect R = I->Events()->GetComboRect();
+    if (auto* Chunk = AsChunk(I)) Chunk->PopupControl = nullptr;
     QCOMPARE((QList<int>{R.Left, R.Top, R.Right, R.Bottom}), combo);
   }
 
@@ -620,9 +625,18 @@ private slots:
     QCOMPARE(Btn->GetItemRect(), Rect(52, 27, 102, 49));
     const QPoint Origin = F.Ribbon->mapToGlobal(QPoint(0, 0));
     QCOMPARE(Btn->GetDropDownScreenRect(), Bounds(Origin.x() + 53, Origin.y() + 27, 50, 23));
-    F.Item(u"Clip")->Events()->DroppedDown = true;
+    auto* Clip = static_cast<TVeskCustomRibbonChunk*>(F.Item(u"Clip"));
+    Clip->Events()->DroppedDown = true;
+    Clip->PopupControl = F.Form;  // stands in for the popup window
     QCOMPARE(Btn->GetItemRect(), Rect(48, 2, 98, 24));
-    QCOMPARE(F.Item(u"Clip")->Events()->GetItemRect(), Rect(0, 0, 250, 86));
+    QCOMPARE(Clip->Events()->GetItemRect(), Rect(0, 0, 250, 86));
+    // Dropped down with the popup gone (its drop-down still ending): on the ribbon again, as
+    // the window they show in is.
+    Clip->PopupControl = nullptr;
+    QCOMPARE(Btn->GetItemRect(), Rect(52, 27, 102, 49));
+    QCOMPARE(Clip->Events()->GetItemRect(), Rect(4, 25, 254, 111));
+    QCOMPARE(Btn->GetWindow(), static_cast<TControl*>(F.Ribbon));
+    Clip->Events()->DroppedDown = false;
   }
 
   // Turns add up to notches of 120, one tab each; a part of a notch waits for more turning the

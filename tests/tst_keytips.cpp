@@ -12,7 +12,8 @@
 //              FB (52,49)-(102,71) Ctrl+E, row 2 · Chk check box (52,71)-(102,93) K, row 3 ·
 //              Drop whole-button drop-down (114,27)-(174,49) D, Ctrl+D ·
 //              Off disabled (114,49)-(174,71) O, Ctrl+O
-//            Big chunk (258,25)-(308,111) collapsed, tag ZB, holds Cut X
+//            Big chunk (258,25)-(308,111) collapsed, tag ZB, launcher tag ZD, holds Cut X and
+//              Menu whole-button drop-down M
 //            Dis chunk (310,25)-(360,111) disabled, holds InDis Ctrl+I
 //   Insert   Pages chunk (4,25)-(104,111) tag P, holds Cover Ctrl+L
 //   Hidden   Secret chunk holds Hush Ctrl+K
@@ -20,6 +21,7 @@
 
 #include "Forms.h"
 #include "HandRibbon.h"
+#include "Keys.h"
 #include "StdCtrls.h"
 #include "TBXItems.h"
 #include "TBXToolbar.h"
@@ -139,7 +141,10 @@ private:
     Add<TVeskRibbonItem>(Clip, u"Off", Bounds(110, 49, 60, 22), u"O", Ctrl | 'O')->SetEnabled(false);
     auto* Big = Add<TVeskRibbonChunk>(Home, u"Big", Bounds(258, 25, 50, 86), u"ZB");
     Big->Collapsed = true;
+    Big->SetHasDialog(true);
+    Big->SetDialogKeyTag(u"ZD");
     Add<TVeskRibbonItem>(Big, u"Cut", Bounds(4, 27, 40, 22), u"X");
+    Add<TVeskRibbonItem>(Big, u"Menu", Bounds(4, 49, 40, 22), u"M")->SetDropDown(true);
     auto* Dis = Add<TVeskRibbonChunk>(Home, u"Dis", Bounds(310, 25, 50, 86));
     Dis->SetEnabled(false);
     Add<TVeskRibbonItem>(Dis, u"InDis", Bounds(4, 27, 40, 22), {}, Ctrl | 'I');
@@ -163,6 +168,8 @@ void Type(const QString& Script) {
     QVERIFY2(W, "nothing has the focus");
     if (Step == "Alt") QTest::keyClick(W, Qt::Key_Alt);
     else if (Step == "Esc") QTest::keyClick(W, Qt::Key_Escape);
+    else if (Step == "Tab") QTest::keyClick(W, Qt::Key_Tab);
+    else if (Step == "F10") QTest::keyClick(W, Qt::Key_F10);
     else if (Step.startsWith("Ctrl+")) QTest::keyClick(W, Step.back().toLatin1(), Qt::ControlModifier);
     else QTest::keyClicks(W, Step);
   }
@@ -211,14 +218,10 @@ private slots:
     Type("Alt");
     QCOMPARE(Ribbon()->KeyTipLevel(), 1);
     QCOMPARE(Tips(Ribbon()), LevelOne);  // visible tabs, then the toolbar
-    const auto Shown = Ribbon()->ShownKeyTips();
-    Type("Alt");  // again at level 1: nothing changes, not even the windows
-    QCOMPARE(Ribbon()->KeyTipLevel(), 1);
-    QCOMPARE(Ribbon()->ShownKeyTips(), Shown);
     Type("h");  // tags match without case
     QCOMPARE(Ribbon()->KeyTipLevel(), 2);
     QCOMPARE(Tips(Ribbon()), HomeLevelTwo);
-    Type("Alt");  // at level 2 back to level 1
+    Type("Esc");
     QCOMPARE(Ribbon()->KeyTipLevel(), 1);
     QCOMPARE(Tips(Ribbon()), LevelOne);
     QCOMPARE(Main->Edit->Text(), WideString());  // the tags typed never reached the edit
@@ -350,8 +353,8 @@ private slots:
     QTest::newRow("F then X beeps and keeps the narrowed tips") << "F X" << QStringList{"beep"} << 2 << F << "F";
     QTest::newRow("Escape after the beep shows the level again")
         << "F X Esc" << QStringList{"beep"} << 2 << HomeLevelTwo << "";
-    QTest::newRow("narrowing compares the first character exactly")
-        << "f" << QStringList{} << 2 << QStringList{} << "f";
+    // The tips show upper case: what starts with the letter shown starts with it typed.
+    QTest::newRow("narrowing ignores case") << "f" << QStringList{} << 2 << F << "f";
     QTest::newRow("a tag matches without case") << "f b" << QStringList{"OnClick FB"} << 0 << QStringList{} << "";
     QTest::newRow("a dialog tag opens the dialog") << "fo" << QStringList{"OnOpenDialog Clip"} << 0 << QStringList{} << "";
     QTest::newRow("a whole-button drop-down drops down") << "D" << QStringList{"OnDropDown Drop"} << 0 << QStringList{} << "";
@@ -375,29 +378,44 @@ private slots:
     QCOMPARE(Main->Edit->Text(), WideString());
   }
 
-  // A collapsed chunk's tag opens its popup at level 3, which labels the popup's items; what
-  // ends the popup decides where key-tip mode goes.
+  // A collapsed chunk's tag opens its popup at level 3, which labels the popup's items and its
+  // launcher; their tags act as on the ribbon, and what ends the popup decides where key-tip
+  // mode goes.
   void aCollapsedChunksTagOpensItsPopup_data() {
     QTest::addColumn<QString>("inside");  // done while the popup is open
+    QTest::addColumn<bool>("stays");      // the popup is still open after it
     QTest::addColumn<QStringList>("trace");
+    // While the popup stays, in it after the act (it then closes, which ends key-tip mode);
+    // otherwise once it has gone.
     QTest::addColumn<int>("level");
     QTest::addColumn<QStringList>("tips");
-    QTest::newRow("Escape closes it and steps back to the chunks")
-        << "Esc" << QStringList{"OnDropDown Big"} << 2 << HomeLevelTwo;
-    QTest::newRow("another key closes it and is lost; key tips end")
-        << "x" << QStringList{"OnDropDown Big"} << 0 << QStringList{};
+    const QStringList Dropped{"OnDropDown Big"};
+    QTest::newRow("Escape closes it and steps back to the chunks") << "Esc" << false << Dropped << 2 << HomeLevelTwo;
+    QTest::newRow("an item's tag clicks it and closes the popup")
+        << "x" << false << QStringList{"OnClick Cut", "OnDropDown Big"} << 0 << QStringList{};
+    QTest::newRow("a whole-button drop-down's tag drops it down")
+        << "m" << false << QStringList{"OnDropDown Menu", "OnDropDown Big"} << 0 << QStringList{};
+    QTest::newRow("the launcher's tag opens the dialog")
+        << "zd" << false << QStringList{"OnOpenDialog Big", "OnDropDown Big"} << 0 << QStringList{};
+    QTest::newRow("a first character narrows the popup's tips") << "z" << true << Dropped << 3 << QStringList{"ZD"};
+    QTest::newRow("Escape after narrowing shows them all again")
+        << "q Esc" << true << Dropped << 3 << QStringList{"ZD", "X", "M"};
+    QTest::newRow("a key that types nothing closes it and is lost; key tips end")
+        << "Tab" << false << Dropped << 0 << QStringList{};
+    QTest::newRow("Alt closes it and leaves key-tip mode") << "Alt" << false << Dropped << 0 << QStringList{};
     QTest::newRow("a click on an item in it clicks; key tips end")
-        << "click Cut" << QStringList{"OnClick Cut", "OnDropDown Big"} << 0 << QStringList{};
+        << "click Cut" << false << QStringList{"OnClick Cut", "OnDropDown Big"} << 0 << QStringList{};
   }
   void aCollapsedChunksTagOpensItsPopup() {
     QFETCH(QString, inside);
+    QFETCH(bool, stays);
     QFETCH(QStringList, trace);
     QFETCH(int, level);
     QFETCH(QStringList, tips);
     auto* Big = static_cast<TVeskCustomRibbonChunk*>(Main->Item(u"Big"));
     TVeskCustomRibbonItem* Cut = Main->Item(u"Cut");
-    int LevelInside = -1;
-    QStringList TipsInside;
+    int LevelInside = -1, LevelAfter = -1;
+    QStringList TipsInside, TipsAfter;
     QRect PopupAt, TipAt;
     bool Acted = false;
     // The popup's loop runs inside the typed tag: the pump acts in it once the popup shows, and
@@ -406,7 +424,13 @@ private slots:
     QObject::connect(&Pump, &QTimer::timeout, [&] {
       auto* Popup = As<TControl>(Big->PopupControl);
       if (!Popup) return;
-      if (Acted) return static_cast<TVeskRibbonChunkPopup*>(Popup)->ClosePopup();
+      if (Acted) {
+        if (LevelAfter < 0) {
+          LevelAfter = Ribbon()->KeyTipLevel();
+          TipsAfter = Tips(Ribbon());
+        }
+        return static_cast<TVeskRibbonChunkPopup*>(Popup)->ClosePopup();
+      }
       Acted = true;
       LevelInside = Ribbon()->KeyTipLevel();
       TipsInside = Tips(Ribbon());
@@ -425,16 +449,330 @@ private slots:
     Type("ZB");
     Pump.stop();
     QCOMPARE(LevelInside, 3);
-    QCOMPARE(TipsInside, QStringList{"X"});  // the popup's item, labelled in the popup
+    QCOMPARE(TipsInside, (QStringList{"ZD", "X", "M"}));  // the launcher and the items, in the popup
     QVERIFY2(PopupAt.intersects(TipAt), qPrintable(QString("tip %1,%2 popup %3,%4 %5x%6")
                                                      .arg(TipAt.x()).arg(TipAt.y()).arg(PopupAt.x())
                                                      .arg(PopupAt.y()).arg(PopupAt.width()).arg(PopupAt.height())));
     QCOMPARE(Trace.filter(QRegularExpression("^(?!OnShortCut)")), trace);
     QVERIFY(!Big->PopupControl);
-    QCOMPARE(Ribbon()->KeyTipLevel(), level);
-    QCOMPARE(Tips(Ribbon()), tips);
+    QCOMPARE(LevelAfter >= 0, stays);
+    QCOMPARE(stays ? LevelAfter : Ribbon()->KeyTipLevel(), level);
+    QCOMPARE(stays ? TipsAfter : Tips(Ribbon()), tips);
+    if (stays) QCOMPARE(Ribbon()->KeyTipLevel(), 0);
     QVERIFY(!Cut->KeyTipWindow());  // the popup's tips went with it
+    if (level == 2 && !stays) {
+      // Back on the ribbon, the chunk's tip sits over the chunk, above its bottom.
+      TVeskRibbonKeyTip* Tip = Big->KeyTipWindow();
+      QVERIFY(Tip);
+      const TRect R = Big->Events()->GetItemRect();
+      QCOMPARE((QList<int>{R.Left, R.Top, R.Right, R.Bottom}), (QList<int>{258, 25, 308, 111}));
+      const TPoint At = Ribbon()->ScreenToClient({Tip->Left(), Tip->Top()});
+      QCOMPARE(QPoint(At.X, At.Y),
+               QPoint(R.Left + (R.Width() - Tip->Width()) / 2, R.Bottom - Tip->Height() / 2 - Tip->Height()));
+    }
+    QTRY_COMPARE(Ribbon()->KeyTipLevel(), stays ? 0 : level);  // an Alt released stays off
     QCOMPARE(Main->Edit->Text(), WideString());  // nothing typed reached the edit
+  }
+
+  // Key-tip mode ends as soon as the keys are meant for something else, and what is typed then
+  // reaches what has the focus.
+  void keyTipModeEnds_data() {
+    QTest::addColumn<QString>("before");   // typed to enter key-tip mode
+    QTest::addColumn<QString>("act");      // what ends it
+    QTest::addColumn<int>("tab");          // the current tab after it
+    QTest::addColumn<QString>("typedTo");  // what then gets "ab"
+    QTest::newRow("a second Alt at level 1") << "Alt" << "Alt" << 0 << "edit";
+    QTest::newRow("a second Alt at level 2") << "Alt H" << "Alt" << 0 << "edit";
+    QTest::newRow("F10 at level 2") << "Alt H" << "F10" << 0 << "edit";
+    QTest::newRow("a press in another control") << "Alt H" << "press sink" << 0 << "sink";
+    QTest::newRow("a press on another tab") << "Alt H" << "press Insert" << 1 << "";
+    QTest::newRow("the wheel turning to another tab") << "Alt H" << "wheel" << 1 << "edit";
+    QTest::newRow("another window activated") << "Alt H" << "activate other" << 0 << "other";
+    QTest::newRow("without tabs and toolbar, Escape at level 2") << "no strip: Alt" << "Esc" << 0 << "edit";
+  }
+  void keyTipModeEnds() {
+    QFETCH(QString, before);
+    QFETCH(QString, act);
+    QFETCH(int, tab);
+    QFETCH(QString, typedTo);
+    if (before.startsWith("no strip: ")) {
+      Ribbon()->SetShowTabs(false);
+      Ribbon()->SetShowToolbar(false);
+      before.remove("no strip: ");
+    }
+    Type(before);
+    QVERIFY(Ribbon()->KeyTipLevel() > 0);
+    std::unique_ptr<TRibbonForm> Other;
+    if (act == "press sink") {
+      QTest::mouseClick(Main->Sink, Qt::LeftButton);
+    } else if (act == "press Insert") {
+      QTest::mouseClick(Ribbon(), Qt::LeftButton, {}, QPoint(139, 12));
+    } else if (act == "wheel") {
+      const QPoint Local(300, 60), Global = Ribbon()->mapToGlobal(Local);
+      QCursor::setPos(Global);
+      QWheelEvent Turn(Local, Global, {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(Ribbon(), &Turn);
+    } else if (act == "activate other") {
+      Other = std::make_unique<TRibbonForm>(Trace, QPoint(750, 50), false);
+      Other->Activate(Other->Edit->Widget());
+    } else {
+      Type(act);
+    }
+    QCOMPARE(Ribbon()->KeyTipLevel(), 0);
+    QVERIFY(Tips(Ribbon()).isEmpty());
+    QCOMPARE(Ribbon()->TabIndex(), tab);
+    Trace.clear();
+    Type("ab");
+    QCOMPARE(Ribbon()->KeyTipLevel(), 0);
+    QVERIFY(!Trace.contains("beep"));
+    if (typedTo == "edit") QCOMPARE(Main->Edit->Text(), WideString(u"ab"));
+    if (typedTo == "sink") QCOMPARE(Main->Sink->Keys, (QStringList{"A", "B"}));
+    if (typedTo == "other") QCOMPARE(Other->Edit->Text(), WideString(u"ab"));
+  }
+
+  void f10EntersKeyTipsLikeAlt() {
+    Type("F10");
+    QCOMPARE(Ribbon()->KeyTipLevel(), 1);
+    QCOMPARE(Tips(Ribbon()), LevelOne);
+    Type("h");
+    QCOMPARE(Ribbon()->KeyTipLevel(), 2);
+    Type("F10");
+    QCOMPARE(Ribbon()->KeyTipLevel(), 0);
+    // An item's shortcut comes first.
+    Main->Item(u"Chk")->SetShortCut(VK_F10);
+    Trace.clear();
+    Type("F10");
+    QCOMPARE(Ribbon()->KeyTipLevel(), 0);
+    QCOMPARE(Trace.filter(QRegularExpression("^(?!OnShortCut)")), QStringList{"OnClick Chk"});
+    QCOMPARE(Main->Edit->Text(), WideString());
+  }
+
+  // Only a tip on screen can be typed: another element with the same tag that shows none takes
+  // no part.
+  void onlyShownTipsAreTyped_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("trace");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("a hidden tab before a shown one with its tag")
+        << "hidden tab WW" << "Alt WW" << QStringList{"OnClick Review"} << 3;
+    QTest::newRow("an item of a collapsed chunk before a shown one with its tag")
+        << "Clip collapsed, Big whole, Cut V" << "Alt H V" << QStringList{"OnClick Home", "OnClick Cut"} << 0;
+    QTest::newRow("the items of a hidden toolbar") << "no toolbar" << "Alt 1" << QStringList{} << 0;
+  }
+  void onlyShownTipsAreTyped() {
+    QFETCH(QString, setup);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, trace);
+    QFETCH(int, tab);
+    if (setup == "hidden tab WW") {
+      Main->Item(u"Hidden")->SetKeyTag(u"WW");
+    } else if (setup == "no toolbar") {
+      Ribbon()->SetShowToolbar(false);
+    } else {
+      static_cast<TVeskCustomRibbonChunk*>(Main->Item(u"Clip"))->Collapsed = true;
+      static_cast<TVeskCustomRibbonChunk*>(Main->Item(u"Big"))->Collapsed = false;
+      Main->Item(u"Cut")->SetKeyTag(u"V");
+    }
+    Type(typed);
+    QCOMPARE(Trace.filter(QRegularExpression("^(?!OnShortCut)")), trace);
+    QCOMPARE(Ribbon()->TabIndex(), tab);
+    QCOMPARE(Main->Edit->Text(), WideString());
+  }
+
+  // Alt or F10 in a chunk's popup that the pointer opened closes it and enters key-tip mode, as
+  // anywhere else; the tags typed next are the tips'.
+  void altInAChunkPopupEntersKeyTips_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Alt") << "Alt";
+    QTest::newRow("F10") << "F10";
+  }
+  void altInAChunkPopupEntersKeyTips() {
+    QFETCH(QString, key);
+    auto* Big = static_cast<TVeskCustomRibbonChunk*>(Main->Item(u"Big"));
+    bool Shown = false;
+    QTimer Pump;
+    QObject::connect(&Pump, &QTimer::timeout, [&] {
+      if (Shown || !Big->PopupControl) return;
+      Shown = true;
+      Type(key);
+    });
+    Pump.start(5);
+    QTest::mouseClick(Ribbon(), Qt::LeftButton, {}, QPoint(283, 68));  // the loop runs in the press
+    Pump.stop();
+    QVERIFY(Shown);
+    QTRY_VERIFY(!Big->PopupControl);
+    QCOMPARE(Ribbon()->KeyTipLevel(), 1);
+    QCOMPARE(Tips(Ribbon()), LevelOne);
+    Type("h");
+    QCOMPARE(Ribbon()->KeyTipLevel(), 2);
+    QCOMPARE(Main->Edit->Text(), WideString());
+  }
+
+  void theActiveWindowsRibbonTakesTheKeyTips() {
+    TRibbonForm Other(Trace, QPoint(750, 50), false);
+    Other.Add<TVeskRibbonTab>(Other.Ribbon->Tabs(), u"T2", Bounds(46, 1, 60, 22), u"T");
+    Other.Ribbon->SetProcessShortCuts(true);
+    Main->Activate(Main->Edit->Widget());
+    Type("Alt");
+    QCOMPARE(TVeskRibbonBase::KeyTipRibbon(), Ribbon());
+    Other.Activate(Other.Edit->Widget());
+    QCOMPARE(Ribbon()->KeyTipLevel(), 0);  // its window no longer has the keys
+    Type("Alt");
+    QCOMPARE(TVeskRibbonBase::KeyTipRibbon(), static_cast<TVeskRibbonBase*>(Other.Ribbon));
+    QCOMPARE(Tips(Other.Ribbon), QStringList{"T"});
+    QVERIFY(Tips(Ribbon()).isEmpty());
+    Type("t");
+    QCOMPARE(Other.Ribbon->KeyTipLevel(), 2);
+    QCOMPARE(Trace.filter(QRegularExpression("^OnClick")), QStringList{"OnClick T2"});
+    Main->Activate(Main->Edit->Widget());
+    QCOMPARE(Other.Ribbon->KeyTipLevel(), 0);
+    Type("Alt");
+    QCOMPARE(TVeskRibbonBase::KeyTipRibbon(), Ribbon());
+    QCOMPARE(Tips(Ribbon()), LevelOne);
+    QCOMPARE(Other.Edit->Text(), WideString());
+    QCOMPARE(Main->Edit->Text(), WideString());
+  }
+
+  // A lower-case tag is drawn as its upper case ("l" would read like "I") and still typed
+  // without Shift; the tag itself stays as given.
+  void aTipDrawsItsTagInUpperCase() {
+    auto Picture = [this] {
+      Type("Alt");
+      TVeskRibbonKeyTip* Tip = Main->Item(u"Home")->KeyTipWindow();
+      const QImage Image = Tip ? Tip->grab().toImage() : QImage();
+      Type("Esc");
+      return Image;
+    };
+    const QImage Upper = Picture();
+    Main->Item(u"Home")->SetKeyTag(u"h");
+    const QImage Lower = Picture();
+    QVERIFY(!Upper.isNull());
+    QCOMPARE(Lower, Upper);
+    Type("Alt");
+    QCOMPARE(Tips(Ribbon()).first(), QStringLiteral("h"));
+    Type("h");
+    QCOMPARE(Ribbon()->KeyTipLevel(), 2);
+  }
+
+  // -------------------------------------------------------------------------
+  // Automatic tags
+  // -------------------------------------------------------------------------
+
+  // One level's elements in order, each "KIND:Caption" or "KIND:Caption=TAG" with a tag of its
+  // own (KIND: item, label, tab, hidden (a hidden tab), tool, chunk (a collapsed chunk's tag),
+  // launcher), and the tags key tips show for them.
+  void automaticTags_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<QStringList>("elements");
+    QTest::addColumn<QStringList>("tags");
+    QTest::newRow("off: the tags as given") << false << QStringList{"item:Bold=B", "item:Bullets=B", "item:Cut"}
+                                            << QStringList{"B", "B", ""};
+    QTest::newRow("the first letters of the words")
+        << true << QStringList{"item:Bold", "item:Italic", "item:Underline"} << QStringList{"B", "I", "U"};
+    QTest::newRow("a letter taken: the next word's first, then the other letters")
+        << true << QStringList{"item:Paste", "item:Paste Special", "item:Print"} << QStringList{"P", "S", "R"};
+    QTest::newRow("an own tag is kept; a later holder of it gets another")
+        << true << QStringList{"item:Bold=B", "item:Bullets=B"} << QStringList{"B", "U"};
+    QTest::newRow("an own tag comes before an earlier element's automatic one")
+        << true << QStringList{"item:Format", "item:Font=F"} << QStringList{"O", "F"};
+    QTest::newRow("a tag that begins another leaves the later one reachable")
+        << true << QStringList{"item:Find=F", "item:Fill=FI"} << QStringList{"F", "I"};
+    QTest::newRow("own tags compare without case and stay as given")
+        << true << QStringList{"item:Home=h", "item:Help=H"} << QStringList{"h", "E"};
+    QTest::newRow("labels keep a free tag of their own and get none")
+        << true << QStringList{"label:Size", "label:Width=W", "item:Wide"} << QStringList{"", "W", "I"};
+    QTest::newRow("no letter in the caption: the pool") << true << QStringList{"item:", "item:--"} << QStringList{"1", "2"};
+    QTest::newRow("every letter taken alone or as a pair's first: a pair of them")
+        << true << QStringList{"item:Font=FO", "item:Open=OP", "item:Off"} << QStringList{"FO", "OP", "OF"};
+    QTest::newRow("chunks' tags and launchers after the items")
+        << true << QStringList{"item:Copy", "chunk:Clipboard", "launcher:Clipboard"} << QStringList{"C", "L", "I"};
+    QTest::newRow("a tab keeps its own tag beside a toolbar item's")
+        << true << QStringList{"tab:Edit=E", "tool:Exit=E"} << QStringList{"E", "X"};
+    QTest::newRow("a hidden tab takes no part") << true << QStringList{"hidden:Edit=E", "tab:Exit=E"} << QStringList{"E", "E"};
+  }
+  void automaticTags() {
+    QFETCH(bool, automatic);
+    QFETCH(QStringList, elements);
+    QFETCH(QStringList, tags);
+    THandRibbon* R = THandRibbon::Create(nullptr);
+    TVeskCustomRibbonItem* Holder = nullptr;  // the chunk that holds the items
+    auto Chunk = [&](const WideString& Caption) {
+      if (R->Tabs()->ChildCount() == 0) R->Tabs()->AddChild(TVeskRibbonTab::Create(R));
+      auto* C = TVeskRibbonChunk::Create(R);
+      C->SetCaption(Caption);
+      R->Tabs()->GetItem(0)->AddChild(C);
+      return C;
+    };
+    std::vector<std::pair<TVeskCustomRibbonItem*, bool>> Made;  // and whether it is a launcher
+    for (const QString& E : elements) {
+      const QString Kind = E.section(':', 0, 0), Rest = E.section(':', 1);
+      const WideString Caption = Rest.section('=', 0, 0).toStdU16String(), Tag = Rest.section('=', 1).toStdU16String();
+      TVeskCustomRibbonItem* I = nullptr;
+      if (Kind == "item" || Kind == "label") {
+        if (!Holder) Holder = Chunk(u"");
+        I = Kind == "item" ? static_cast<TVeskCustomRibbonItem*>(TVeskRibbonItem::Create(R)) : TVeskRibbonLabelItem::Create(R);
+        Holder->AddChild(I);
+      } else if (Kind == "tab" || Kind == "hidden") {
+        auto* Tab = TVeskRibbonTab::Create(R);
+        Tab->SetVisible(Kind == "tab");
+        R->Tabs()->AddChild(Tab);
+        I = Tab;
+      } else if (Kind == "tool") {
+        I = TVeskRibbonToolItem::Create(R);
+        R->Toolbar()->AddChild(I);
+      } else {
+        auto* C = Chunk(Caption);
+        if (Kind == "launcher") {
+          C->SetHasDialog(true);
+          C->SetCollapsable(false);  // its own tag never shows
+        }
+        I = C;
+      }
+      I->SetCaption(Caption);
+      if (Kind == "launcher") static_cast<TVeskCustomRibbonChunk*>(I)->SetDialogKeyTag(Tag);
+      else I->SetKeyTag(Tag);
+      Made.push_back({I, Kind == "launcher"});
+    }
+    R->SetAutoKeyTips(automatic);
+    R->UpdateAutoKeyTags();
+    QStringList Shown;
+    for (auto [I, Launcher] : Made)
+      Shown << Q(Launcher ? static_cast<TVeskCustomRibbonChunk*>(I)->EffectiveDialogKeyTag() : I->EffectiveKeyTag());
+    R->Free();
+    QCOMPARE(Shown, tags);
+  }
+
+  // However many items a level holds, their tags stay apart, and none is wasted: single
+  // characters give way to pairs when the level would run out.
+  void aCrowdedLevelKeepsItsTagsApart_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("tagged");
+    QTest::newRow("40 items: all tagged") << 40 << 40;
+    QTest::newRow("1400 items: every pair of the pool used") << 1400 << 36 * 36;
+  }
+  void aCrowdedLevelKeepsItsTagsApart() {
+    QFETCH(int, count);
+    QFETCH(int, tagged);
+    THandRibbon* R = THandRibbon::Create(nullptr);
+    auto* Tab = TVeskRibbonTab::Create(R);
+    R->Tabs()->AddChild(Tab);
+    auto* C = TVeskRibbonChunk::Create(R);
+    C->SetCollapsable(false);
+    Tab->AddChild(C);
+    for (int K = 0; K < count; ++K) {
+      auto* I = TVeskRibbonItem::Create(R);
+      I->SetCaption(u"Item");
+      C->AddChild(I);
+    }
+    R->SetAutoKeyTips(true);
+    QSet<QString> Tags;
+    for (int K = 0; K < C->ChildCount(); ++K)
+      if (const QString T = Q(C->GetItem(K)->EffectiveKeyTag()); !T.isEmpty()) Tags << T;
+    R->Free();
+    QCOMPARE(Tags.size(), tagged);  // and no two alike
+    for (const QString& T : Tags)
+      if (T.size() == 2) QVERIFY2(!Tags.contains(T.left(1)), qPrintable(T));  // none begins another
   }
 
   void charactersReachTheFocusedEditOutsideKeyTipMode() {

@@ -360,6 +360,38 @@ private slots:
     QCOMPARE(Triggered.count(), 4);
   }
 
+  // Every action is reached from key tips by the tag its tip shows: one without an '&' gets a
+  // tag from its text, and an '&' letter another of its level took first gives way to another.
+  void everyActionHasAKeyTipOfItsOwn() {
+    Fixture F;  // the tab "&Home" with the chunk "&Edit"
+    QAction Bold(QStringLiteral("&Bold")), Bullets(QStringLiteral("&Bullets")), Strike(QStringLiteral("Strike"));
+    QAction Exit(QStringLiteral("&Exit"));
+    for (QAction* A : {&Bold, &Bullets, &Strike}) F.Chunk->addSmall(A);
+    F.Ribbon->addTab(QStringLiteral("&Edit"));
+    F.Ribbon->addQuickAccessAction(&Exit);
+    QVERIFY(F.Show());
+    TVeskRibbon* Core = F.Ribbon->core();
+    QVERIFY(Core->AutoKeyTips());
+    QStringList Triggered;
+    for (QAction* A : {&Bold, &Bullets, &Strike, &Exit})
+      QObject::connect(A, &QAction::triggered, [&Triggered, A] { Triggered << A->text(); });
+    auto Press = [&F](const QList<Qt::Key>& Keys) {
+      for (Qt::Key K : Keys) QTest::keyClick(&F.Window, K);
+    };
+    Press({Qt::Key_Alt, Qt::Key_H, Qt::Key_B});
+    Press({Qt::Key_Alt, Qt::Key_H, Qt::Key_U});
+    Press({Qt::Key_Alt, Qt::Key_H, Qt::Key_S});
+    QCOMPARE(Triggered, (QStringList{"&Bold", "&Bullets", "Strike"}));
+    QCOMPARE(Core->KeyTipLevel(), 0);
+    // The tab "&Edit" keeps its E beside the quick-access "&Exit", which takes X.
+    Press({Qt::Key_Alt, Qt::Key_E});
+    QCOMPARE(Core->TabIndex(), 1);
+    QCOMPARE(Core->KeyTipLevel(), 2);
+    Press({Qt::Key_Escape, Qt::Key_X});
+    QCOMPARE(Triggered.last(), QStringLiteral("&Exit"));
+    QCOMPARE(Core->KeyTipLevel(), 0);
+  }
+
   void checkableActionsAndExclusiveGroups() {
     Fixture F;
     QAction Ruler(QStringLiteral("Ruler"));

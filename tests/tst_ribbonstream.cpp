@@ -141,6 +141,7 @@ const char* const StripsOff = R"(object VeskRibbon1: TVeskRibbon
   Height = 200
   ShowTabs = False
   ShowToolbar = False
+  AutoKeyTips = True
   object VeskRibbonTabs1: TVeskRibbonTabs
   end
   object VeskRibbonToolbar1: TVeskRibbonToolbar
@@ -292,7 +293,7 @@ private slots:
     QTest::addColumn<bool>("canonical");
     QTest::newRow("the form of these tests") << QString(RibbonForm) << true;
     QTest::newRow("a ribbon as the root, with the image lists its items use") << QString(RibbonRoot) << true;
-    QTest::newRow("a ribbon without tabs and toolbar strip") << QString(StripsOff) << true;
+    QTest::newRow("a ribbon without tabs and toolbar strip, with automatic key tips") << QString(StripsOff) << true;
     QFile File(qEnvironmentVariable("VESK_SOURCE_DIR") + "/demo/QuorvelMainWin.vrd");
     QVERIFY(File.open(QIODevice::ReadOnly));
     QTest::newRow("the demo window") << AsForm(QString::fromUtf8(File.readAll())) << false;
