@@ -253,7 +253,7 @@ public:
   TRibbonItemKeyTag ShownKeyTag() const;
   /// The tag key tips show and match for the item: KeyTag, or the one the ribbon's automatic
   /// tags put in its place while the ribbon's AutoKeyTips holds.
-  const TRibbonItemKeyTag& EffectiveKeyTag() const { return FAutoKeyTagSet ? FAutoKeyTag : FKeyTag; }
+  const TRibbonItemKeyTag& EffectiveKeyTag() const;
   /// Puts Tag in the place of KeyTag for key tips (empty: no tag); the ribbon's automatic tags
   /// use it.
   void SetAutoKeyTag(const TRibbonItemKeyTag& Tag) {
@@ -463,7 +463,7 @@ public:
   void SetDialogKeyTag(const TRibbonItemKeyTag& V) { FDialogKeyTag = V.substr(0, MaxKeyTagLength); }
   /// The launcher's tag for key tips: DialogKeyTag, or the one the ribbon's automatic tags put
   /// in its place.
-  const TRibbonItemKeyTag& EffectiveDialogKeyTag() const { return FAutoDialogKeyTagSet ? FAutoDialogKeyTag : FDialogKeyTag; }
+  const TRibbonItemKeyTag& EffectiveDialogKeyTag() const;
   void SetAutoDialogKeyTag(const TRibbonItemKeyTag& Tag) {
     FAutoDialogKeyTag = Tag;
     FAutoDialogKeyTagSet = true;
@@ -653,7 +653,7 @@ public:
   /// earlier one of its level holds (or begins, or begins with) another; off by default.
   bool AutoKeyTips() const { return FAutoKeyTips; }
   void SetAutoKeyTips(bool V);
-  /// Gives the automatic tags anew from the captions, or drops them while AutoKeyTips is off
+  /// Gives the automatic tags anew from the captions while AutoKeyTips holds
   /// (VeskRibbonKeyTips.cpp). Key tips and layout passes call it.
   void UpdateAutoKeyTags();
 

@@ -112,6 +112,25 @@ void SetKeyTipsListener(std::function<void(TVeskRibbonBase*)> Listener) { KeyTip
 // Item key tips
 // ---------------------------------------------------------------------------
 
+namespace {
+
+/// The automatic tags of Item's ribbon count: a tag given before the ribbon's AutoKeyTips went
+/// off, or before the item left the ribbon, does not.
+bool AutoTagsCount(const TVeskCustomRibbonItem* Item) {
+  const TVeskRibbonBase* Ribbon = Item->GetRibbon();
+  return Ribbon && Ribbon->AutoKeyTips();
+}
+
+}  // namespace
+
+const TRibbonItemKeyTag& TVeskCustomRibbonItem::EffectiveKeyTag() const {
+  return FAutoKeyTagSet && AutoTagsCount(this) ? FAutoKeyTag : FKeyTag;
+}
+
+const TRibbonItemKeyTag& TVeskCustomRibbonChunk::EffectiveDialogKeyTag() const {
+  return FAutoDialogKeyTagSet && AutoTagsCount(this) ? FAutoDialogKeyTag : FDialogKeyTag;
+}
+
 TRibbonItemKeyTag TVeskCustomRibbonItem::ShownKeyTag() const {
   if (const TVeskCustomRibbonChunk* Chunk = AsChunk(this); Chunk && Chunk->ShownWhole())
     return Chunk->HasDialog() ? Chunk->EffectiveDialogKeyTag() : TRibbonItemKeyTag();
@@ -169,8 +188,10 @@ std::vector<char16_t> CaptionChars(const WideString& Caption) {
     for (size_t I = 0; I < End && Chars.size() < MaxCaptionChars; ++I) {
       const bool Letter = IsLetterOrDigit(Caption[I]);
       if (Letter && AfterLetter != Starts) {
+        const char16_t C = Caption[I];
         // A character whose upper case is two ("ß") cannot be typed as one.
-        const WideString Upper = AnsiUpperCase(WideString(1, Caption[I]));
+        const WideString Upper = C < 0x80 ? WideString(1, C >= u'a' && C <= u'z' ? char16_t(C - u'a' + u'A') : C)
+                                          : AnsiUpperCase(WideString(1, C));
         if (Upper.size() == 1 && std::find(Chars.begin(), Chars.end(), Upper[0]) == Chars.end()) Chars.push_back(Upper[0]);
       }
       AfterLetter = Letter;
@@ -278,9 +299,10 @@ void TVeskRibbonBase::SetAutoKeyTips(bool V) {
 }
 
 void TVeskRibbonBase::UpdateAutoKeyTags() {
-  // Without root items there is nothing to tag; asking for them would make the default ones,
-  // which a description about to be read brings itself.
-  if (!FRootItem || FRootItem->ChildCount() == 0) return;
+  // Off, the tags given before no longer count (EffectiveKeyTag). Without root items there is
+  // nothing to tag; asking for them would make the default ones, which a description about to
+  // be read brings itself.
+  if (!FAutoKeyTips || !FRootItem || FRootItem->ChildCount() == 0) return;
   TVeskRibbonTabs* TabList = Tabs();
   TVeskRibbonToolbar* Bar = Toolbar();
   // Everything forgets its automatic tag first: an item may have moved to another level.
@@ -293,7 +315,6 @@ void TVeskRibbonBase::UpdateAutoKeyTags() {
       ForEachChild(C, [](TVeskCustomRibbonItem* Item) { Item->ClearAutoKeyTag(); });
     });
   });
-  if (!FAutoKeyTips) return;
   std::vector<TTagHolder> Level;
   ForEachChild(TabList, [&](TVeskCustomRibbonItem* Tab) {
     if (IsTabVisible(static_cast<TVeskCustomRibbonTab*>(Tab))) Level.push_back({Tab});

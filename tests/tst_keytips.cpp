@@ -666,7 +666,7 @@ private slots:
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<QStringList>("elements");
     QTest::addColumn<QStringList>("tags");
-    QTest::newRow("off: the tags as given") << false << QStringList{"item:Bold=B", "item:Bullets=B", "item:Cut"}
+    QTest::newRow("off (after on): the tags as given") << false << QStringList{"item:Bold=B", "item:Bullets=B", "item:Cut"}
                                             << QStringList{"B", "B", ""};
     QTest::newRow("the first letters of the words")
         << true << QStringList{"item:Bold", "item:Italic", "item:Underline"} << QStringList{"B", "I", "U"};
@@ -734,6 +734,8 @@ private slots:
       else I->SetKeyTag(Tag);
       Made.push_back({I, Kind == "launcher"});
     }
+    // On first, so that turning it off is seen to drop the automatic tags.
+    R->SetAutoKeyTips(true);
     R->SetAutoKeyTips(automatic);
     R->UpdateAutoKeyTags();
     QStringList Shown;
