@@ -86,7 +86,8 @@ private:
   /// True when Event is the one just seen, on its way from the widget that ignored it to a
   /// parent.
   bool PassedOn(QWidget* Widget, QInputEvent* Event) {
-    const int Key = Event->type() == QEvent::Wheel ? 0 : static_cast<QKeyEvent*>(Event)->key();
+    const bool IsKey = Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease;
+    const int Key = IsKey ? static_cast<QKeyEvent*>(Event)->key() : 0;
     const bool Same = Event == FLastEvent && Event->type() == FLastType && Key == FLastKey &&
                       Event->timestamp() == FLastTimestamp && FLastReceiver && Widget != FLastReceiver &&
                       Widget->isAncestorOf(FLastReceiver);
