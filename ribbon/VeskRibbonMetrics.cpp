@@ -7,6 +7,8 @@
 #include "VeskRibbonUtils.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace vesk {
 
@@ -440,8 +442,10 @@ void TVeskRibbonMetrics::ArrangeChunks(int First, int Last) {
   TScrollBand& Band = FChunkScroll;
   if (Tab != FChunkScrollTab) Band.Offset = 0;
   FChunkScrollTab = Tab;
-  int Extent = ChunkGap * std::max(Tab->ChildCount() - 1, 0);
-  for (int K = 0, N = Tab->ChildCount(); K < N; ++K) Extent += Tab->GetItem(K)->Metrics()->Width;
+  // Summed wide, so that a hostile description's many wide chunks cannot overflow it.
+  int64_t Sum = int64_t(ChunkGap) * std::max(Tab->ChildCount() - 1, 0);
+  for (int K = 0, N = Tab->ChildCount(); K < N; ++K) Sum += std::max(0, Tab->GetItem(K)->Metrics()->Width);
+  const int Extent = static_cast<int>(std::min<int64_t>(Sum, std::numeric_limits<int>::max() / 2));
   const int Room = FRibbon->Width() - ChunkBandMargins;
   if (Tab->ChildCount() > 0 && Extent > Room) {
     const int Right = std::max(FRibbon->Width() - BandArrowInset, BandArrowInset + 2 * ScrollArrowWidth + 2 * ChunkGap);
