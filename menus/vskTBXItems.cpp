@@ -13,6 +13,7 @@
 #include "VeskRibbonDropMenu.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vesk {
 
@@ -57,10 +58,45 @@ void FramedCell(TTBXTheme* Theme, TCanvas* Canvas, const TRect& R) {
 /// The background of a grid item: the popup's.
 void FillPopupBack(TTBXTheme* Theme, TCanvas* Canvas, const TRect& R) { Fill(Canvas, R, Theme->QueryViewBackColor(tvkMenu)); }
 
-/// The hot or selected look of a grid cell: one rectangle in Frame over a highlight fill.
-/// Returns the cell shrunk by 2.
+/// The relative luminance of a colour (0 black .. 1 white), as contrast ratios take it.
+double Luminance(TARGB C) {
+  auto Channel = [](uint32_t V) {
+    const double S = V / 255.0;
+    return S <= 0.03928 ? S / 12.92 : std::pow((S + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * Channel((C >> 16) & 0xFF) + 0.7152 * Channel((C >> 8) & 0xFF) + 0.0722 * Channel(C & 0xFF);
+}
+
+double Contrast(TARGB A, TARGB B) {
+  const double LA = Luminance(A), LB = Luminance(B);
+  return (std::max(LA, LB) + 0.05) / (std::min(LA, LB) + 0.05);
+}
+
+/// Frame, darkened (or, around dark cells, lightened) until it stands out at least 3:1 from the
+/// popup's background and the frames of the cells around it, whatever the colour scheme.
+TARGB StrongFrame(TARGB Frame) {
+  constexpr double MinContrast = 3.0;
+  const TARGB Around[] = {clrPopupViewBack, clrMenuBackAlt, clrMenuBack};
+  auto StandsOut = [&](TARGB C) {
+    return std::all_of(std::begin(Around), std::end(Around), [&](TARGB A) { return Contrast(C, A) >= MinContrast; });
+  };
+  const bool Darken = Luminance(clrPopupViewBack) >= 0.18;
+  TARGB C = Frame | 0xFF000000u;
+  for (int Step = 0; Step < 24 && !StandsOut(C); ++Step) {
+    auto Move = [&](int Shift) {
+      const int V = (C >> Shift) & 0xFF;
+      const int N = Darken ? V * 4 / 5 : V + (255 - V + 4) / 5;
+      return uint32_t(N) << Shift;
+    };
+    C = 0xFF000000u | Move(16) | Move(8) | Move(0);
+  }
+  return C;
+}
+
+/// The hot or selected look of a colour cell: one rectangle in a frame that stands out over a
+/// light ring, so it shows against light and dark cells alike. Returns the cell shrunk by 2.
 TRect HighlightCell(TCanvas* Canvas, const TRect& R, TARGB Frame) {
-  PenBrushRect(Canvas, R, PC(Frame), PC(clrCellHighlightFill));
+  PenBrushRect(Canvas, R, PC(StrongFrame(Frame)), PC(clrCellHighlightFill));
   return R.Inflate(-2, -2);
 }
 
@@ -125,16 +161,20 @@ void TvskTableSizeSelectorViewer::Paint(TCanvas* Canvas, const TRect& R, bool Is
     for (int Col = 0; Col < S->ColCount(); ++Col) {
       TRect Cell = GetCellBounds(R, {Col, Row});
       const bool InRegion = Col <= Hot.Col && Row <= Hot.Row;
-      if (InRegion && IsSelected) {
-        Cell = HighlightCell(Canvas, Cell, clrCellFrame2);
-      } else if (TTBCell{Col, Row} == Sel && IsPushed && InRegion) {
-        Cell = HighlightCell(Canvas, Cell, clrCellFrame1);
-      } else {
-        Cell = Cell.Inflate(-1, -1);
-        PenBrushRect(Canvas, Cell, PC(clrTableCellFrame), clWindow);
-        Cell = Cell.Inflate(-1, -1);
+      const bool Pushed = TTBCell{Col, Row} == Sel && IsPushed && InRegion;
+      if ((InRegion && IsSelected) || Pushed) {
+        // The chosen size stands out in the menu's hot face (pressed for the pressed cell).
+        TThemeItemState State{};
+        State.ViewKind = tvkMenu;
+        State.Enabled = true;
+        State.Hover = thHot;
+        State.Down = Pushed && !IsSelected;
+        Theme->DrawItemFace(Canvas, Cell, State);
+        continue;
       }
-      Fill(Canvas, Cell, clWindow);
+      Cell = Cell.Inflate(-1, -1);
+      PenBrushRect(Canvas, Cell, PC(clrTableCellFrame), clWindow);
+      Fill(Canvas, Cell.Inflate(-1, -1), clWindow);
     }
 }
 

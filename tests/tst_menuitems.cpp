@@ -9,10 +9,12 @@
 #include "Drawing.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "Keys.h"
 #include "ImgList.h"
 #include "TBXThemes.h"
 #include "VeskRibbon.h"
 #include "VeskRibbonColors.h"
+#include "VeskRibbonColorsManager.h"
 #include "VeskRibbonControls.h"
 #include "vskTBXItems.h"
 
@@ -156,16 +158,31 @@ private slots:
     F.View->Select(F.ViewerOf(Other));    // another item: no size
     QCOMPARE(Reports, (QStringList{"2 1", "2 1", "-1 0", "1 2", "-1 -1"}));
 
-    // Columns 0-2 of rows 0-1 show the highlight frame on the square's edge; the rest the
-    // plain outline one pixel inside.
+    // Columns 0-2 of rows 0-1 show the menu's hot face over their squares, as a reference
+    // painting of that face shows it; the rest the plain outline one pixel inside, white within.
+    QImage Face(18, 18, QImage::Format_ARGB32);
+    Face.fill(Slot(clrPopupViewBack));
+    {
+      QPainter P(&Face);
+      TCanvas C;
+      TCanvasPainting Bound(C, P, Rect(0, 0, 18, 18));
+      TThemeItemState S{};
+      S.ViewKind = tvkMenu;
+      S.Enabled = true;
+      S.Hover = thHot;
+      CurrentTheme()->DrawItemFace(&C, Rect(0, 0, 18, 18), S);
+    }
     const TRect B = F.Bounds(T);
     for (int Row = 0; Row < 3; ++Row)
       for (int Col = 0; Col < 4; ++Col) {
         const int X = B.Left + 3 + Col * 19;
         const int Y = B.Top + 2 + Row * 19;
-        const bool Highlighted = Col <= 2 && Row <= 1;
-        QCOMPARE(F.At(X, Y), Highlighted ? Slot(clrCellFrame2) : Slot(clrPopupViewBack));
-        QCOMPARE(F.At(X + 1, Y + 1), Highlighted ? Slot(clrCellHighlightFill) : Slot(clrTableCellFrame));
+        if (Col <= 2 && Row <= 1) {
+          QCOMPARE(F.Image.copy(X, Y, 18, 18), Face);
+          continue;
+        }
+        QCOMPARE(F.At(X, Y), Slot(clrPopupViewBack));
+        QCOMPARE(F.At(X + 1, Y + 1), Slot(clrTableCellFrame));
         QCOMPARE(F.At(X + 9, Y + 9), Plain(clWindow));
       }
     // The highlighted region is what a hot-cell change repaints: one row more than the cells.
@@ -197,6 +214,57 @@ private slots:
     // Left and right of every cell keep their frame.
     const TRect R3 = V->GetCellRect(B, {4, 3});
     QCOMPARE(F.At(R3.Left, R3.Top + 6), Frame);
+  }
+
+  void hotAndSelectedColourCellsStandOut_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("base");  // the colour scheme's base colour, as RGB
+    QTest::newRow("theme colours, start-up scheme") << "theme" << -1;
+    QTest::newRow("colour palette, start-up scheme") << "palette" << -1;
+    QTest::newRow("theme colours, a pale scheme") << "theme" << 0xE0E8F0;
+    QTest::newRow("colour palette, a deep scheme") << "palette" << 0x203080;
+  }
+  void hotAndSelectedColourCellsStandOut() {
+    // The cell the keyboard is on, and the selected one, have a frame that differs at least 3:1
+    // from the frames of the cells beside them and from the background between.
+    QFETCH(QString, kind);
+    QFETCH(int, base);
+    const std::shared_ptr<IVeskRibbonColorsManager> Manager = GetColorsManager();
+    if (base >= 0) Manager->ApplyBaseColor(255, RGB((base >> 16) & 255, (base >> 8) & 255, base & 255), true);
+    struct TBack {
+      ~TBack() { GetColorsManager()->ApplyBaseColor(255, StartupBaseColor, true); }
+    } Back;
+    TViewFixture F;
+    TTBXColorPalette* P = kind == "theme" ? static_cast<TTBXColorPalette*>(F.Add<TvskThemeColors>())
+                                          : F.Add<TvskColorPalette>();
+    P->SetColorSet(MakeColorSet(F.Form, 6, 3, CellColor));
+    P->SetColor(CellColor(4, 0));  // selected: (4, 0)
+    F.Build();
+    auto* V = static_cast<TTBXToolViewer*>(F.ViewerOf(P));
+    F.View->Select(V);
+    V->KeyEntered({}, true);
+    uint16_t Right = VK_RIGHT;
+    V->KeyDown(Right, {});  // the keyboard on (1, 0)
+    QCOMPARE(V->HotCell(), (TTBCell{1, 0}));
+    F.Paint();
+    const TRect B = F.Bounds(P);
+    auto Luminance = [](QColor C) {
+      auto L = [](double V) { return V <= 0.03928 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4); };
+      return 0.2126 * L(C.redF()) + 0.7152 * L(C.greenF()) + 0.0722 * L(C.blueF());
+    };
+    auto Contrast = [&](QColor A, QColor C) {
+      const double LA = Luminance(A), LC = Luminance(C);
+      return (std::max(LA, LC) + 0.05) / (std::min(LA, LC) + 0.05);
+    };
+    for (TTBCell Cell : {TTBCell{1, 0}, TTBCell{4, 0}}) {
+      const TRect R = V->GetCellRect(B, Cell);
+      const TRect Beside = V->GetCellRect(B, {Cell.Col + 1, 0});
+      const QColor Frame = F.At(R.Left, R.Top + 6);
+      for (QColor Around : {F.At(Beside.Left, Beside.Top + 6), F.At(R.Right + 1, R.Top + 6)})
+        QVERIFY2(Contrast(Frame, Around) >= 3.0,
+                 qPrintable(QString("cell (%1, 0): frame %2 against %3 is %4:1")
+                                .arg(Cell.Col).arg(Frame.name(), Around.name()).arg(Contrast(Frame, Around))));
+    }
   }
 
   void aColourPaletteClosesRanksAroundClNone() {
