@@ -20,6 +20,8 @@ VESK_IMPLEMENT_COMPONENT(THintWindow, TCustomControl, nullptr)
 
 namespace {
 enum { HintMargin = 2, CursorHeight = 20 };
+// How long a window's hint shows, as long as Qt shows a short tooltip.
+enum { WindowHintTimeout = 10000 };
 }  // namespace
 
 THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -72,6 +74,7 @@ class THintState : public QObject {
 public:
   QPointer<THintWindow> Window;
   QPointer<TControl> Control;
+  QPointer<QWidget> Widget;  // the window of a window's hint, which is no control
   THintInfo Info;
   QTimer HideTimer;
   QMetaObject::Connection ControlGone;
@@ -107,9 +110,17 @@ public:
       case QEvent::MouseMove: {
         if (!Watched->isWidgetType()) break;
         const QPoint G = static_cast<QMouseEvent*>(Event)->globalPosition().toPoint();
-        if (!Control || !Info.CursorRect.Contains(Control->ScreenToClient({G.x(), G.y()}))) Hide();
+        if (Widget) {
+          const QPoint L = Widget->mapFromGlobal(G);
+          if (!Info.CursorRect.Contains({L.x(), L.y()})) Hide();
+        } else if (!Control || !Info.CursorRect.Contains(Control->ScreenToClient({G.x(), G.y()}))) {
+          Hide();
+        }
         break;
       }
+      case QEvent::Hide:
+        if (Widget && Watched == Widget.data()) Hide();
+        break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
       case QEvent::Wheel:
@@ -166,6 +177,43 @@ void HideCurrentHint() {
 // Requests
 // ---------------------------------------------------------------------------
 
+namespace {
+const TClassInfo* TheMenuHintWindowClass = nullptr;
+}  // namespace
+
+void SetMenuHintWindowClass(const TClassInfo* Class) {
+  if (Class && (!Class->InheritsFrom(&THintWindow::StaticClass()) || !Class->CreateComponent))
+    throw Exception(u"The hint window class " + Utf8ToWide(Class->Name) + u" is no hint window");
+  TheMenuHintWindowClass = Class;
+}
+
+const TClassInfo* MenuHintWindowClass() { return TheMenuHintWindowClass; }
+
+bool ShowWindowHint(QWidget* Window, const WideString& Text, const TRect& Area, TPoint Global) {
+  if (!Window || !TheMenuHintWindowClass || Text.empty() || !HaveState()) return false;
+  THintState& S = State();
+  S.Hide();
+  THintWindow* Hint = S.WindowOfClass(TheMenuHintWindowClass);
+  S.Control = nullptr;
+  S.Widget = Window;
+  S.Info = THintInfo{};
+  S.Info.HintWindowClass = TheMenuHintWindowClass;
+  S.Info.HintStr = Text;
+  S.Info.CursorRect = Area;
+  S.Info.CursorPos = Global;
+  S.Info.HintPos = {Global.X, Global.Y + CursorHeight};
+  S.Info.HintMaxWidth = MonitorWorkArea(Global).Width();
+  S.Info.HideTimeout = WindowHintTimeout;
+  QObject::disconnect(S.ControlGone);
+  S.ControlGone = QObject::connect(Window, &QObject::destroyed, &S, [&S] { S.Hide(); });
+  const TRect R = Hint->CalcHintRect(S.Info.HintMaxWidth, Text, nullptr).Offset(S.Info.HintPos.X, S.Info.HintPos.Y);
+  Hint->ActivateHintData(R, Text, nullptr);
+  if (!Hint->isVisible()) return true;
+  S.Watch(true);
+  S.HideTimer.start(S.Info.HideTimeout);
+  return true;
+}
+
 bool ShowControlHint(TControl* Control, TPoint ClientPos) {
   THintInfo Info;
   Info.HintControl = Control;
@@ -190,6 +238,7 @@ bool ShowControlHint(TControl* Control, TPoint ClientPos) {
   S.Hide();
   THintWindow* Window = S.WindowOfClass(Info.HintWindowClass);
   S.Control = Control;
+  S.Widget = nullptr;
   S.Info = Info;
   // What the window shows belongs to the control: it goes with it.
   QObject::disconnect(S.ControlGone);

@@ -49,6 +49,16 @@ protected:
   void ShowAt(const TRect& Rect);
 };
 
+/// The hint window class for hints of windows that are no controls, such as menu items and
+/// palette cells; nullptr (the default) leaves them to Qt's plain tooltip.
+void SetMenuHintWindowClass(const TClassInfo* Class);
+const TClassInfo* MenuHintWindowClass();
+/// Shows Text in a window of MenuHintWindowClass under the pointer at Global (screen pixels)
+/// for Window; it hides when the pointer leaves Area (Window's client pixels), on a press, a
+/// wheel turn or a key, when Window hides or goes, and after its time. Returns false, showing
+/// nothing, without a class, a window or a text.
+bool ShowWindowHint(QWidget* Window, const WideString& Text, const TRect& Area, TPoint Global);
+
 /// Runs Control's hint request for the pointer at ClientPos and shows what it asks for.
 /// Returns false when Qt's plain tooltip is to show the control's Hint instead.
 bool ShowControlHint(TControl* Control, TPoint ClientPos);

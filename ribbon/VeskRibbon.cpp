@@ -561,6 +561,8 @@ void InitializeRibbonSuite() {
   RegisterRibbonAccessibility();
   // Ribbon buttons draw their faces through the current theme: start with ours.
   if (!CurrentTheme()) TBXSetTheme(u"VeskRibbon");
+  // Hints of menu items and palette cells take the look of the ribbon's tooltips.
+  SetMenuHintWindowClass(&TVeskSuperTooltipWindow::StaticClass());
   InitializeColors();
   // A recolouring repaints the ribbon that the cool-colours component links to.
   SetRibbonInvalidator([](TComponent* Ribbon) {

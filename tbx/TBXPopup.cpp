@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "Hints.h"
 #include "Keys.h"
 #include "TBXThemes.h"
 
@@ -89,6 +90,8 @@ bool ShowViewerTooltip(QWidget* Window, const TTBView* View, TPoint Pos) {
     QToolTip::hideText();
     return false;
   }
+  // In the look of the program's own hints where it names a window for them.
+  if (ShowWindowHint(Window, Text, Part, {Global.x(), Global.y()})) return true;
   QToolTip::showText(Global, QString::fromStdU16String(Text), Window,
                      QRect(Part.Left, Part.Top, Part.Width(), Part.Height()));
   return true;

@@ -1,13 +1,18 @@
 // Tool palettes and colour sets in a real popup: the hot cell follows the pointer and the arrow
-// keys, a hot-cell change repaints just the two cells, clicks go through OnCellClick with
-// AllowChange, colour sets give names and colours, and clNone cells are skipped.
+// keys, a hot-cell change repaints just the two cells, a cell's hint shows in the suite's
+// tooltip window, clicks go through OnCellClick with AllowChange, colour sets give names and
+// colours, and clNone cells are skipped.
 // VESK_XCB_TOO
 
 #include "TBXItems.h"
 #include "TBXPopup.h"
 #include "TBXToolPals.h"
+#include "Hints.h"
 #include "MenuRunner.h"
+#include "SavedColorSlots.h"
 #include "VeskRibbon.h"
+#include "VeskRibbonColors.h"
+#include "VeskSuperTooltips.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
@@ -18,6 +23,8 @@ using namespace vesk;
 using namespace fixture;
 
 namespace {
+
+QString Q(const WideString& S) { return QString::fromStdU16String(S); }
 
 // A popup window that records the areas it is asked to repaint and its size notices.
 class TRecordingWindow : public TTBXPopupWindow {
@@ -168,9 +175,15 @@ private slots:
   }
 
   void hoveredCellShowsItsHintAsTooltip() {
+    // In the suite's tooltip window and look (its background loud here), not Qt's plain one.
+    test::TSavedColorSlots Saved;
+    Saved.Save();
+    clrTipBackTop = clrTipBackBottom = 0xFF00FF00;
     TPaletteFixture F;
     QString Shown, AfterMove;
-    bool StaysInCell = false;
+    bool StaysInCell = false, Plain = true;
+    QColor Back;
+    const auto Tip = [] { return As<TVeskSuperTooltipWindow>(CurrentHintWindow()); };
     RunMenu(F.Menu, [&] {
       TRecordingWindow* W = F.Window();
       // The tooltip request the pointer's rest brings, over cell (4, 2) and then (0, 1).
@@ -180,21 +193,28 @@ private slots:
         QCoreApplication::sendEvent(W, &Help);
       };
       Rest(F.CellCentre({4, 2}));
-      QTRY_VERIFY(QToolTip::isVisible());
-      Shown = QToolTip::text();
+      QTRY_VERIFY(Tip());
+      Shown = Q(Tip()->Title());
+      Plain = QToolTip::isVisible();
+      const QImage Picture = Tip()->grab().toImage();
+      Back = Picture.pixelColor(3, Picture.height() / 2);
       Rest(F.CellCentre({0, 1}));
-      QTRY_COMPARE(QToolTip::text(), QString("Red"));
-      AfterMove = QToolTip::text();
+      QTRY_VERIFY(Tip() && Tip()->Title() == u"Red");
+      AfterMove = Q(Tip()->Title());
       // The tip belongs to its cell: moving within it keeps the tip, leaving it hides it.
       QTest::mouseMove(W, F.CellCentre({0, 1}) + QPoint(1, 1));
-      StaysInCell = QToolTip::isVisible();
+      StaysInCell = Tip() != nullptr;
       // The empty cell (2, 1) has no hint: no tip there.
       Rest(F.CellCentre({2, 1}));
-      QTRY_VERIFY(!QToolTip::isVisible());
+      QTRY_VERIFY(!CurrentHintWindow());
     });
+    Saved.Restore();
     QCOMPARE(Shown, QString("Black"));
+    QVERIFY(!Plain);
+    QCOMPARE(Back, QColor(0, 255, 0));
     QCOMPARE(AfterMove, QString("Red"));
     QVERIFY(StaysInCell);
+    QVERIFY(!CurrentHintWindow());  // gone with the menu
   }
 
   void cellClickAsksAllowChange_data() {
