@@ -532,6 +532,8 @@ TTBPopupWindowClass TTBXDropDownItem::GetPopupWindowClass() const { return Popup
 TTBXEditPopupWindow::TTBXEditPopupWindow(TTBPopupChain* AChain, TTBCustomItem* AItem, TTBView* AParentView)
     : TTBXPopupWindow(AChain, AItem, AParentView) {
   View()->SetViewKind(tvkEditPopup);
+  // A drop-down list is at least as wide as its field.
+  SetAtLeastOpenerWide(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -552,6 +554,8 @@ VESK_IMPLEMENT_COMPONENT(TTBXComboBoxItem, TTBXDropDownItem, DefineComboBoxItem)
 TTBXComboBoxItem::TTBXComboBoxItem(TComponent* AOwner) : TTBXDropDownItem(AOwner) {
   // The list has no owner, so descriptions never write it; the item frees it with its children.
   FList = TTBXStringList::Create(nullptr);
+  // Without rows the button opens nothing rather than an empty box.
+  FList->SetHideWhenEmpty(true);
   Add(FList);
   FList->OnChange = [this](TObject*) {
     const int I = FList->ItemIndex();

@@ -31,6 +31,10 @@ public:
   /// The widest the list gets; 0 for no limit.
   int MaxWidth() const { return FMaxWidth; }
   void SetMaxWidth(int Value);
+  /// A list set to hide when empty is not shown while it has no rows (a combo's list, whose
+  /// drop-down then does not open).
+  void SetHideWhenEmpty(bool Value) { FHideWhenEmpty = Value; }
+  bool IsShown() const override { return TTBCustomItem::IsShown() && !(FHideWhenEmpty && GetCount() == 0); }
 
   virtual int GetCount() const { return 0; }
   virtual WideString GetItemText(int Index) const { return {}; }
@@ -61,6 +65,7 @@ private:
   int FMaxVisibleItems = 8;
   int FMinWidth = 32;
   int FMaxWidth = 0;
+  bool FHideWhenEmpty = false;
 };
 
 /// A list of the strings in Strings.

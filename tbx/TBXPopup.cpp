@@ -158,18 +158,26 @@ void TTBXPopupWindow::UpdateSize(const TRect& WorkArea) {
   FContentHeight = Content.cy;
   int H = Content.cy + 2 * B;
   if (!WorkArea.IsEmpty()) H = std::min(H, WorkArea.Height());
-  const int W = std::max(Content.cx + 2 * B, int(MinPopupWidth));
+  int W = std::max(Content.cx + 2 * B, int(MinPopupWidth));
+  int ItemsWidth = 0;  // as wide as the widest item
+  if (W < FMinWidth) {
+    // The items stretch to the wider window.
+    W = FMinWidth;
+    ItemsWidth = W - 2 * B;
+    FView->UpdatePositions({B, B - FScroll}, ItemsWidth);
+  }
   // The scroll may not leave a gap below the last item once the window grows.
   const int MaxScroll = std::max(0, Content.cy + 2 * B - H);
   if (FScroll > MaxScroll) {
     FScroll = MaxScroll;
-    FView->UpdatePositions({B, B - FScroll});
+    FView->UpdatePositions({B, B - FScroll}, ItemsWidth);
   }
   resize(W, std::max(H, 2 * B + 1));
 }
 
 void TTBXPopupWindow::PopupAt(const TRect& Opener, bool Submenu) {
   const TRect WorkArea = MonitorWorkArea({Opener.Left, Opener.Bottom});
+  FMinWidth = FAtLeastOpenerWide ? std::clamp(Opener.Width(), 0, std::max(0, WorkArea.Width())) : 0;
   UpdateSize(WorkArea);
   const TPoint P = CalcPopupPosition(Opener, {width(), height()}, WorkArea, Submenu);
   move(P.X, P.Y);

@@ -64,6 +64,8 @@ public:
   virtual void SizeChanged(int Width, int Height) {}
   /// Clips the window to the polygon (client pixels, alternate filling); empty clears it.
   void SetWindowRegion(const std::vector<TPoint>& Polygon);
+  /// Whether PopupAt makes the window at least as wide as its opener (a field's drop-down).
+  void SetAtLeastOpenerWide(bool Value) { FAtLeastOpenerWide = Value; }
 
   // ITBViewHost
   void HostInvalidate(const TRect& R) override;
@@ -96,6 +98,8 @@ private:
   TRect FWorkArea;
   int FScroll = 0;  // pixels the items are scrolled up
   int FContentHeight = 0;
+  bool FAtLeastOpenerWide = false;
+  int FMinWidth = 0;  // the opener's width, for a window at least as wide
 
   friend class TTBPopupChain;
 };

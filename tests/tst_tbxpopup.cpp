@@ -4,6 +4,7 @@
 
 #include "FormStream.h"
 #include "StdCtrls.h"
+#include "TBXEditItems.h"
 #include "TBXItems.h"
 #include "TBXPopup.h"
 #include "MenuRunner.h"
@@ -95,6 +96,36 @@ class TstTbxPopup : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() { InitializeRibbonSuite(); }
+
+  void aComboDropsAListAtLeastAsWideAsItsFieldAndNoEmptyOne() {
+    TComponent* Form = TComponent::Create(nullptr);
+    auto* Combo = TTBXComboBoxItem::Create(Form);
+    Combo->Strings()->Add(u"a");
+    const TRect A = MonitorWorkArea({0, 0});
+    const TRect Field = Bounds(A.Left + 20, A.Top + 20, 300, 22);
+    auto Drop = [&](int& Width) {
+      TTBPopupChain Chain;
+      Width = -1;
+      QTimer Look;  // goes with this call, also when no menu opens
+      Look.setSingleShot(true);
+      QObject::connect(&Look, &QTimer::timeout, [&] {
+        if (Chain.WindowCount() > 0) Width = Chain.Windows(0)->width();
+        Chain.CloseAll(nullptr);
+      });
+      Look.start(0);
+      Chain.Run(Combo, Field);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return Chain.Showed();
+    };
+    int Width = 0;
+    QVERIFY(Drop(Width));
+    QCOMPARE(Width, 300);
+    // No rows: nothing opens.
+    Combo->Strings()->Clear();
+    QVERIFY(!Drop(Width));
+    QCOMPARE(Width, -1);
+    Form->Free();
+  }
 
   void placementRules_data() {
     QTest::addColumn<TRect>("Opener");
