@@ -388,6 +388,7 @@ void TVeskRibbonMetrics::ArrangeTabs(int First, int Last) {
   const int Extent = Sum + Gap * std::max(Visible - 1, 0);
   const int Space = TabSpace();
   TScrollBand& Band = FTabScroll;
+  const bool Overflowed = Band.Overflows();
   if (Visible > 0 && Extent > Space) {
     const int Right = Indent + std::max(Space, 2 * int(ScrollArrowWidth));
     const int Top = TabTop, Bottom = Top + int(SmallItemHeight);
@@ -416,6 +417,10 @@ void TVeskRibbonMetrics::ArrangeTabs(int First, int Last) {
     M->Left = X;
     X += M->Width + Gap;
   }
+  // A strip that starts to scroll (the ribbon made narrower) shows the current tab, as a tab
+  // made current there does: narrower, wider and back gives the same strip.
+  if (!Overflowed && Band.Overflows() && R.First == 0 && R.Last == Tabs->ChildCount() - 1)
+    ScrollIntoView(CurrentTab());
 }
 
 void TVeskRibbonMetrics::ArrangeToolbarItems(int First, int Last) {

@@ -426,6 +426,32 @@ private slots:
     }
   }
 
+  // The strip scrolls the current tab into view when it is made current, and again when a
+  // narrower ribbon makes the strip scroll: narrower, wider and back gives the same strip.
+  void theCurrentTabShowsWhenTheStripStartsToScroll() {
+    auto& F = Fixture(200);
+    std::vector<TVeskRibbonTab*> Tabs;
+    for (int K = 0; K < 10; ++K) Tabs.push_back(F.AddTab(u"Mailings"));
+    F.Ribbon->Relayout();
+    const auto& Band = F.Ribbon->RibbonMetrics()->Scroll(TVeskRibbonMetrics::TScrollPart::spTabs);
+    QVERIFY(Band.Overflows());
+    F.Ribbon->SetTabIndex(9);
+    auto Strip = [&] {
+      TInts L;
+      for (auto* T : Tabs) L << T->Metrics()->Left;
+      return L << Band.Offset;
+    };
+    const TInts Narrow = Strip();
+    QVERIFY(Band.Offset > 0);
+    QCOMPARE(Tabs[9]->Metrics()->Right(), Band.View.Right);
+    F.Ribbon->SetWidth(1000);
+    F.Ribbon->Relayout();
+    QVERIFY(!Band.Overflows());
+    F.Ribbon->SetWidth(200);
+    F.Ribbon->Relayout();
+    QCOMPARE(Strip(), Narrow);
+  }
+
   void chunksScrollWhenEvenTheNarrowestOverflow() {
     // Four 42-pixel buttons and their gaps, 174 pixels, in 150 - 10: the band scrolls.
     auto& F = Fixture(150);
