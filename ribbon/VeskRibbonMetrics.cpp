@@ -396,9 +396,9 @@ void TVeskRibbonMetrics::ArrangeTabs(int First, int Last) {
     Band.Forward = {Right - ScrollArrowWidth, Top, Right, Bottom};
     Band.View = {Band.Back.Right, Top, Band.Forward.Left, Bottom};
     Band.Extent = Extent;
-    Band.Offset = std::clamp(Band.Offset, 0, Band.MaxOffset());
+    Band.Offset = std::clamp(Band.Wanted, 0, Band.MaxOffset());
   } else {
-    Band = {};
+    Band.Fits();
   }
   // A partial range continues after the last visible tab before it.
   int X = Band.Overflows() ? Band.View.Left - Band.Offset : Indent;
@@ -445,7 +445,7 @@ void TVeskRibbonMetrics::ArrangeChunks(int First, int Last) {
   // Chunks that overflow even at their narrowest scroll between two arrows at the band's ends;
   // another tab's chunks start unscrolled.
   TScrollBand& Band = FChunkScroll;
-  if (Tab != FChunkScrollTab) Band.Offset = 0;
+  if (Tab != FChunkScrollTab) Band.Wanted = 0;
   FChunkScrollTab = Tab;
   // Summed wide, so that a hostile description's many wide chunks cannot overflow it.
   int64_t Sum = int64_t(ChunkGap) * std::max(Tab->ChildCount() - 1, 0);
@@ -458,9 +458,9 @@ void TVeskRibbonMetrics::ArrangeChunks(int First, int Last) {
     Band.Forward = {Right - ScrollArrowWidth, Top, Right, Top + ChunkHeight};
     Band.View = {Band.Back.Right + ChunkGap, Top, Band.Forward.Left - ChunkGap, Top + ChunkHeight};
     Band.Extent = Extent;
-    Band.Offset = std::clamp(Band.Offset, 0, Band.MaxOffset());
+    Band.Offset = std::clamp(Band.Wanted, 0, Band.MaxOffset());
   } else {
-    Band = {};
+    Band.Fits();
   }
   const int Start = Band.Overflows() ? Band.View.Left - Band.Offset : ChunkLeft;
   int X = R.First == 0 ? Start : Tab->GetItem(R.First - 1)->Metrics()->Right() + ChunkGap;
@@ -518,7 +518,7 @@ bool TVeskRibbonMetrics::ScrollBy(TScrollPart Part, int Direction) {
   });
   if (Offset == Band.Offset) Offset = std::clamp(Band.Offset + Direction * Band.View.Width(), 0, Band.MaxOffset());
   if (Offset == Band.Offset) return false;
-  Band.Offset = Offset;
+  Band.Wanted = Offset;
   if (Part == TScrollPart::spTabs) ArrangeTabs(0, -1);
   else ArrangeChunks(0, -1);
   return true;
@@ -535,7 +535,7 @@ bool TVeskRibbonMetrics::ScrollIntoView(const TVeskCustomRibbonItem* Item) {
   const int Origin = Band.View.Left - Band.Offset;
   const int Offset = OffsetShowing(Band, Item->Metrics()->Left - Origin, Item->Metrics()->Right() - Origin);
   if (Offset == Band.Offset) return false;
-  Band.Offset = Offset;
+  Band.Wanted = Offset;
   if (Part == TScrollPart::spTabs) ArrangeTabs(0, -1);
   else ArrangeChunks(0, -1);
   return true;

@@ -172,9 +172,17 @@ public:
     TRect Back;     // the arrow that scrolls back (to the left); empty while all fits
     TRect Forward;  // the arrow that scrolls on (to the right)
     TRect View;     // where the content shows between the arrows
-    int Offset = 0;
+    int Offset = 0;  // how far the content is moved: Wanted, as far as the band's width allows
+    int Wanted = 0;  // the offset the user scrolled to; kept while the window resizes, so a
+                     // width gone away from and back to gives the same layout again
     int Extent = 0;  // the content's width
     bool Overflows() const { return !Back.IsEmpty(); }
+    /// Everything fits: no arrows, no offset, but the offset scrolled to is kept.
+    void Fits() {
+      const int Kept = Wanted;
+      *this = {};
+      Wanted = Kept;
+    }
     int MaxOffset() const { return std::max(0, Extent - View.Width()); }
     bool CanScroll(int Direction) const {
       return Overflows() && (Direction < 0 ? Offset > 0 : Offset < MaxOffset());

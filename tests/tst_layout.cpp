@@ -498,10 +498,16 @@ private slots:
     QVERIFY(!Band.Overflows());
     F.Ribbon->SetTabIndex(0);
     QCOMPARE(Band.Offset, 0);
-    // Wide enough again: no arrows, and the chunks start at 4 as ever.
+    // Wide enough again: no arrows, and the chunks start at 4 as ever; narrow again, the band
+    // is where it was scrolled to.
+    QVERIFY(Layout->ScrollIntoView(Chunks[3]));
+    const TInts Scrolled = Lefts();
     F.Ribbon->SetWidth(400);
     QVERIFY(!Band.Overflows());
     QCOMPARE(Chunks[0]->Metrics()->Left, 4);
+    F.Ribbon->SetWidth(150);
+    QCOMPARE(Band.Offset, 58);
+    QCOMPARE(Lefts(), Scrolled);
   }
 
   void thePointerScrollsByTheArrowsAndReachesOnlyWhatShows() {
@@ -535,6 +541,11 @@ private slots:
     F.Ribbon->SetTabIndex(5);
     const TRect Last = F.Ribbon->Tabs()->GetItem(5)->Metrics()->GetBoundsRect();
     QVERIFY(Last.Left >= Strip.View.Left && Last.Right <= Strip.View.Right);
+    // Widened until the tabs fit and narrowed back, the strip shows the same tabs.
+    F.Ribbon->SetWidth(1000);
+    QVERIFY(!Strip.Overflows());
+    F.Ribbon->SetWidth(150);
+    QCOMPARE(F.Ribbon->Tabs()->GetItem(5)->Metrics()->GetBoundsRect(), Last);
     F.Ribbon->SetTabIndex(0);
     QCOMPARE(Strip.Offset, 0);
     // The keyboard focus brings its chunk into view.
