@@ -72,40 +72,12 @@ PY
 # A window only 200 pixels high: the picture grows to hold the menu.
 "$VESKRIBBON" render "$WORK/drop.vrd" --width 900 --height 200 -o "$WORK/plain.png"
 "$VESKRIBBON" render "$WORK/drop.vrd" --width 900 --height 200 --drop VeskRibbonItem4 -o "$WORK/drop.png"
-python3 - "$WORK/plain.png" "$WORK/drop.png" <<'PY' || fail "the open menu is not in the picture"
-import struct, sys, zlib
-def load(path):
-    data = open(path, "rb").read()
-    w, h = struct.unpack(">II", data[16:24])
-    chunks, pos = b"", 8
-    while pos < len(data):
-        n = struct.unpack(">I", data[pos:pos + 4])[0]
-        kind = data[pos + 4:pos + 8]
-        if kind == b"IDAT":
-            chunks += data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-    raw = zlib.decompress(chunks)
-    bpp = (len(raw) // h - 1) // w
-    rows, prev = [], bytearray(w * bpp)
-    for y in range(h):
-        f = raw[y * (w * bpp + 1)]
-        line = bytearray(raw[y * (w * bpp + 1) + 1:(y + 1) * (w * bpp + 1)])
-        for i in range(len(line)):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return w, h, bpp, rows
-pw, ph, _, _ = load(sys.argv[1])
-w, h, bpp, rows = load(sys.argv[2])
+python3 - "$VESK_SOURCE_DIR/tests" "$WORK/plain.png" "$WORK/drop.png" <<'PY' || fail "the open menu is not in the picture"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_rows import load
+pw, ph, _, _ = load(sys.argv[2])
+w, h, bpp, rows = load(sys.argv[3])
 # The Paste menu holds a 156-pixel table grid and more: taller than the window.
 assert w == pw and ph == 200 and h > 250, (pw, ph, w, h)
 # The table's cells are white inside, below the ribbon.
