@@ -50,8 +50,9 @@ QString ShownText(const WideString& Text);
 /// Debian's fonts-wine (loaded from its folder, which the system's font list does not search),
 /// and "Segoe UI" to the same, as programs fall back to Tahoma without Segoe UI; bold text in
 /// them to DejaVu Sans Condensed Bold, whose letters are those of that font at the bold weight
-/// (the bold file of fonts-wine has them at the regular one). A missing font changes nothing. Needs the application object; later calls do nothing. Text widths
-/// measured before are forgotten.
+/// (the bold file of fonts-wine has them at the regular one). A missing font changes nothing.
+/// Needs the application object; later calls do nothing. Text widths measured before are
+/// forgotten.
 void InstallFontSubstitutes();
 
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };

@@ -10,7 +10,6 @@
 #include "vskTBXItems.h"
 #include "VeskGraphUtils.h"
 #include "VeskRibbonAccessibility.h"
-#include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonColorsManager.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonItems.h"
@@ -198,12 +197,13 @@ void TVeskRibbonBase::ChunksLaidOut() {
       // A popup shows a collapsed chunk of the current tab: once the chunk shows whole in the
       // ribbon, or its tab is out of view, the popup closes before its items show twice.
       if (Chunk->PopupOpen() && (!Chunk->Collapsed || I != FTabIndex)) {
-        if (auto* Popup = As<TVeskRibbonChunkPopup>(Chunk->PopupControl)) Popup->ClosePopup();
+        Chunk->ClosePopup();
         continue;
       }
       // A chunk that changed its form keeps only a state that form has (a launcher lit as the
-      // chunk collapsed would leave the button without a face).
-      if (!E->DroppedDown && !E->GetAllowedStates().Contains(E->State))
+      // chunk collapsed would leave the button without a face); only the current tab's chunks
+      // were laid out.
+      if (I == FTabIndex && !E->DroppedDown && !E->GetAllowedStates().Contains(E->State))
         E->SetState(E->MouseInside ? TRibbonItemState::risHot : TRibbonItemState::risNormal);
     }
   }

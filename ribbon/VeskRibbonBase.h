@@ -479,6 +479,8 @@ public:
   TControl* PopupControl = nullptr;
   /// The chunk's popup is on screen: it is dropped down and PopupControl shows its content.
   bool PopupOpen() const;
+  /// Closes the chunk's popup when it has one, which ends the popup's loop.
+  void ClosePopup();
   /// The chunk shows its whole content: on the ribbon, or in its open popup.
   bool ShownWhole() const { return !Collapsed || PopupOpen(); }
 

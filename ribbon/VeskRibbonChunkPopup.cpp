@@ -27,6 +27,10 @@ bool TVeskCustomRibbonChunk::PopupOpen() const {
   return PopupControl && Events()->DroppedDown;
 }
 
+void TVeskCustomRibbonChunk::ClosePopup() {
+  if (auto* Popup = As<TVeskRibbonChunkPopup>(PopupControl)) Popup->ClosePopup();
+}
+
 // ---------------------------------------------------------------------------
 // The popup window
 // ---------------------------------------------------------------------------

@@ -401,8 +401,7 @@ void TVeskCustomRibbonItemEvents::DoDropDown() {
   if (!Alive) return;
   // ShowDropDownMenu returns when the menu has closed; a drop-down opened from inside a chunk
   // popup then closes the popup too.
-  if (TVeskCustomRibbonChunk* Chunk = ParentChunk(); Chunk && Chunk->PopupOpen())
-    if (auto* Popup = As<TVeskRibbonChunkPopup>(Chunk->PopupControl)) Popup->ClosePopup();
+  if (TVeskCustomRibbonChunk* Chunk = ParentChunk(); Chunk && Chunk->PopupOpen()) Chunk->ClosePopup();
 }
 
 TRect TVeskCustomRibbonItemEvents::GetShownRect() const {

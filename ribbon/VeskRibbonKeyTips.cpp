@@ -6,7 +6,6 @@
 #include "Drawing.h"
 #include "Forms.h"
 #include "VeskGraphUtils.h"
-#include "VeskRibbonChunkPopup.h"
 #include "VeskRibbonColors.h"
 #include "VeskRibbonEvents.h"
 #include "VeskRibbonKeyboard.h"
@@ -409,11 +408,6 @@ void NarrowKeyTips(TVeskCustomRibbonItem* Parent, char16_t Ch) {
   });
 }
 
-/// Closes the chunk's popup, which ends its loop.
-void ClosePopupOf(TVeskCustomRibbonChunk* Chunk) {
-  if (auto* Popup = As<TVeskRibbonChunkPopup>(Chunk->PopupControl)) Popup->ClosePopup();
-}
-
 }  // namespace
 
 TVeskRibbonBase* TVeskRibbonBase::KeyTipRibbon() { return GKeyTipRibbon; }
@@ -681,7 +675,7 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
       default: break;
     }
   }
-  if (ToClose) ClosePopupOf(ToClose);
+  if (ToClose) ToClose->ClosePopup();
   if (ToClick) ToClick->Click();
   if (ToDrop) {
     // What runs in the drop-down may free the item or the whole ribbon.

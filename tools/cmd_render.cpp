@@ -333,7 +333,7 @@ bool ShowTooltip(TComponent* Root, const std::string& File, const std::string& T
   const TRect R = Window->CalcHintRect(0, Item->Caption(), Tooltip);
   if (Window->IsEmpty()) {
     // The ribbon shows no tooltip for it: the picture has none.
-    std::fprintf(stderr, "%s: %s shows no tooltip\n", File.c_str(), Target.c_str());
+    Report(File + ": " + Target + " shows no tooltip");
     Window->Free();
     return true;
   }
