@@ -2,9 +2,9 @@
 // The demo window's description read as a generic form, for the benchmarks: its own form
 // class is the demo's, which the benchmarks do not link.
 
-#include "FormStream.h"
-#include "Forms.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 //
 // Run: bench_hostile [--benchmark_filter=...]
 
-#include "FormStream.h"
+#include <VeskRibbon/FormStream.h>
 #include "QtBenchMain.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QApplication>
 

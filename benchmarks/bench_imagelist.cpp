@@ -5,10 +5,10 @@
 //
 // Run: bench_imagelist [--benchmark_filter=...]
 
-#include "Graphics.h"
-#include "ImgList.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/ImgList.h>
 #include "QtBenchMain.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QImage>
 #include <QPainter>

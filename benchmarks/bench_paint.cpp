@@ -13,15 +13,15 @@
 // $VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd, or next to this source file.
 
 #include "DemoRibbon.h"
-#include "FormStream.h"
-#include "Forms.h"
-#include "Graphics.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Graphics.h>
 #include "QtBenchMain.h"
-#include "TBXThemes.h"
-#include "TBXVeskRibbonTheme.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonPainters.h"
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonPainters.h>
 
 #include <QApplication>
 #include <QImage>

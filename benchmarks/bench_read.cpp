@@ -6,10 +6,10 @@
 // $VESK_SOURCE_DIR/demo/QuorvelMainWin.vrd, or next to this source file.
 
 #include "DemoRibbon.h"
-#include "FormStream.h"
-#include "Forms.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/Forms.h>
 #include "QtBenchMain.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QApplication>
 

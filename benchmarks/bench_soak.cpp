@@ -10,9 +10,9 @@
 
 #include "DemoRibbon.h"
 #include "QtBenchMain.h"
-#include "TBXThemes.h"
-#include "TBXVeskRibbonTheme.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -3,13 +3,13 @@
 //
 // Run: bench_tbx [--benchmark_filter=...]
 
-#include "Forms.h"
-#include "Graphics.h"
-#include "ImgList.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/ImgList.h>
 #include "QtBenchMain.h"
-#include "TBXItems.h"
-#include "TBXPopup.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXPopup.h>
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QApplication>
 #include <QImage>

@@ -2,7 +2,7 @@
 // The demo's constant colour tables: the cells of its three colour sets and the eight swatches
 // of each colour scheme that the "Colors" list of Page Layout shows.
 
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 #include <array>
 

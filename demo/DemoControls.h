@@ -2,8 +2,8 @@
 // Controls the demo window adds beside the suite's own: a hue / saturation-lightness colour
 // picker and a panel with a gradient header holding a tool box.
 
-#include "Controls.h"
-#include "Graphics.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/Graphics.h>
 
 #include <QImage>
 

@@ -5,7 +5,7 @@
 
 #include "Icons.h"
 
-#include "Platform.h"
+#include <VeskRibbon/Platform.h>
 
 #include <QColor>
 #include <QDir>

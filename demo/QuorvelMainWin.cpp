@@ -2,15 +2,15 @@
 
 #include "DemoColors.h"
 #include "DemoControls.h"
-#include "Drawing.h"
-#include "FormStream.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/FormStream.h>
 #include "Icons.h"
-#include "ImgList.h"
-#include "StdCtrls.h"
-#include "TBXThemes.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonColorsManager.h"
-#include "vskTBXItems.h"
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/StdCtrls.h>
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
+#include <VeskRibbon/vskTBXItems.h>
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // compiled into the program (QuorvelMainWin.vrd); the window publishes the handlers that the
 // description names and adds the controls that have no description class of the suite.
 
-#include "Forms.h"
-#include "Types.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Types.h>
 
 #include <QPointer>
 

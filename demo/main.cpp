@@ -6,11 +6,11 @@
 // is printed. --scale renders that picture as a screen of F device pixels per pixel shows the
 // window. Bad options exit with status 2.
 
-#include "Controls.h"
-#include "Graphics.h"
-#include "Platform.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Platform.h>
 #include "QuorvelMainWin.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 // Sections: shared objects · life and registration · queries · views and docks · items ·
 // menus and popups · separators · status bar · metrics and flags · faces and colours.
 
-#include "TBXVeskRibbonTheme.h"
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
 
-#include "Graphics.h"
-#include "ImgList.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/ImgList.h>
 #include "TBXVeskRibbonTheme_p.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbonColors.h"
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbonColors.h>
 
 #include <memory>
 

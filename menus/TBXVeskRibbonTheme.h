@@ -4,7 +4,7 @@
 // button faces of the ribbon's own items, so that ribbon buttons and menu items share one look.
 // Every colour comes from the colour slots, read at each call.
 
-#include "vskTBXThemes.h"
+#include <VeskRibbon/vskTBXThemes.h>
 
 namespace vesk {
 

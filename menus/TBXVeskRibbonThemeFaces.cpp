@@ -4,11 +4,11 @@
 //
 // Sections: painting context · large recipes · small recipes · group recipes · faces.
 
-#include "Graphics.h"
-#include "PictureCache.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/PictureCache.h>
 #include "TBXVeskRibbonTheme_p.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbonColors.h"
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbonColors.h>
 
 namespace vesk {
 

@@ -2,8 +2,8 @@
 // Internal to the ribbon menu theme: the painting objects its theme objects share, and the
 // face painters that the theme's operations call.
 
-#include "Drawing.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/TBXThemes.h>
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-#include "VeskRibbonControls.h"
+#include <VeskRibbon/VeskRibbonControls.h>
 
 #include <QEvent>
 #include <QLineEdit>

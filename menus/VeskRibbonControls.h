@@ -2,8 +2,8 @@
 // The themed edit box: a one-line edit whose background and two-pixel frame follow the current
 // menu theme, the pointer and the focus.
 
-#include "StdCtrls.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/StdCtrls.h>
+#include <VeskRibbon/TBXThemes.h>
 
 namespace vesk {
 

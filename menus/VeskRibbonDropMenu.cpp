@@ -1,6 +1,6 @@
-#include "VeskRibbonDropMenu.h"
+#include <VeskRibbon/VeskRibbonDropMenu.h>
 
-#include "VeskGraphUtils.h"
+#include <VeskRibbon/VeskGraphUtils.h>
 
 #include <QMouseEvent>
 

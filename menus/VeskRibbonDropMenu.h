@@ -3,7 +3,7 @@
 // cut corners that it (and the suite's submenus) show: the window's outline follows the
 // rounded frame the menu theme paints.
 
-#include "TBXPopup.h"
+#include <VeskRibbon/TBXPopup.h>
 
 #include <functional>
 #include <vector>

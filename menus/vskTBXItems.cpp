@@ -1,16 +1,16 @@
 // Sections: submenu item · table-size selector · theme colours · colour palette · title ·
 // size grip · resize list · colour item · separator · registration.
 
-#include "vskTBXItems.h"
+#include <VeskRibbon/vskTBXItems.h>
 
-#include "Drawing.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "TBXThemes.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonControls.h"
-#include "VeskRibbonDropMenu.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonControls.h>
+#include <VeskRibbon/VeskRibbonDropMenu.h>
 
 #include <algorithm>
 #include <cmath>

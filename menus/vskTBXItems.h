@@ -5,9 +5,9 @@
 // separators that can span the whole menu width. Each paints through the current theme and
 // the grid and grip colour slots.
 
-#include "TBXItems.h"
-#include "TBXLists.h"
-#include "TBXToolPals.h"
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXLists.h>
+#include <VeskRibbon/TBXToolPals.h>
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The suite's theme base: a menu theme that also paints the button faces of ribbon items.
 
-#include "TBXThemes.h"
+#include <VeskRibbon/TBXThemes.h>
 
 namespace vesk {
 

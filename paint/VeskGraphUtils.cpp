@@ -1,11 +1,11 @@
 // Sections: start-up · colours and gradients · text extents · lines, rounded rectangles and
 // panels · glyphs · captions · tab separators.
 
-#include "VeskGraphUtils.h"
+#include <VeskRibbon/VeskGraphUtils.h>
 
-#include "Graphics.h"
-#include "VeskRibbonColors.h"
-#include "VeskTextUtils.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskTextUtils.h>
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 // Sections: start-up · colours and gradients · text extents · rounded rectangles and panels ·
 // glyphs · captions · tab separators.
 
-#include "Drawing.h"
+#include <VeskRibbon/Drawing.h>
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "VeskRibbonColors.h"
+#include <VeskRibbon/VeskRibbonColors.h>
 
 #include <array>
 #include <iterator>

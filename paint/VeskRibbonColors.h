@@ -8,7 +8,7 @@
 //
 // Sections: slot variables · slot table · default writers.
 
-#include "VeskRibbonColorSlots.h"
+#include <VeskRibbon/VeskRibbonColorSlots.h>
 
 #include <cstdint>
 #include <span>

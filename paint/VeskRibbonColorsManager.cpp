@@ -1,8 +1,8 @@
-#include "VeskRibbonColorsManager.h"
+#include <VeskRibbon/VeskRibbonColorsManager.h>
 
-#include "PictureCache.h"
-#include "TBXThemes.h"
-#include "VeskRibbonColors.h"
+#include <VeskRibbon/PictureCache.h>
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskRibbonColors.h>
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 //
 // Sections: HSL conversion · colour manager · start-up · cool colours component.
 
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "VeskTextUtils.h"
+#include <VeskRibbon/VeskTextUtils.h>
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Caption text rules shared by measuring and painting.
 
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 namespace vesk {
 

@@ -1,9 +1,9 @@
 // Sections: registry and factory · the control's interface · node interfaces · events.
 
-#include "Accessibility.h"
+#include <VeskRibbon/Accessibility.h>
 
-#include "Controls.h"
-#include "Forms.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/Forms.h>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -7,8 +7,8 @@
 // presents it is installed with the first registration. The control owns its tree; a node
 // takes its presentation down when it is destroyed.
 
-#include "Classes.h"
-#include "Types.h"
+#include <VeskRibbon/Classes.h>
+#include <VeskRibbon/Types.h>
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 // Sections: construction and destruction · geometry · parent and alignment · appearance ·
 // window creation · input · streaming · published properties · TCustomControl.
 
-#include "Controls.h"
+#include <VeskRibbon/Controls.h>
 
-#include "Forms.h"
-#include "Hints.h"
-#include "Menus.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Hints.h>
+#include <VeskRibbon/Menus.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>

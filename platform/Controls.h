@@ -4,9 +4,9 @@
 // Sections: enumerations · TControl (geometry, parent and alignment, appearance, window
 // creation, input, streaming) · published-property helper · TCustomControl.
 
-#include "Graphics.h"
-#include "Keys.h"
-#include "Messages.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/Messages.h>
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // Sections: colours · paths · brushes · pens · graphics object · text · images.
 
-#include "Drawing.h"
+#include <VeskRibbon/Drawing.h>
 
-#include "Graphics.h"
-#include "TextCache.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/TextCache.h>
 
 #include <QBrush>
 #include <QFontMetrics>

@@ -15,7 +15,7 @@
 //
 // Sections: colours and geometry · paths · brushes · pens · graphics object · scopes.
 
-#include "Types.h"
+#include <VeskRibbon/Types.h>
 
 #include <cstdint>
 #include <initializer_list>

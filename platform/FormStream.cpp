@@ -8,9 +8,9 @@
 // the second step creates is watched through free notification, so that clean-up after an
 // error frees each component exactly once whatever the components did to each other.
 
-#include "FormStream.h"
+#include <VeskRibbon/FormStream.h>
 
-#include "Graphics.h"
+#include <VeskRibbon/Graphics.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -25,7 +25,7 @@
 // written), binary data { hexadecimal digits, two to a byte, line breaks and blanks anywhere
 // between them }. An object line may leave out the name: `object TClass`.
 
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Forms.h"
+#include <VeskRibbon/Forms.h>
 
-#include "Hints.h"
+#include <VeskRibbon/Hints.h>
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 // Forms (the roots of descriptions and top-level windows), the record of handler calls that a
 // generic form keeps, and the application object.
 
-#include "Controls.h"
-#include "Messages.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/Messages.h>
 
 #include <functional>
 #include <string>

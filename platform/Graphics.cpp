@@ -1,6 +1,6 @@
-#include "Graphics.h"
+#include <VeskRibbon/Graphics.h>
 
-#include "TextCache.h"
+#include <VeskRibbon/TextCache.h>
 
 #include <QBuffer>
 #include <QFontDatabase>

@@ -3,7 +3,7 @@
 //
 // Sections: colours · TFont · TPen · TBrush · TCanvas · TPicture.
 
-#include "Types.h"
+#include <VeskRibbon/Types.h>
 
 #include <QColor>
 #include <QFont>

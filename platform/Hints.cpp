@@ -1,8 +1,8 @@
 // Sections: THintWindow · the current hint (window, hide timer, pointer watch) · requests.
 
-#include "Hints.h"
+#include <VeskRibbon/Hints.h>
 
-#include "Forms.h"
+#include <VeskRibbon/Forms.h>
 
 #include <QApplication>
 #include <QMouseEvent>

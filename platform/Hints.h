@@ -6,7 +6,7 @@
 // fills a THintInfo. A control that names a hint window class gets that window, placed and
 // timed by the record; one that names none gets Qt's plain tooltip with its Hint text.
 
-#include "Controls.h"
+#include <VeskRibbon/Controls.h>
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
-#include "ImgList.h"
+#include <VeskRibbon/ImgList.h>
 
-#include "Graphics.h"
+#include <VeskRibbon/Graphics.h>
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // Image lists: numbered pictures of one size, with change links for those who show them.
 
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 #include <QIcon>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "Keys.h"
+#include <VeskRibbon/Keys.h>
 
 #include <QKeySequence>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Virtual key codes, shift states from Qt input, and shortcut text.
 
-#include "Types.h"
+#include <VeskRibbon/Types.h>
 
 #include <QKeyCombination>
 #include <QKeySequence>

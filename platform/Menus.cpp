@@ -1,7 +1,7 @@
-#include "Menus.h"
+#include <VeskRibbon/Menus.h>
 
-#include "ImgList.h"
-#include "Keys.h"
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/Keys.h>
 
 #include <QIcon>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #pragma once
 // Menu items and popup menus, shown as real QMenus.
 
-#include "Types.h"
+#include <VeskRibbon/Types.h>
 
 #include <memory>
 #include <vector>

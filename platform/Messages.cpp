@@ -1,8 +1,8 @@
-#include "Messages.h"
+#include <VeskRibbon/Messages.h>
 
-#include "Controls.h"
-#include "Forms.h"
-#include "Keys.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Keys.h>
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -17,7 +17,7 @@
 // main window as the application key-down notification (Forms.h), unless a popup menu has the
 // keyboard.
 
-#include "Types.h"
+#include <VeskRibbon/Types.h>
 
 #include <cstdint>
 

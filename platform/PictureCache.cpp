@@ -1,6 +1,6 @@
-#include "PictureCache.h"
+#include <VeskRibbon/PictureCache.h>
 
-#include "Graphics.h"
+#include <VeskRibbon/Graphics.h>
 
 #include <QImage>
 #include <QPaintEngine>

@@ -5,7 +5,7 @@
 // not matter), and pictures of drawings over what lay under them, kept with those pixels and
 // copied only over the same pixels.
 
-#include "Types.h"
+#include <VeskRibbon/Types.h>
 
 #include <cstdint>
 #include <initializer_list>

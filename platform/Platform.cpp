@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include <VeskRibbon/Platform.h>
 
 #include <QByteArray>
 #include <QDir>

@@ -1,15 +1,15 @@
 #pragma once
 // The platform layer in one include, and the registration of its classes for descriptions.
 
-#include "Classes.h"
-#include "Controls.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "ImgList.h"
-#include "Keys.h"
-#include "Menus.h"
-#include "StdCtrls.h"
-#include "Types.h"
+#include <VeskRibbon/Classes.h>
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/Menus.h>
+#include <VeskRibbon/StdCtrls.h>
+#include <VeskRibbon/Types.h>
 
 namespace vesk {
 

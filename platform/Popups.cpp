@@ -1,8 +1,8 @@
 // Sections: TPopupWindow · mouse capture · the loop's filter · TModalLoop · reposted presses.
 
-#include "Popups.h"
+#include <VeskRibbon/Popups.h>
 
-#include "Keys.h"
+#include <VeskRibbon/Keys.h>
 
 #include <QApplication>
 #include <QCloseEvent>

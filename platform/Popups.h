@@ -5,7 +5,7 @@
 //
 // Sections: TPopupWindow · mouse capture · TModalLoop.
 
-#include "Controls.h"
+#include <VeskRibbon/Controls.h>
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 // Sections: TButton · TCheckBox · TEdit · TLabel · TPanel.
 
-#include "StdCtrls.h"
+#include <VeskRibbon/StdCtrls.h>
 
 #include <QApplication>
 #include <QCheckBox>

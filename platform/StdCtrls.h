@@ -2,7 +2,7 @@
 // Plain controls: push button, check box, edit box, label and panel. The first three wrap
 // the Qt widget of their kind, which fills the control.
 
-#include "Controls.h"
+#include <VeskRibbon/Controls.h>
 
 class QPushButton;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "StrList.h"
+#include <VeskRibbon/StrList.h>
 
 namespace vesk {
 

@@ -2,7 +2,7 @@
 // String lists: an ordered list of strings that a component holds as a published property
 // and that descriptions write as `Strings.Strings = ( 'one' 'two' )`.
 
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 #include <vector>
 

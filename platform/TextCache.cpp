@@ -1,6 +1,6 @@
-#include "TextCache.h"
+#include <VeskRibbon/TextCache.h>
 
-#include "Graphics.h"
+#include <VeskRibbon/Graphics.h>
 
 #include <QFont>
 #include <QFontMetrics>

@@ -6,7 +6,7 @@
 // a number of texts or of characters held, everything is dropped and shaped anew on demand.
 // Used from the user-interface thread only, as all painting is.
 
-#include "Types.h"
+#include <VeskRibbon/Types.h>
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "Types.h"
+#include <VeskRibbon/Types.h>
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Geometry, input and shortcut types shared by every layer.
 
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 #include <cstdint>
 

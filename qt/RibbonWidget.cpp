@@ -3,19 +3,19 @@
 // Sections: TVeskQtRibbon (the ribbon underneath) · ActionLink (an action and its items) ·
 // RibbonWidgetPrivate · RibbonWidget · RibbonTab · RibbonChunk.
 
-#include "RibbonWidget.h"
+#include <VeskRibbon/RibbonWidget.h>
 
 #include "RibbonWidget_p.h"
 
-#include "FormStream.h"
-#include "Graphics.h"
-#include "Keys.h"
-#include "TBItem.h"
-#include "VeskRibbonColorsManager.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonItems.h"
-#include "VeskRibbonTabContexts.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/TBItem.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonTabContexts.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,8 +2,8 @@
 // Inside RibbonWidget: the ribbon underneath, the links between actions and items, and the
 // description handlers bound by name.
 
-#include "RibbonWidget.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/RibbonWidget.h>
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QHash>
 #include <QPointer>

@@ -1,21 +1,21 @@
 // Sections: ribbon control base · the placed ribbon · class registration.
 
-#include "VeskRibbon.h"
+#include <VeskRibbon/VeskRibbon.h>
 
-#include "Forms.h"
-#include "Platform.h"
-#include "TBItem.h"
-#include "TBXVeskRibbonTheme.h"
-#include "VeskRibbonDropMenu.h"
-#include "vskTBXItems.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbonAccessibility.h"
-#include "VeskRibbonColorsManager.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonItems.h"
-#include "VeskRibbonPainters.h"
-#include "VeskRibbonTabContexts.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Platform.h>
+#include <VeskRibbon/TBItem.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
+#include <VeskRibbon/VeskRibbonDropMenu.h>
+#include <VeskRibbon/vskTBXItems.h>
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbonAccessibility.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonPainters.h>
+#include <VeskRibbon/VeskRibbonTabContexts.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <algorithm>
 

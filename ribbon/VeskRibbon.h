@@ -1,9 +1,9 @@
 #pragma once
 // The ribbon control placed on forms.
 
-#include "VeskRibbonBase.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonMetrics.h"
+#include <VeskRibbon/VeskRibbonBase.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
 
 namespace vesk {
 

@@ -1,14 +1,14 @@
 // Sections: helpers · nodes (root, parts, items, launchers) · the tree · start-up.
 
-#include "VeskRibbonAccessibility.h"
+#include <VeskRibbon/VeskRibbonAccessibility.h>
 
-#include "Keys.h"
-#include "TBItem.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonItems.h"
-#include "VeskRibbonMetrics.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/TBItem.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <algorithm>
 

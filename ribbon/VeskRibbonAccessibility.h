@@ -5,7 +5,7 @@
 // chunk's dialog launcher). Nodes are made when assistive technology first asks for them and
 // go with their items; the ribbon tells of state, name, selection and focus changes.
 
-#include "Accessibility.h"
+#include <VeskRibbon/Accessibility.h>
 
 #include <map>
 #include <memory>

@@ -1,16 +1,16 @@
 // Sections: companions · item tree · item properties · item kinds · published properties ·
 // ribbon control base.
 
-#include "VeskRibbonBase.h"
+#include <VeskRibbon/VeskRibbonBase.h>
 
-#include "Forms.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonItems.h"
-#include "VeskRibbonKeyTips.h"
-#include "VeskRibbonMetrics.h"
-#include "VeskRibbonPainters.h"
-#include "VeskRibbonTabContexts.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonKeyTips.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
+#include <VeskRibbon/VeskRibbonPainters.h>
+#include <VeskRibbon/VeskRibbonTabContexts.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <algorithm>
 

@@ -7,13 +7,13 @@
 // VeskRibbonMetrics.h; the events companions and the dispatcher in VeskRibbonEvents.h; the
 // item kinds' painters and the ribbon's paint in VeskRibbonPainters.h.
 
-#include "Classes.h"
-#include "Controls.h"
-#include "ImgList.h"
-#include "Menus.h"
-#include "Messages.h"
-#include "TBHooks.h"
-#include "Types.h"
+#include <VeskRibbon/Classes.h>
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/Menus.h>
+#include <VeskRibbon/Messages.h>
+#include <VeskRibbon/TBHooks.h>
+#include <VeskRibbon/Types.h>
 
 #include <array>
 #include <memory>

@@ -1,17 +1,17 @@
 // Sections: the chunk's side · the popup window (input, hints, painting) · the manager (showing,
 // placing, the loop) · keys inside the popup.
 
-#include "VeskRibbonChunkPopup.h"
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
 
-#include "Drawing.h"
-#include "Forms.h"
-#include "Keys.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonKeyboard.h"
-#include "VeskRibbonPainters.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonKeyboard.h>
+#include <VeskRibbon/VeskRibbonPainters.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // kept open by a modal loop until a click, a key other than those that move among its items,
 // the wheel or a press elsewhere ends it.
 
-#include "Popups.h"
-#include "VeskRibbonBase.h"
+#include <VeskRibbon/Popups.h>
+#include <VeskRibbon/VeskRibbonBase.h>
 
 #include <vector>
 

@@ -1,14 +1,14 @@
 // Sections: item observer · item events: state and checking · pointer · clicks and context
 // menus · drop-downs · events of the item kinds · dispatcher.
 
-#include "VeskRibbonEvents.h"
+#include <VeskRibbon/VeskRibbonEvents.h>
 
-#include "Forms.h"
-#include "ImgList.h"
-#include "Menus.h"
-#include "VeskRibbonChunkPopup.h"
-#include "VeskRibbonDropMenu.h"
-#include "VeskRibbonMetrics.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/Menus.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskRibbonDropMenu.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
 
 namespace vesk {
 

@@ -6,7 +6,7 @@
 // Sections: item observer · TVeskCustomRibbonItemEvents · events of the item kinds ·
 // TVeskRibbonEvents (the dispatcher).
 
-#include "VeskRibbonBase.h"
+#include <VeskRibbon/VeskRibbonBase.h>
 
 namespace vesk {
 

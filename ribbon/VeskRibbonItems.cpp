@@ -1,8 +1,8 @@
-#include "VeskRibbonItems.h"
+#include <VeskRibbon/VeskRibbonItems.h>
 
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonMetrics.h"
-#include "VeskRibbonPainters.h"
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
+#include <VeskRibbon/VeskRibbonPainters.h>
 
 namespace vesk {
 

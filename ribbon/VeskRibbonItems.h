@@ -2,7 +2,7 @@
 // Separators, check boxes and labels: a custom class with the behaviour, a tool class for the
 // quick-access toolbar, and a chunk class that adds the chunk-layout properties.
 
-#include "VeskRibbonBase.h"
+#include <VeskRibbon/VeskRibbonBase.h>
 
 namespace vesk {
 

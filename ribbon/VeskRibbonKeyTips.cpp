@@ -1,15 +1,15 @@
 // Sections: the key-tip window · item key tips · automatic tags · the ribbon's levels and
 // matching.
 
-#include "VeskRibbonKeyTips.h"
+#include <VeskRibbon/VeskRibbonKeyTips.h>
 
-#include "Drawing.h"
-#include "Forms.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonKeyboard.h"
-#include "VeskRibbonMetrics.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonKeyboard.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,7 @@
 // Key tips: the small labels over tabs, toolbar items, chunks and items that show which key
 // performs them, and the ribbon's key-tip levels (declared with TVeskRibbonBase).
 
-#include "VeskRibbonBase.h"
+#include <VeskRibbon/VeskRibbonBase.h>
 
 #include <functional>
 

@@ -3,13 +3,13 @@
 //
 // Sections: moving by where items show · focus stops · the focus look · keys.
 
-#include "VeskRibbonKeyboard.h"
+#include <VeskRibbon/VeskRibbonKeyboard.h>
 
-#include "VeskRibbon.h"
-#include "VeskRibbonAccessibility.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonItems.h"
-#include "VeskRibbonMetrics.h"
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonAccessibility.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
 
 #include <algorithm>
 #include <climits>

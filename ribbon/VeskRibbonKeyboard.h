@@ -2,7 +2,7 @@
 // Moving among items with the arrow keys by where they show, shared by the ribbon's keyboard
 // focus and an open chunk popup's keys.
 
-#include "VeskRibbonBase.h"
+#include <VeskRibbon/VeskRibbonBase.h>
 
 #include <cstdint>
 #include <vector>

@@ -1,10 +1,10 @@
 // Sections: item metrics · measuring and arranging the parts · column rules of chunk items ·
 // the collapse pass.
 
-#include "VeskRibbonMetrics.h"
+#include <VeskRibbon/VeskRibbonMetrics.h>
 
-#include "VeskRibbonItems.h"
-#include "VeskRibbonUtils.h"
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonUtils.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 //
 // Sections: item metrics · TVeskRibbonMetrics (measuring, arranging, column rules, collapse).
 
-#include "VeskRibbonBase.h"
+#include <VeskRibbon/VeskRibbonBase.h>
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "VeskRibbonPaintUtils.h"
+#include <VeskRibbon/VeskRibbonPaintUtils.h>
 
-#include "VeskRibbonBase.h"
+#include <VeskRibbon/VeskRibbonBase.h>
 
 #include <vector>
 

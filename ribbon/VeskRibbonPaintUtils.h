@@ -2,7 +2,7 @@
 // The drawing helpers' item-aware routines, reading what they need from ribbon items: item
 // captions and the separators of a squeezed tab strip.
 
-#include "VeskGraphUtils.h"
+#include <VeskRibbon/VeskGraphUtils.h>
 
 namespace vesk {
 

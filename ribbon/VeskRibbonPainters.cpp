@@ -2,18 +2,18 @@
 // boxes · labels · separators · chunks (frames, caption, launcher, collapsed looks) · tabs ·
 // the ribbon (paint sequence, panel).
 
-#include "VeskRibbonPainters.h"
+#include <VeskRibbon/VeskRibbonPainters.h>
 
-#include "Drawing.h"
-#include "Graphics.h"
-#include "PictureCache.h"
-#include "TBXThemes.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonItems.h"
-#include "VeskRibbonMetrics.h"
-#include "VeskRibbonPaintUtils.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/PictureCache.h>
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
+#include <VeskRibbon/VeskRibbonPaintUtils.h>
 
 #include <algorithm>
 #include <array>

@@ -7,9 +7,9 @@
 //
 // Sections: command items · check boxes, labels, separators · chunks · tabs · the ribbon.
 
-#include "Drawing.h"
-#include "VeskRibbonBase.h"
-#include "VeskRibbonMetrics.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/VeskRibbonBase.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
 
 namespace vesk {
 

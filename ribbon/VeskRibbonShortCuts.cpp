@@ -2,11 +2,11 @@
 //
 // Sections: registration · matching and firing · hooks · the wheel.
 
-#include "VeskRibbon.h"
+#include <VeskRibbon/VeskRibbon.h>
 
-#include "Forms.h"
-#include "Keys.h"
-#include "VeskRibbonEvents.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
 
 #include <algorithm>
 #include <memory>

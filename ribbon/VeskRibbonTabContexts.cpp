@@ -1,6 +1,6 @@
-#include "VeskRibbonTabContexts.h"
+#include <VeskRibbon/VeskRibbonTabContexts.h>
 
-#include "VeskRibbonBase.h"
+#include <VeskRibbon/VeskRibbonBase.h>
 
 namespace vesk {
 

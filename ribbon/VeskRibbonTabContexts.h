@@ -1,7 +1,7 @@
 #pragma once
 // Tab contexts: named, coloured groups that mark contextual tabs.
 
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 namespace vesk {
 

@@ -1,9 +1,9 @@
 // Sections: text extents remembered per font · captions · small and large forms.
 
-#include "VeskRibbonUtils.h"
+#include <VeskRibbon/VeskRibbonUtils.h>
 
-#include "Graphics.h"
-#include "VeskTextUtils.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/VeskTextUtils.h>
 
 #include <algorithm>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 // Measuring shared by the item metrics and the painters: caption widths in the ribbon's font
 // and the widths of an item's small and large forms.
 
-#include "VeskRibbonBase.h"
+#include <VeskRibbon/VeskRibbonBase.h>
 
 namespace vesk {
 

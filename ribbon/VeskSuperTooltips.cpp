@@ -1,15 +1,15 @@
 // Sections: the tooltip data · the window (title, size, placement, painting) · hint requests.
 
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/VeskSuperTooltips.h>
 
-#include "Drawing.h"
-#include "Forms.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbonBase.h"
-#include "VeskRibbonChunkPopup.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonMetrics.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbonBase.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // wrapped body text and an information line with a small image under a rule), the window that
 // measures, places and paints them, and the hint requests of the ribbon and the chunk popup.
 
-#include "Classes.h"
-#include "Graphics.h"
-#include "Hints.h"
-#include "ImgList.h"
+#include <VeskRibbon/Classes.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Hints.h>
+#include <VeskRibbon/ImgList.h>
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "TBHooks.h"
+#include <VeskRibbon/TBHooks.h>
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 // see Messages.h for what a message is). Registrations are kept per thread; input arrives on
 // the user-interface thread only, so hooks registered elsewhere see nothing.
 
-#include "Messages.h"
+#include <VeskRibbon/Messages.h>
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 // Sections: helpers · TTBCustomItem (children, links, properties, streaming) · groups and roots ·
 // TTBItemViewer (measuring and painting through the current theme) · TTBView.
 
-#include "TBItem.h"
+#include <VeskRibbon/TBItem.h>
 
-#include "Drawing.h"
-#include "Graphics.h"
-#include "Keys.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/TBXThemes.h>
 
 #include <QPainter>
 #include <QRegion>

@@ -9,8 +9,8 @@
 // Sections: item styles and options · TTBCustomItem · TTBGroupItem, TTBRootItem ·
 // TTBItemViewer · TTBView · helpers.
 
-#include "ImgList.h"
-#include "Types.h"
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/Types.h>
 
 #include <functional>
 #include <memory>

@@ -1,14 +1,14 @@
 // Sections: helpers · TTBXEditItem · TTBXEditItemViewer (measuring, painting, the in-place
 // editor) · TTBXSpinEditItem · TTBXDropDownItem · TTBXComboBoxItem.
 
-#include "TBXEditItems.h"
+#include <VeskRibbon/TBXEditItems.h>
 
-#include "Drawing.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "Keys.h"
-#include "TBXLists.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/TBXLists.h>
+#include <VeskRibbon/TBXThemes.h>
 
 #include <QApplication>
 #include <QEvent>

@@ -6,9 +6,9 @@
 // Sections: TTBXEditItem and its viewer · TTBXSpinEditItem · TTBXDropDownItem ·
 // TTBXComboBoxItem.
 
-#include "StrList.h"
-#include "TBXItems.h"
-#include "TBXPopup.h"
+#include <VeskRibbon/StrList.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXPopup.h>
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
-#include "TBXItems.h"
+#include <VeskRibbon/TBXItems.h>
 
-#include "Drawing.h"
-#include "Graphics.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/TBXThemes.h>
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The published item classes of menus and toolbars: command items, submenus, separators,
 // labels and colour items, with the viewers that measure and paint them through the theme.
 
-#include "TBItem.h"
+#include <VeskRibbon/TBItem.h>
 
 namespace vesk {
 

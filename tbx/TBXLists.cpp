@@ -1,12 +1,12 @@
 // Sections: TTBXCustomList · TTBXStringList · TTBXCustomListViewer (size, painting, pointer,
 // wheel, keys).
 
-#include "TBXLists.h"
+#include <VeskRibbon/TBXLists.h>
 
-#include "Drawing.h"
-#include "Graphics.h"
-#include "Keys.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/TBXThemes.h>
 
 #include <algorithm>
 

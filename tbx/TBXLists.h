@@ -2,8 +2,8 @@
 // Lists shown as one menu item: rows of strings, the row under the pointer hot, the chosen row
 // checked, at most MaxVisibleItems rows at a time with a scroll bar for the rest.
 
-#include "StrList.h"
-#include "TBItem.h"
+#include <VeskRibbon/StrList.h>
+#include <VeskRibbon/TBItem.h>
 
 namespace vesk {
 

@@ -1,14 +1,14 @@
 // Sections: placement · TTBXPopupWindow (layout, painting, input) · TTBPopupChain (loop,
 // submenus, pointer, keys) · TTBXRootItem · TTBXPopupMenu.
 
-#include "TBXPopup.h"
+#include <VeskRibbon/TBXPopup.h>
 
-#include "Controls.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "Hints.h"
-#include "Keys.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Hints.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/TBXThemes.h>
 
 #include <QEventLoop>
 #include <QHelpEvent>

@@ -5,9 +5,9 @@
 //
 // Sections: placement · TTBXPopupWindow · TTBPopupChain · TTBXRootItem · TTBXPopupMenu.
 
-#include "Menus.h"
-#include "TBItem.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/Menus.h>
+#include <VeskRibbon/TBItem.h>
+#include <VeskRibbon/TBXThemes.h>
 
 #include <QWidget>
 

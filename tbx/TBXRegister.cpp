@@ -1,12 +1,12 @@
-#include "TBItem.h"
-#include "TBXItems.h"
-#include "TBXLists.h"
-#include "TBXPopup.h"
-#include "TBXEditItems.h"
-#include "TBXStatusBar.h"
-#include "TBXSwitcher.h"
-#include "TBXToolbar.h"
-#include "TBXToolPals.h"
+#include <VeskRibbon/TBItem.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXLists.h>
+#include <VeskRibbon/TBXPopup.h>
+#include <VeskRibbon/TBXEditItems.h>
+#include <VeskRibbon/TBXStatusBar.h>
+#include <VeskRibbon/TBXSwitcher.h>
+#include <VeskRibbon/TBXToolbar.h>
+#include <VeskRibbon/TBXToolPals.h>
 
 namespace vesk {
 

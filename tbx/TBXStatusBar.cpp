@@ -1,7 +1,7 @@
-#include "TBXStatusBar.h"
+#include <VeskRibbon/TBXStatusBar.h>
 
-#include "Drawing.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/TBXThemes.h>
 
 #include <QWindow>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The status bar: a row of panels along the bottom of a window, painted through the theme.
 
-#include "Controls.h"
-#include "StdCtrls.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/StdCtrls.h>
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-#include "TBXSwitcher.h"
+#include <VeskRibbon/TBXSwitcher.h>
 
 namespace vesk {
 

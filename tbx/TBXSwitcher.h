@@ -2,8 +2,8 @@
 // The theme switcher: a component whose Theme property selects the menu framework's current
 // theme, so that a description can name the theme its window starts with.
 
-#include "Classes.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/Classes.h>
+#include <VeskRibbon/TBXThemes.h>
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
-#include "TBXThemes.h"
+#include <VeskRibbon/TBXThemes.h>
 
-#include "Controls.h"
+#include <VeskRibbon/Controls.h>
 
 #include <QCoreApplication>
 #include <QEvent>

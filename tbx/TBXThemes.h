@@ -5,7 +5,7 @@
 //
 // Sections: flags and records · the theme · registry · notifications.
 
-#include "Types.h"
+#include <VeskRibbon/Types.h>
 
 #include <cstdint>
 #include <functional>

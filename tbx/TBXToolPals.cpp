@@ -1,11 +1,11 @@
 // Sections: TTBXCustomToolPalette · TTBXToolViewer (geometry, painting, pointer, keys) ·
 // TTBXColorSet · TTBXColorPalette.
 
-#include "TBXToolPals.h"
+#include <VeskRibbon/TBXToolPals.h>
 
-#include "Graphics.h"
-#include "Keys.h"
-#include "TBXThemes.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/TBXThemes.h>
 
 #include <algorithm>
 

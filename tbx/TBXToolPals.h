@@ -3,7 +3,7 @@
 // arrow keys, a selected cell chosen by a click), colour palettes whose cells are the colours
 // of a colour set, and the colour sets themselves.
 
-#include "TBItem.h"
+#include <VeskRibbon/TBItem.h>
 
 namespace vesk {
 

@@ -1,12 +1,12 @@
 // Sections: TTBChevronItem and its popup · TTBXToolbar (layout, painting, pointer, popups,
 // streaming) · TTBXDock (rows, painting).
 
-#include "TBXToolbar.h"
+#include <VeskRibbon/TBXToolbar.h>
 
-#include "Drawing.h"
-#include "Forms.h"
-#include "Keys.h"
-#include "TBXEditItems.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/TBXEditItems.h>
 
 #include <QApplication>
 #include <QChildEvent>

@@ -5,9 +5,9 @@
 //
 // Sections: TTBChevronItem · TTBXToolbar · TTBXDock.
 
-#include "Controls.h"
-#include "TBHooks.h"
-#include "TBXPopup.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/TBHooks.h>
+#include <VeskRibbon/TBXPopup.h>
 
 #include <QPointer>
 

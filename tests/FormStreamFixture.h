@@ -4,7 +4,7 @@
 // widget with a property of every kind, a sub-object and a collection.
 // Include from one source file per program: it defines the class information.
 
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 #include <memory>
 #include <string>

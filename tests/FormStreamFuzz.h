@@ -3,7 +3,7 @@
 // optional libFuzzer target: reading either succeeds or raises EReadError, and whatever
 // reads writes back to a text that reads again and writes the same.
 
-#include "FormStream.h"
+#include <VeskRibbon/FormStream.h>
 #include "FormStreamFixture.h"
 
 #include <random>

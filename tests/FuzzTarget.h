@@ -5,8 +5,8 @@
 // the abort that reports a broken promise to the fuzzer.
 
 #include "Load.h"
-#include "Platform.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/Platform.h>
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QApplication>
 

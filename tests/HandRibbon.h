@@ -3,7 +3,7 @@
 // nothing), so that every point a test uses is a known place.
 // Include from one source file per program: it defines the class information.
 
-#include "VeskRibbon.h"
+#include <VeskRibbon/VeskRibbon.h>
 
 namespace vesk::test {
 

@@ -2,9 +2,9 @@
 // A ribbon for layout tests, measuring in a monospaced font whose every character is exactly
 // 6 pixels wide, so caption widths are known numbers: "Bold" is 24 pixels, "Paste" 30.
 
-#include "ImgList.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonItems.h"
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonItems.h>
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Runs a popup menu's modal loop with a test script inside it.
 
-#include "Forms.h"
-#include "TBXPopup.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/TBXPopup.h>
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -2,7 +2,7 @@
 // Tests that set the colour slots they probe put the scheme back afterwards: Save() in init(),
 // Restore() in cleanup().
 
-#include "VeskRibbonColors.h"
+#include <VeskRibbon/VeskRibbonColors.h>
 
 #include <cstdint>
 #include <vector>

@@ -5,11 +5,11 @@
 
 #include "FuzzTarget.h"
 
-#include "Controls.h"
-#include "Forms.h"
-#include "ImgList.h"
-#include "TBXThemes.h"
-#include "TBXVeskRibbonTheme.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
 
 #include <QImage>
 

@@ -5,7 +5,7 @@
 
 #include "FuzzTarget.h"
 
-#include "FormStream.h"
+#include <VeskRibbon/FormStream.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace fuzz;

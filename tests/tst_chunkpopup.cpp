@@ -14,18 +14,18 @@
 //       Copy (48,27)-(88,49), both relative to the chunk
 //     Small chunk (410,25)-(452,111), collapsed, full width 30: Tiny (2,27)-(26,49)
 
-#include "Drawing.h"
-#include "Forms.h"
-#include "Hints.h"
-#include "Popups.h"
-#include "TBXItems.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Hints.h>
+#include <VeskRibbon/Popups.h>
+#include <VeskRibbon/TBXItems.h>
 #include "HandRibbon.h"
 #include "SavedColorSlots.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonChunkPopup.h"
-#include "VeskRibbonDropMenu.h"
-#include "VeskRibbonItems.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskRibbonDropMenu.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <QLineEdit>
 #include <QWheelEvent>

@@ -1,8 +1,8 @@
 // The colour scheme: slots and their defaults, the colour manager's palette and derivation,
 // and the cool colours component's setters, notifications and destruction.
 
-#include "VeskRibbonColors.h"
-#include "VeskRibbonColorsManager.h"
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
 
 #include <QtTest>
 

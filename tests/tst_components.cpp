@@ -1,6 +1,6 @@
 // Components: ownership, names, free notification, collections and published properties.
 
-#include "Classes.h"
+#include <VeskRibbon/Classes.h>
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 // Mouse events go through the window, so Qt's own press grab decides who hears them.
 #define QTEST_QPA_MOUSE_HANDLING
 // VESK_XCB_TOO
-#include "Platform.h"
+#include <VeskRibbon/Platform.h>
 
 #include <QCheckBox>
 #include <QLineEdit>

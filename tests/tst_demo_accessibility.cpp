@@ -5,12 +5,12 @@
 // Qt hands the notices on only while a platform bridge (AT-SPI) is active, which neither the
 // offscreen platform nor a bare X server has: the test hears them from the platform layer.
 
-#include "Accessibility.h"
-#include "Forms.h"
+#include <VeskRibbon/Accessibility.h>
+#include <VeskRibbon/Forms.h>
 #include "QuorvelMainWin.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonItems.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

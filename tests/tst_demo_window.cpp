@@ -3,16 +3,16 @@
 // colour picker, and a window that resizes, switches tabs and closes without complaint.
 
 #include "DemoControls.h"
-#include "Graphics.h"
-#include "ImgList.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/ImgList.h>
 #include "QuorvelMainWin.h"
-#include "StdCtrls.h"
-#include "TBXThemes.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonColorsManager.h"
-#include "VeskRibbonItems.h"
-#include "VeskRibbonTabContexts.h"
+#include <VeskRibbon/StdCtrls.h>
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonTabContexts.h>
 
 #include <QCheckBox>
 #include <QFontInfo>

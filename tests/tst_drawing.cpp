@@ -1,10 +1,10 @@
 // Drawing operations: the pixel model, smoothing and containers, stored path points,
 // brushes, fill rules, clipping, text and images, probed on QImage pixels.
 
-#include "Drawing.h"
-#include "Graphics.h"
-#include "PictureCache.h"
-#include "TextCache.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/PictureCache.h>
+#include <VeskRibbon/TextCache.h>
 
 #include <QPainter>
 #include <QtTest>

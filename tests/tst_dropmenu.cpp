@@ -4,15 +4,15 @@
 // DropHandled keeps it shut, submenus nest, radio items check one at a time.
 // VESK_XCB_TOO
 
-#include "Forms.h"
+#include <VeskRibbon/Forms.h>
 #include "MoveWatch.h"
-#include "TBXItems.h"
-#include "TBXLists.h"
-#include "VeskRibbon.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbonDropMenu.h"
-#include "VeskRibbonItems.h"
-#include "vskTBXItems.h"
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXLists.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbonDropMenu.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/vskTBXItems.h>
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Form descriptions: reading, writing, round trips and the reader's errors.
 
-#include "FormStream.h"
+#include <VeskRibbon/FormStream.h>
 #include "FormStreamFixture.h"
 
 #include <QtTest>

@@ -3,11 +3,11 @@
 // backgrounds, captions with their arrows and colours, and the separators of a squeezed tab
 // strip. Painted on white QImages with loud slot colours.
 
-#include "Graphics.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonPaintUtils.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonPaintUtils.h>
 
 #include <QPainter>
 #include <QtTest>

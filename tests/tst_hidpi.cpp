@@ -7,13 +7,13 @@
 #include "LayoutFixture.h"
 #include "SavedColorSlots.h"
 
-#include "Controls.h"
-#include "Drawing.h"
-#include "Graphics.h"
-#include "TBXThemes.h"
-#include "TBXVeskRibbonTheme.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonEvents.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
 
 #include <QPainter>
 #include <QtTest>

@@ -2,9 +2,9 @@
 // with the line named, rows of both kinds in one chunk without overlaps, text of megabytes
 // cut to what a window shows, and components with thousands of links and siblings.
 
-#include "FormStream.h"
+#include <VeskRibbon/FormStream.h>
 #include "LayoutFixture.h"
-#include "StdCtrls.h"
+#include <VeskRibbon/StdCtrls.h>
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // Image lists filled from icons and theme names, drawn sharp at high pixel ratios; shortcuts and
 // captions as Qt key sequences.
 
-#include "Graphics.h"
-#include "ImgList.h"
-#include "Keys.h"
-#include "Platform.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/Platform.h>
 
 #include <QApplication>
 #include <QPainter>

@@ -21,15 +21,15 @@
 // The leave rules read the real cursor, so the pointer moves through it on both platforms.
 // VESK_XCB_TOO
 
-#include "Forms.h"
+#include <VeskRibbon/Forms.h>
 #include "HandRibbon.h"
-#include "Menus.h"
+#include <VeskRibbon/Menus.h>
 #include "MoveWatch.h"
-#include "TBXItems.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonChunkPopup.h"
-#include "VeskRibbonDropMenu.h"
-#include "VeskRibbonItems.h"
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskRibbonDropMenu.h>
+#include <VeskRibbon/VeskRibbonItems.h>
 
 #include <QMenu>
 #include <QWheelEvent>

@@ -1,11 +1,11 @@
 // The item tree: child-list rules and their messages, notifications, ownership, defaults
 // and the companions each item kind creates.
 
-#include "ImgList.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonItems.h"
-#include "VeskRibbonTabContexts.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonTabContexts.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <QtTest>
 

@@ -16,12 +16,12 @@
 //
 // VESK_XCB_TOO
 
-#include "Forms.h"
+#include <VeskRibbon/Forms.h>
 #include "HandRibbon.h"
-#include "StdCtrls.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonChunkPopup.h"
-#include "VeskRibbonItems.h"
+#include <VeskRibbon/StdCtrls.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskRibbonItems.h>
 
 #include <QApplication>
 #include <QLineEdit>

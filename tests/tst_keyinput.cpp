@@ -3,12 +3,12 @@
 // wheel events seen as retrieved messages through the application's event filter, the menu
 // framework's message hooks and the hooks on the main window.
 
-#include "Forms.h"
-#include "Platform.h"
-#include "Keys.h"
-#include "Messages.h"
-#include "StdCtrls.h"
-#include "TBHooks.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Platform.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/Messages.h>
+#include <VeskRibbon/StdCtrls.h>
+#include <VeskRibbon/TBHooks.h>
 
 #include <QLineEdit>
 #include <QtTest>

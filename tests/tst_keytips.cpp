@@ -19,17 +19,17 @@
 //   Hidden   Secret chunk holds Hush Ctrl+K
 //   Gone     Far chunk holds Away Ctrl+G
 
-#include "Forms.h"
+#include <VeskRibbon/Forms.h>
 #include "HandRibbon.h"
-#include "Keys.h"
-#include "StdCtrls.h"
-#include "TBXItems.h"
-#include "TBXToolbar.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonChunkPopup.h"
-#include "VeskRibbonItems.h"
-#include "VeskRibbonKeyTips.h"
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/StdCtrls.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXToolbar.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonKeyTips.h>
 
 #include <QAction>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // VESK_RATIOS_TOO
 
 #include "LayoutFixture.h"
-#include "VeskRibbonEvents.h"
+#include <VeskRibbon/VeskRibbonEvents.h>
 
 #include <QtTest>
 

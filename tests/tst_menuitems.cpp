@@ -6,17 +6,17 @@
 // own and painted into an image.
 // VESK_XCB_TOO
 
-#include "Drawing.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "Keys.h"
-#include "ImgList.h"
-#include "TBXThemes.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonColorsManager.h"
-#include "VeskRibbonControls.h"
-#include "vskTBXItems.h"
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
+#include <VeskRibbon/VeskRibbonControls.h>
+#include <VeskRibbon/vskTBXItems.h>
 
 #include <QLineEdit>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // in the ribbon's font.
 
 #include "LayoutFixture.h"
-#include "VeskRibbonUtils.h"
+#include <VeskRibbon/VeskRibbonUtils.h>
 
 #include <QtTest>
 

@@ -5,14 +5,14 @@
 #include "LayoutFixture.h"
 #include "SavedColorSlots.h"
 
-#include "TBXThemes.h"
-#include "TBXVeskRibbonTheme.h"
-#include "PictureCache.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonColorsManager.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonPainters.h"
-#include "VeskRibbonTabContexts.h"
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
+#include <VeskRibbon/PictureCache.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonPainters.h>
+#include <VeskRibbon/VeskRibbonTabContexts.h>
 
 #include <QImage>
 #include <QtTest>

@@ -3,9 +3,9 @@
 // line, pictures of every graphic class read, drawn and written back unchanged, and image
 // lists carrying their images.
 
-#include "FormStream.h"
-#include "Graphics.h"
-#include "ImgList.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/ImgList.h>
 
 #include <QBuffer>
 #include <QPainter>

@@ -3,13 +3,13 @@
 // deletion of actions and of the widget, signals, and descriptions with handlers bound by name.
 // VESK_XCB_TOO
 
-#include "Graphics.h"
-#include "RibbonWidget.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonEvents.h"
-#include "VeskRibbonItems.h"
-#include "VeskRibbonTabContexts.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/RibbonWidget.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonTabContexts.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <QAction>
 #include <QActionGroup>

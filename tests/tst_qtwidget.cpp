@@ -1,9 +1,9 @@
 // The ribbon as a Qt widget: start-up on first use, root items at once, Qt layouts and the
 // font of a Qt parent. This program never starts the suite itself.
 
-#include "TBXThemes.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonItems.h"
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonItems.h>
 
 #include <QMainWindow>
 #include <QTextEdit>

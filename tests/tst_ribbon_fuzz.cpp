@@ -4,8 +4,8 @@
 // text; in every laid-out chunk no item leaves the chunk and no two items overlap.
 
 #include "FormStreamFuzz.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonItems.h"
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonItems.h>
 
 #include <QtTest>
 

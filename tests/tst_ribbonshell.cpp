@@ -1,8 +1,8 @@
 // The ribbon control: default root items and their names, minimum height, the top strip,
 // the current tab, and which notices lead to a layout pass.
 
-#include "VeskRibbon.h"
-#include "VeskRibbonItems.h"
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonItems.h>
 
 #include <QtTest>
 

@@ -2,11 +2,11 @@
 // rules, the item tree's errors with their lines, and mutated descriptions that must never
 // crash the reader or the tree.
 
-#include "FormStream.h"
-#include "Forms.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonItems.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <QFile>
 #include <QtTest>

@@ -3,11 +3,11 @@
 // drop-down drawn checked, the split lines of small faces, separators, images, and the reset
 // of the theme's colours. Painted on QImages with loud slot colours.
 
-#include "Graphics.h"
-#include "ImgList.h"
-#include "TBXVeskRibbonTheme.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonColors.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonColors.h>
 
 #include <QPainter>
 #include <QtTest>

@@ -16,13 +16,13 @@
 //     Split  small split (178,27)-(238,49), drop part from x 224, no ComboTooltip
 //   Big chunk (358,25)-(408,111), collapsed
 
-#include "Forms.h"
-#include "Hints.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Hints.h>
 #include "HandRibbon.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonMetrics.h"
-#include "VeskRibbonColors.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <QtTest>
 

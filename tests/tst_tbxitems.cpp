@@ -1,12 +1,12 @@
 // Menu items: the tree's rules, change requests, radio groups, linked sources, and streaming of
 // every item class (and of string lists) in form descriptions.
 
-#include "FormStream.h"
-#include "Forms.h"
-#include "StrList.h"
-#include "TBXItems.h"
-#include "TBXPopup.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/StrList.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXPopup.h>
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QtTest>
 

@@ -2,12 +2,12 @@
 // scrolling, a click choosing the row, ItemIndex kept inside the rows, and the drawing hooks.
 // VESK_XCB_TOO
 
-#include "FormStream.h"
-#include "TBXItems.h"
-#include "TBXLists.h"
-#include "TBXPopup.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXLists.h>
+#include <VeskRibbon/TBXPopup.h>
 #include "MenuRunner.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QtTest>
 

@@ -4,15 +4,15 @@
 // colours, and clNone cells are skipped.
 // VESK_XCB_TOO
 
-#include "TBXItems.h"
-#include "TBXPopup.h"
-#include "TBXToolPals.h"
-#include "Hints.h"
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXPopup.h>
+#include <VeskRibbon/TBXToolPals.h>
+#include <VeskRibbon/Hints.h>
 #include "MenuRunner.h"
 #include "SavedColorSlots.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonColors.h"
-#include "VeskSuperTooltips.h"
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <QHelpEvent>
 #include <QToolTip>

@@ -2,15 +2,15 @@
 // tracking, keys, mnemonics, submenus, clicks inside and outside, nested modal loops.
 // VESK_XCB_TOO
 
-#include "FormStream.h"
-#include "StdCtrls.h"
-#include "TBXEditItems.h"
-#include "TBXItems.h"
-#include "TBXPopup.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/StdCtrls.h>
+#include <VeskRibbon/TBXEditItems.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXPopup.h>
 #include "MenuRunner.h"
-#include "VeskRibbon.h"
-#include "TBXVeskRibbonTheme.h"
-#include "VeskRibbonColors.h"
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
+#include <VeskRibbon/VeskRibbonColors.h>
 
 #include <QtTest>
 

@@ -3,12 +3,12 @@
 // and the panels streamed as a collection.
 // VESK_XCB_TOO
 
-#include "FormStream.h"
-#include "Forms.h"
-#include "TBXStatusBar.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonColorsManager.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/TBXStatusBar.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
 
 #include <QWindow>
 #include <QtTest>

@@ -3,16 +3,16 @@
 // items, edit, spin-edit and combo-box items taking input, the theme switcher.
 // VESK_XCB_TOO
 
-#include "FormStream.h"
+#include <VeskRibbon/FormStream.h>
 #include "MenuRunner.h"
-#include "TBXEditItems.h"
-#include "TBXItems.h"
-#include "TBXLists.h"
-#include "TBXSwitcher.h"
-#include "TBXToolbar.h"
-#include "TBXVeskRibbonTheme.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonColors.h"
+#include <VeskRibbon/TBXEditItems.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXLists.h>
+#include <VeskRibbon/TBXSwitcher.h>
+#include <VeskRibbon/TBXToolbar.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonColors.h>
 
 #include <QLineEdit>
 #include <QPointer>

@@ -13,17 +13,17 @@
 //     Big chunk (358,25)-(408,111), collapsed, full width 100, with a dialog launcher:
 //       Cut (4,27)-(44,49), Copy (48,27)-(88,49) auto-checking, both relative to the chunk
 
-#include "FormStream.h"
-#include "Forms.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/Forms.h>
 #include "HandRibbon.h"
-#include "Popups.h"
-#include "RibbonWidget.h"
-#include "VeskRibbon.h"
-#include "TBXItems.h"
-#include "TBXPopup.h"
-#include "VeskRibbonChunkPopup.h"
-#include "VeskRibbonDropMenu.h"
-#include "VeskRibbonEvents.h"
+#include <VeskRibbon/Popups.h>
+#include <VeskRibbon/RibbonWidget.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXPopup.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskRibbonDropMenu.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
 
 #include <QAction>
 #include <QMenu>

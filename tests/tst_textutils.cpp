@@ -1,6 +1,6 @@
 // Splitting large captions into two lines.
 
-#include "VeskTextUtils.h"
+#include <VeskRibbon/VeskTextUtils.h>
 
 #include <QtTest>
 

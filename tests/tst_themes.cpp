@@ -1,7 +1,7 @@
 // Theme registry: unique names, selection with the three-step announcement, the current
 // theme's lifetime, and system-change notifications.
 
-#include "TBXThemes.h"
+#include <VeskRibbon/TBXThemes.h>
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,9 +1,9 @@
 #include "Load.h"
 
-#include "FormStream.h"
+#include <VeskRibbon/FormStream.h>
 #include "Output.h"
-#include "Forms.h"
-#include "VeskRibbon.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <cctype>
 #include <cstdio>

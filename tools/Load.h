@@ -1,7 +1,7 @@
 #pragma once
 // Loading description files for the veskribbon subcommands.
 
-#include "FormStream.h"
+#include <VeskRibbon/FormStream.h>
 
 #include <memory>
 #include <string>

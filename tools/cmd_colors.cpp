@@ -5,8 +5,8 @@
 #include "Command.h"
 #include "Output.h"
 
-#include "VeskRibbonColors.h"
-#include "VeskRibbonColorsManager.h"
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
 
 #include <cstdio>
 #include <set>

@@ -7,12 +7,12 @@
 #include "Command.h"
 #include "Output.h"
 
-#include "Graphics.h"
-#include "TBXVeskRibbonTheme.h"
-#include "VeskGraphUtils.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonColors.h"
-#include "VeskRibbonColorsManager.h"
+#include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
+#include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
 
 #include <QFont>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "Load.h"
 #include "Output.h"
 
-#include "VeskRibbon.h"
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <cstdio>
 #include <set>

@@ -32,16 +32,16 @@
 // every beep prints "beep", and every change of the current tab "tab I".
 
 #include "Command.h"
-#include "Forms.h"
-#include "Hints.h"
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Hints.h>
 #include "Load.h"
-#include "Menus.h"
+#include <VeskRibbon/Menus.h>
 #include "Output.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonChunkPopup.h"
-#include "VeskRibbonKeyTips.h"
-#include "VeskSuperTooltips.h"
-#include "VeskRibbonDropMenu.h"
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskRibbonKeyTips.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
+#include <VeskRibbon/VeskRibbonDropMenu.h>
 
 #include <QApplication>
 #include <QEventLoop>

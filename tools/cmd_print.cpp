@@ -1,7 +1,7 @@
 // veskribbon print FILE: the canonical description, defaults omitted.
 
 #include "Command.h"
-#include "FormStream.h"
+#include <VeskRibbon/FormStream.h>
 #include "Load.h"
 #include "Output.h"
 

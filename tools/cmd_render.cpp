@@ -14,15 +14,15 @@
 #include "Load.h"
 #include "Output.h"
 
-#include "Controls.h"
-#include "Forms.h"
-#include "TBXThemes.h"
-#include "TBXVeskRibbonTheme.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonDropMenu.h"
-#include "VeskRibbonChunkPopup.h"
-#include "VeskSuperTooltips.h"
-#include "VeskRibbonKeyTips.h"
+#include <VeskRibbon/Controls.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/TBXVeskRibbonTheme.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonDropMenu.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskSuperTooltips.h>
+#include <VeskRibbon/VeskRibbonKeyTips.h>
 
 #include <QColor>
 #include <QIcon>

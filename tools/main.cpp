@@ -2,7 +2,7 @@
 
 #include "Command.h"
 #include "Output.h"
-#include "Platform.h"
+#include <VeskRibbon/Platform.h>
 
 #include <QApplication>
 

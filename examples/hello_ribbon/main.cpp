@@ -3,12 +3,12 @@
 //
 //   hello_ribbon [--description FILE] [--screenshot FILE.png]
 
-#include "FormStream.h"
-#include "ImgList.h"
-#include "Platform.h"
-#include "TBXItems.h"
-#include "VeskRibbon.h"
-#include "VeskRibbonItems.h"
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/Platform.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonItems.h>
 
 #include <QApplication>
 #include <QFile>

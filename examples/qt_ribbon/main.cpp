@@ -1,5 +1,5 @@
 // hello_ribbon's ribbon made of QActions: qt_ribbon [--screenshot FILE.png]
-#include "RibbonWidget.h"
+#include <VeskRibbon/RibbonWidget.h>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
