@@ -4,7 +4,11 @@
 // event runs it; the repaint of one item's rectangle as a hover causes it (on the canvas,
 // through Qt's widget rendering, and through a shown window's back buffer), beside what any
 // paint event costs (one pixel repainted); and the floor the full paints are measured against:
-// one linear-gradient fill of an image of the ribbon's size.
+// one linear-gradient fill of an image of the ribbon's size. In a shown window, as a user has
+// it: a synthetic pointer walking over items of the Home tab and over grouped buttons (enter,
+// move to the next item, leave, each until its repaint is flushed), one pixel asked for and
+// flushed, and a resize sweep, each against a full repaint of the window in the same run; the
+// sweep also reports the pixels the picture store holds and the process's peak memory.
 // Qt may share large fills out to worker threads, so CPU time is the whole process's. Full
 // paints report their time in floors ("floors"), repaints theirs as a share of a full paint
 // ("of_full"), each measured in turns with what it is compared with.
@@ -16,6 +20,8 @@
 #include <VeskRibbon/FormStream.h>
 #include <VeskRibbon/Forms.h>
 #include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/PictureCache.h>
+#include <VeskRibbon/TextCache.h>
 #include "QtBenchMain.h"
 #include <VeskRibbon/TBXThemes.h>
 #include <VeskRibbon/TBXVeskRibbonTheme.h>
@@ -27,6 +33,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +41,8 @@
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -281,6 +290,209 @@ void BM_ItemRepaintOnScreen(benchmark::State& State) {
   Form->Hide();
 }
 BENCHMARK(BM_ItemRepaintOnScreen)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+
+// ---------------------------------------------------------------------------
+// A shown window as a user's pointer goes over it
+// ---------------------------------------------------------------------------
+
+// Runs what is pending: the pointer's events, the repaints they asked for and their flush.
+void FlushPaints() {
+  QCoreApplication::sendPostedEvents();
+  QApplication::processEvents();
+}
+
+// The demo form shown at 1920 pixels with the ribbon raised over its own controls, on Tab.
+// A resize sweep leaves the form at another width, so every use sets it again.
+TVeskRibbon* ShowDemo(benchmark::State& State, int Tab) {
+  TForm* Form = Demo().Form;
+  Form->SetBounds(0, 0, 1920, RibbonHeight + 100);
+  if (!Form->isVisible()) {
+    Form->Show();
+    if (!QTest::qWaitForWindowExposed(Form)) {
+      State.SkipWithError("the window is not exposed");
+      return nullptr;
+    }
+  }
+  TVeskRibbon* Ribbon = Prepare(State, 1920, Tab);
+  if (!Ribbon) return nullptr;
+  Ribbon->raise();
+  Ribbon->SetShowHint(false);  // no hint window comes up between moves
+  FlushPaints();
+  return Ribbon;
+}
+
+// The whole window repainted as a paint event does it, flushed.
+void FullWindowRepaint() {
+  Demo().Form->update();
+  Demo().Ribbon->update();
+  FlushPaints();
+}
+
+TPoint Centre(const TVeskCustomRibbonItem* Item) {
+  const TRect R = Item->Events()->GetItemRect();
+  return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+}
+
+// A spot of plain panel right of the current tab's last chunk.
+TPoint PlainPanel(TVeskRibbon* Ribbon) {
+  const TVeskCustomRibbonItem* Tab = Ribbon->Tabs()->GetItem(Ribbon->TabIndex());
+  const TRect Last = Tab->GetItem(Tab->ChildCount() - 1)->Metrics()->GetBoundsRect();
+  return {Last.Right + 8, (Last.Top + Last.Bottom) / 2};
+}
+
+void MovePointer(TPoint P) {
+  QTest::mouseMove(Demo().Form->windowHandle(), QPoint(P.X, P.Y));
+  FlushPaints();
+}
+
+// The pointer goes from plain panel onto the first of Walk's items (the enter), on to each
+// next one (the moves), and off again onto plain panel (the leave), each step's events and
+// repaints run to the end; timed in turns with full repaints of the window (16 walks and 4
+// full repaints per round). Reports each step as a share of a full repaint.
+void HoverWalk(benchmark::State& State, TVeskRibbon* Ribbon, const std::vector<TVeskCustomRibbonItem*>& Walk) {
+  for (TVeskCustomRibbonItem* Item : Walk)
+    if (!Item) {
+      State.SkipWithError("an item of the walk is missing");
+      return;
+    }
+  const TPoint Off = PlainPanel(Ribbon);
+  MovePointer(Off);
+  // the walk must do what it says: each item hot while the pointer is on it, none after
+  for (TVeskCustomRibbonItem* Item : Walk) {
+    MovePointer(Centre(Item));
+    if (Item->Events()->State == TRibbonItemState::risNormal) {
+      State.SkipWithError("an item of the walk does not turn hot under the pointer");
+      return;
+    }
+  }
+  MovePointer(Off);
+  if (Walk.back()->Events()->State != TRibbonItemState::risNormal) {
+    State.SkipWithError("the last item of the walk stays hot after the pointer left");
+    return;
+  }
+  constexpr int Walks = 16, Fulls = 4;
+  double Enter = 0, Next = 0, Leave = 0, Full = 0;
+  int Moves = 0;
+  while (State.KeepRunningBatch(Walks)) {
+    double Round = 0;
+    for (int K = 0; K < Walks; ++K) {
+      double T = ProcessSeconds();
+      MovePointer(Centre(Walk.front()));
+      double U = ProcessSeconds();
+      Enter += U - T;
+      Round += U - T;
+      for (size_t I = 1; I < Walk.size(); ++I) {
+        MovePointer(Centre(Walk[I]));
+        T = ProcessSeconds();
+        Next += T - U;
+        Round += T - U;
+        U = T;
+        ++Moves;
+      }
+      MovePointer(Off);
+      T = ProcessSeconds();
+      Leave += T - U;
+      Round += T - U;
+    }
+    FullWindowRepaint();
+    const double Start = ProcessSeconds();
+    for (int K = 0; K < Fulls; ++K) FullWindowRepaint();
+    Full += ProcessSeconds() - Start;
+    State.SetIterationTime(Round);
+  }
+  const double Walked = double(State.iterations()), FullMean = Full / (Walked / Walks * Fulls);
+  if (FullMean <= 0) return;
+  State.counters["enter_of_full"] = Enter / Walked / FullMean;
+  State.counters["move_of_full"] = Moves ? Next / Moves / FullMean : 0;
+  State.counters["leave_of_full"] = Leave / Walked / FullMean;
+  // the mean step of the walk
+  State.counters["of_full"] = (Enter + Next + Leave) / (2 * Walked + Moves) / FullMean;
+}
+
+TVeskCustomRibbonItem* Named(const char16_t* Name) {
+  return dynamic_cast<TVeskCustomRibbonItem*>(Demo().Form->FindComponent(Name));
+}
+
+// Across the Home tab: the large Paste, the small Format Painter beside it (Cut and Copy are
+// disabled), then into the next chunk onto Bullets and Numbering.
+void BM_HoverOnScreen_Home(benchmark::State& State) {
+  TVeskRibbon* Ribbon = ShowDemo(State, 0);
+  if (!Ribbon) return;
+  HoverWalk(State, Ribbon,
+            {Named(u"VeskRibbonItem4"), Named(u"VeskRibbonItem1"), Named(u"VeskRibbonItem72"), Named(u"VeskRibbonItem71")});
+}
+BENCHMARK(BM_HoverOnScreen_Home)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// Grouped buttons, faces joined in a row: Bold, Italic, Underline, Strikethrough.
+void BM_HoverOnScreen_Grouped(benchmark::State& State) {
+  TVeskRibbon* Ribbon = ShowDemo(State, 0);
+  if (!Ribbon) return;
+  HoverWalk(State, Ribbon,
+            {Named(u"VeskRibbonItem54"), Named(u"VeskRibbonItem53"), Named(u"VeskRibbonItem52"), Named(u"VeskRibbonItem51")});
+}
+BENCHMARK(BM_HoverOnScreen_Grouped)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The fixed cost of a paint event in a shown window: one pixel of plain panel asked for and
+// flushed, against a full repaint of the window.
+void BM_PixelRepaintOnScreen(benchmark::State& State) {
+  TVeskRibbon* Ribbon = ShowDemo(State, 0);
+  if (!Ribbon) return;
+  const TPoint P = PlainPanel(Ribbon);
+  ShareOfFull(
+      State,
+      [&] {
+        Ribbon->update(P.X, P.Y, 1, 1);
+        FlushPaints();
+      },
+      [&] { FullWindowRepaint(); });
+}
+BENCHMARK(BM_PixelRepaintOnScreen)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+size_t PeakResidentKiB() {
+  rusage Usage{};
+  getrusage(RUSAGE_SELF, &Usage);
+  return size_t(Usage.ru_maxrss);
+}
+
+// A shown window resized as a user drags its edge: from 700 to 1918 pixels and back in steps
+// of 3, the ribbon following the window's width, each step laid out, repainted and flushed.
+// Reports a step as a share of a full repaint at 1920 pixels, the pixels the picture store
+// holds after the sweep and the process's peak resident memory so far.
+void BM_ResizeSweepOnScreen(benchmark::State& State) {
+  TVeskRibbon* Ribbon = ShowDemo(State, 0);
+  if (!Ribbon) return;
+  TForm* Form = Demo().Form;
+  std::vector<int> Widths;
+  for (int W = 700; W < 1920; W += 3) Widths.push_back(W);
+  for (int W = 1918; W >= 700; W -= 3) Widths.push_back(W);
+  const int Height = RibbonHeight + 100;
+  auto Step = [&](int W) {
+    Form->SetBounds(0, 0, W, Height);
+    Ribbon->SetBounds(0, 0, W, RibbonHeight);
+    FlushPaints();
+  };
+  double Steps = 0, Full = 0;
+  int64_t Count = 0, Fulls = 0;
+  while (State.KeepRunningBatch(int64_t(Widths.size()))) {
+    const double Start = ProcessSeconds();
+    for (int W : Widths) Step(W);
+    const double Between = ProcessSeconds();
+    Steps += Between - Start;
+    Count += int64_t(Widths.size());
+    State.SetIterationTime(Between - Start);
+    Step(1920);
+    const double FullStart = ProcessSeconds();
+    for (int K = 0; K < 16; ++K) FullWindowRepaint();
+    Full += ProcessSeconds() - FullStart;
+    Fulls += 16;
+  }
+  if (Full > 0) State.counters["of_full"] = Steps / double(Count) / (Full / double(Fulls));
+  State.counters["store_pixels"] = double(PicturePixels());
+  State.counters["texts"] = double(TextCache::Size());
+  State.counters["peak_KiB"] = double(PeakResidentKiB());
+}
+BENCHMARK(BM_ResizeSweepOnScreen)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 
