@@ -78,6 +78,14 @@ void TVeskQtRibbon::Notification(TComponent* Component, TOperation Operation) {
 
 TMethodRecorder* TVeskQtRibbon::MethodRecorder() const { return Layer; }
 
+bool TVeskQtRibbon::event(QEvent* Event) {
+  QPointer<TVeskQtRibbon> Alive = this;
+  const bool Result = TVeskRibbon::event(Event);
+  // The ribbon is done with the event: a slot may change its tabs again.
+  if (Alive && Layer) Layer->AnnounceTab();
+  return Result;
+}
+
 void TVeskQtRibbon::Resize() {
   TVeskRibbon::Resize();
   if (Layer) Layer->Watch();
@@ -381,12 +389,8 @@ void RibbonWidgetPrivate::EmitChanges() {
   WatchPosted = false;
   if (!Core) return;
   QPointer<RibbonWidget> Alive = q;
+  if (!AnnounceTab()) return;
   const int Tab = q->currentIndex();
-  if (Tab != LastTab) {
-    LastTab = Tab;
-    Q_EMIT q->currentChanged(Tab);
-    if (!Alive || !Core) return;
-  }
   if (Tab < 0) return;
   TVeskCustomRibbonItem* Current = Core->Tabs()->GetItem(Tab);
   std::vector<std::pair<TVeskCustomRibbonChunk*, int>> Changed;
@@ -402,6 +406,16 @@ void RibbonWidgetPrivate::EmitChanges() {
     Q_EMIT q->collapseStageChanged(ChunkFor(Chunk), Stage);
     if (!Alive || !Core) return;
   }
+}
+
+bool RibbonWidgetPrivate::AnnounceTab() {
+  if (!Core) return false;
+  const int Tab = q->currentIndex();
+  if (Tab == LastTab) return true;
+  LastTab = Tab;
+  QPointer<RibbonWidget> Alive = q;
+  Q_EMIT q->currentChanged(Tab);
+  return Alive && Core;
 }
 
 void RibbonWidgetPrivate::ComponentGone(TComponent* Component) {
@@ -483,7 +497,9 @@ TVeskRibbon* RibbonWidget::core() const { return d->Core; }
 RibbonTab* RibbonWidget::addTab(const QString& Caption) {
   auto* Tab = d->NewItem<TVeskRibbonTab>(d->Core->Tabs());
   SetCaptionAndTag(Tab, Caption);
-  return d->TabFor(Tab);
+  RibbonTab* Handle = d->TabFor(Tab);
+  d->AnnounceTab();
+  return Handle;
 }
 
 RibbonTab* RibbonWidget::addContextTab(const QString& Caption, int Context) {
@@ -519,7 +535,9 @@ int RibbonWidget::currentIndex() const {
 }
 
 void RibbonWidget::setCurrentIndex(int Index) {
-  if (Index >= 0 && Index < tabCount()) d->Core->SetTabIndex(Index);
+  if (Index < 0 || Index >= tabCount()) return;
+  d->Core->SetTabIndex(Index);
+  d->AnnounceTab();
 }
 
 TVeskCustomRibbonItem* RibbonWidget::addQuickAccessAction(QAction* Action) {
@@ -559,6 +577,7 @@ void RibbonWidget::loadDescription(const QString& Path) {
     RibbonTab* Tab = tab(T);
     for (int C = 0; C < Tab->chunkCount(); ++C) Tab->chunk(C);
   }
+  d->AnnounceTab();
 }
 
 void RibbonWidget::bind(const QString& Name, std::function<void()> Handler) {

@@ -14,7 +14,11 @@
 // deleting the widget frees everything it made.
 //
 // The ribbon underneath (core()) is the suite's TVeskRibbon: everything the layer leaves out
-// can be done there, on the same ribbon.
+// can be done there, on the same ribbon. The items the add... methods return are its items,
+// defined in the headers included here.
+
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonItems.h>
 
 #include <QColor>
 #include <QList>
@@ -32,13 +36,6 @@ class QMenu;
 
 namespace vesk {
 
-class TVeskRibbon;
-class TVeskCustomRibbonTab;
-class TVeskCustomRibbonChunk;
-class TVeskCustomRibbonItem;
-class TVeskRibbonCheckBoxItem;
-class TVeskRibbonLabelItem;
-class TVeskRibbonSeparatorItem;
 class RibbonChunk;
 class RibbonTab;
 class RibbonWidgetPrivate;
@@ -46,6 +43,8 @@ class RibbonWidgetPrivate;
 /// A ribbon made of QActions. Tabs, chunks and items belong to the widget.
 class RibbonWidget : public QWidget {
   Q_OBJECT
+  /// The current tab (see currentIndex()).
+  Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentChanged)
 public:
   /// The suite starts on first use; the tab collection and the quick-access toolbar exist at once.
   explicit RibbonWidget(QWidget* Parent = nullptr);
@@ -68,6 +67,7 @@ public:
   RibbonTab* tab(int Index) const;
   /// The chunk whose component is named Name (chunks read from a description), or nullptr.
   RibbonChunk* findChunk(const QString& Name) const;
+  /// The index of the current tab; -1 without tabs.
   int currentIndex() const;
   /// Selects a shown tab; an index outside the tabs, or of a hidden tab, changes nothing.
   void setCurrentIndex(int Index);
@@ -96,8 +96,13 @@ public:
   void requireAllBound() const;
 
 Q_SIGNALS:
-  /// The current tab changed (a click, the wheel, setCurrentIndex, a tab removed). Emitted
-  /// when control returns to the event loop, once per change.
+  /// The current tab changed, once per change. Emitted before the call or the input event
+  /// that changed it returns: setCurrentIndex, addTab (the first tab becomes current),
+  /// loadDescription, and a click or a key on the ribbon; the ribbon is
+  /// then done with the change, and a slot may change the tabs again. Queued to the event loop
+  /// where the ribbon underneath is still in the middle of its handling when the index moves,
+  /// and a slot must not run: the wheel and key tips (read from the window's messages, notch
+  /// by notch and level by level), and a tab freed through the components.
   void currentChanged(int Index);
   /// A chunk of the current tab took another collapse stage: 0 whole, 1 and 2 shrunk further,
   /// 3 collapsed to one button. Emitted when control returns to the event loop.

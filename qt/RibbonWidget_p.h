@@ -33,6 +33,8 @@ public:
   void ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) override;
   void Notification(TComponent* Component, TOperation Operation) override;
   TMethodRecorder* MethodRecorder() const override;
+  /// After the ribbon has handled an input event, the layer announces a tab it changed.
+  bool event(QEvent* Event) override;
 
 protected:
   explicit TVeskQtRibbon(TComponent* AOwner) : TVeskRibbon(AOwner) {}
@@ -119,6 +121,9 @@ public:
   /// A layout pass or a tab change happened: the signals follow on the event loop.
   void Watch();
   void EmitChanges();
+  /// Emits currentChanged when the current tab is another than the one last announced; false
+  /// when a slot freed the widget or its ribbon.
+  bool AnnounceTab();
   /// A component of the ribbon underneath goes away.
   void ComponentGone(TComponent* Component);
 

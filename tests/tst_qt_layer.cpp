@@ -4,10 +4,9 @@
 // VESK_XCB_TOO
 
 #include <VeskRibbon/Graphics.h>
+// The classes of the ribbon and of the items the add... methods return come with it.
 #include <VeskRibbon/RibbonWidget.h>
-#include <VeskRibbon/VeskRibbon.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
-#include <VeskRibbon/VeskRibbonItems.h>
 #include <VeskRibbon/VeskRibbonTabContexts.h>
 #include <VeskRibbon/VeskSuperTooltips.h>
 
@@ -15,6 +14,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
@@ -521,9 +521,6 @@ private slots:
 
   void signalsOfTabsCollapseAndLaunchers() {
     Fixture F;
-    QSignalSpy Current(F.Ribbon, &RibbonWidget::currentChanged);
-    QTRY_COMPARE(Current.count(), 1);  // the first tab became current
-    QCOMPARE(Current.at(0).at(0).toInt(), 0);
     RibbonTab* Second = F.Ribbon->addTab(QStringLiteral("Insert"));
     const int Context = F.Ribbon->addContext(QStringLiteral("Picture Tools"), QColor(200, 120, 40));
     RibbonTab* Format = F.Ribbon->addContextTab(QStringLiteral("Format"), Context);
@@ -531,14 +528,8 @@ private slots:
     QCOMPARE(F.Ribbon->core()->Tabs()->Contexts()->Items(Context)->Color(), QColorToColor(QColor(200, 120, 40)));
     QVERIFY_THROWS_EXCEPTION(Exception, F.Ribbon->addContextTab(QStringLiteral("Bad"), 5));
     QCOMPARE(F.Ribbon->tabCount(), 3);  // the bad one was not added
-    F.Ribbon->setCurrentIndex(1);
-    QTRY_COMPARE(Current.count(), 2);
-    QCOMPARE(Current.at(1).at(0).toInt(), 1);
     QCOMPARE(F.Ribbon->tab(1), Second);
-    F.Ribbon->setCurrentIndex(7);  // no such tab: nothing changes
-    QCOMPARE(F.Ribbon->currentIndex(), 1);
 
-    F.Ribbon->setCurrentIndex(0);
     QSignalSpy Stage(F.Ribbon, &RibbonWidget::collapseStageChanged);
     QSignalSpy Launcher(F.Ribbon, &RibbonWidget::launcherClicked);
     QSignalSpy ChunkLauncher(F.Chunk, &RibbonChunk::launcherClicked);
@@ -555,7 +546,6 @@ private slots:
     F.Chunk->setLauncherVisible(true);
     QVERIFY(F.Chunk->isLauncherVisible());
     QVERIFY(F.Show());
-    QTRY_VERIFY(Current.count() >= 3);
     QTRY_COMPARE(F.Chunk->stage(), 0);
     Stage.clear();
     // Narrower step by step until a chunk gives way: the one of the higher priority value.
@@ -583,6 +573,78 @@ private slots:
     QCOMPARE(ChunkLauncher.count(), 1);
     QCOMPARE(Launcher.count(), 1);
     QCOMPARE(qvariant_cast<RibbonChunk*>(Launcher.at(0).at(0)), F.Chunk);
+  }
+
+  // The signal comes before the call or the event that changed the tab returns, and a slot may
+  // change the tabs again; what the ribbon reads from its window's messages comes later.
+  void currentChangedWhenTheTabChanges() {
+    QWidget Window;
+    auto* Ribbon = new RibbonWidget(&Window);
+    Window.resize(600, 160);
+    Ribbon->resize(600, 130);
+    QSignalSpy Current(Ribbon, &RibbonWidget::currentChanged);
+    QList<int> Seen;
+    auto Announced = [&] {
+      Seen.clear();
+      for (const QList<QVariant>& Args : Current) Seen << Args.at(0).toInt();
+      return Seen;
+    };
+    QCOMPARE(Ribbon->currentIndex(), -1);
+    Ribbon->addTab(QStringLiteral("Home"));
+    QCOMPARE(Announced(), QList<int>{0});  // the first tab became current
+    Ribbon->addTab(QStringLiteral("Insert"));
+    Ribbon->addTab(QStringLiteral("View"));
+    Ribbon->setCurrentIndex(2);
+    QCOMPARE(Announced(), (QList<int>{0, 2}));
+    Ribbon->setCurrentIndex(7);  // no such tab: nothing changes
+    Ribbon->setCurrentIndex(2);  // no change: no signal
+    QCOMPARE(Current.count(), 2);
+
+    // The property and its notifier, as bindings and Designer use them.
+    const QMetaProperty Property = Ribbon->metaObject()->property(Ribbon->metaObject()->indexOfProperty("currentIndex"));
+    QVERIFY(Property.hasNotifySignal());
+    QCOMPARE(Property.notifySignal().name(), QByteArray("currentChanged"));
+    QVERIFY(Ribbon->setProperty("currentIndex", 1));
+    QCOMPARE(Ribbon->property("currentIndex").toInt(), 1);
+    QCOMPARE(Announced().last(), 1);
+
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    TVeskRibbon* Core = Ribbon->core();
+    Core->Relayout();
+    // A click on a tab: announced by the time the press is handled.
+    Current.clear();
+    QTest::mouseClick(Core, Qt::LeftButton, {}, CentreOf(Core->Tabs()->GetItem(0)));
+    QCOMPARE(Announced(), QList<int>{0});
+    // A slot that moves on again, inside the signal: the second change comes too, in order.
+    const QMetaObject::Connection Onward = connect(Ribbon, &RibbonWidget::currentChanged, Ribbon, [Ribbon](int Index) {
+      if (Index == 2) Ribbon->setCurrentIndex(1);
+    });
+    const QPoint OverThird = CentreOf(Core->Tabs()->GetItem(2));
+    QTest::mousePress(Core, Qt::LeftButton, {}, OverThird);
+    QCOMPARE(Announced(), (QList<int>{0, 2, 1}));
+    QCOMPARE(Ribbon->currentIndex(), 1);
+    disconnect(Onward);
+    QTest::mouseRelease(Core, Qt::LeftButton, {}, OverThird);
+    Ribbon->setCurrentIndex(1);
+    // The wheel over the tabs.
+    Current.clear();
+    const QPoint OverTabs = CentreOf(Core->Tabs()->GetItem(1));
+    QCursor::setPos(Core->mapToGlobal(OverTabs));  // the ribbon turns tabs under the pointer
+    QTest::mouseMove(Core, OverTabs);
+    QWheelEvent Wheel(OverTabs, Core->mapToGlobal(OverTabs), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // The wheel is read through the window's messages, notch by notch: announced on the
+    // event loop, as is a tab freed through the components.
+    QApplication::sendEvent(Core, &Wheel);
+    QCOMPARE(Ribbon->currentIndex(), 2);
+    QCOMPARE(Current.count(), 0);
+    QTRY_COMPARE(Announced(), QList<int>{2});
+    Core->Tabs()->GetItem(2)->Free();
+    QCOMPARE(Current.count(), 1);
+    QTRY_COMPARE(Announced(), (QList<int>{2, 1}));
+    QCoreApplication::processEvents();
+    QCOMPARE(Current.count(), 2);  // once per change
   }
 
   void descriptionsWithHandlersBoundByName() {
