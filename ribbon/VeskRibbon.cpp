@@ -384,9 +384,33 @@ void TVeskRibbonBase::MouseEnter() {
   FRibbonEvents->MouseEnter();
 }
 
+namespace {
+
+// Whether Item or one of its items (and theirs: a tab's chunks hold items) is running its
+// drop-down, a menu or a chunk's popup.
+bool DropDownRuns(const TVeskCustomRibbonItem* Item) {
+  if (!Item) return false;
+  for (int K = 0; K < Item->ChildCount(); ++K) {
+    const TVeskCustomRibbonItem* Child = Item->GetItem(K);
+    if (Child->Events()->InDropDown) return true;
+    for (int L = 0; L < Child->ChildCount(); ++L) {
+      const TVeskCustomRibbonItem* Inner = Child->GetItem(L);
+      if (Inner->Events()->InDropDown) return true;
+      for (int M = 0; M < Inner->ChildCount(); ++M)
+        if (Inner->GetItem(M)->Events()->InDropDown) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void TVeskRibbonBase::MouseLeave() {
-  // A key-tip or hint window over the ribbon takes the pointer without it leaving the ribbon.
-  if (ClientRect().Contains(ScreenToClient(GetCursorPos()))) return;
+  // The leave is the pointer's own, whatever the cursor's place reads now (synthetic input
+  // and a window system's late delivery move the one without the other); key-tip and hint
+  // windows over the ribbon let the pointer through, so they cause none. A drop-down's menu
+  // or popup takes the pointer without it leaving: the drop-down's end sets the states.
+  if (DropDownRuns(Toolbar()) || DropDownRuns(Tabs())) return;
   TCustomControl::MouseLeave();
   FWheelRemainder = 0;
   FRibbonEvents->MouseLeave();

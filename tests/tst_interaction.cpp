@@ -18,7 +18,7 @@
 //            Big chunk (358,25)-(408,111), collapsed, holds Cut
 //   Insert   Pages chunk (4,25)-(104,111) with Cover (8,27)-(48,49)
 //
-// The leave rules read the real cursor, so the pointer moves through it on both platforms.
+// Moves go through the real cursor, as a user's pointer does, on both platforms.
 // VESK_XCB_TOO
 
 #include <VeskRibbon/Forms.h>
@@ -496,16 +496,23 @@ private slots:
     QVERIFY(!F.Item(u"Btn")->Events()->LeftDown);
   }
 
-  void aLeaveWhileTheCursorIsInsideIsIgnored() {
+  // The leave follows the pointer's events, not where the cursor reads now: moves sent to the
+  // window alone leave the cursor on the item.
+  void theLeaveFollowsThePointersEvents() {
     Fixture F;
     F.Run("move 60 30");
-    // Something covering the ribbon under the cursor takes the pointer from it.
+    QCOMPARE(F.State(u"Btn"), TRibbonItemState::risHot);
+    QWindow* W = F.Form->windowHandle();
+    QTest::mouseMove(W, W->mapFromGlobal(F.Global({300, 250})));
+    QTRY_COMPARE(F.State(u"Btn"), TRibbonItemState::risNormal);
+    QCOMPARE(F.State(u"Clip"), TRibbonItemState::risNormal);
+    QCOMPARE(QCursor::pos(), F.Global({60, 30}));
+    // Back on through the window: the item turns hot again, and normal on the next leave.
+    QTest::mouseMove(W, W->mapFromGlobal(F.Global({60, 30})));
+    QTRY_COMPARE(F.State(u"Btn"), TRibbonItemState::risHot);
     QEvent Leave(QEvent::Leave);
     QApplication::sendEvent(F.Ribbon, &Leave);
-    QCOMPARE(F.State(u"Btn"), TRibbonItemState::risHot);
-    F.Park();
     QCOMPARE(F.State(u"Btn"), TRibbonItemState::risNormal);
-    QCOMPARE(F.State(u"Clip"), TRibbonItemState::risNormal);
   }
 
   void aDisabledItemKeepsItsState() {
