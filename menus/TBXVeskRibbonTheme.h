@@ -4,6 +4,7 @@
 // button faces of the ribbon's own items, so that ribbon buttons and menu items share one look.
 // Every colour comes from the colour slots, read at each call.
 
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/vskTBXThemes.h>
 
 namespace vesk {
@@ -11,7 +12,7 @@ namespace vesk {
 /// The name the theme is registered under.
 inline constexpr const char16_t* VeskRibbonThemeName = u"VeskRibbon";
 
-class TTBXVeskRibbonTheme : public TvskTBXTheme, public ITBXSystemChangeListener {
+class VESK_MENUS_EXPORT TTBXVeskRibbonTheme : public TvskTBXTheme, public ITBXSystemChangeListener {
 public:
   /// Width of the image column of popup menu items, in pixels.
   static constexpr int ImageColumnWidth = 24;
@@ -69,10 +70,10 @@ public:
 
 /// Registers the theme class under "VeskRibbon". The suite's start-up calls it once; a second
 /// call is refused as any second registration of a name is.
-void RegisterVeskRibbonTheme();
+VESK_MENUS_EXPORT void RegisterVeskRibbonTheme();
 
 /// How many theme objects exist; the brush, gradient brush and pen they share live while it
 /// is above zero.
-int VeskRibbonThemeInstanceCount();
+VESK_MENUS_EXPORT int VeskRibbonThemeInstanceCount();
 
 }  // namespace vesk

@@ -4,12 +4,13 @@
 
 #include <VeskRibbon/StdCtrls.h>
 #include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
 /// A one-line edit painted through the current theme: normal, hot (pointer over it or focused)
 /// and disabled. The frame is the theme's edit border in a 2-pixel ring around the text field.
-class TvskEdit : public TEdit, public ITBXThemeListener {
+class VESK_MENUS_EXPORT TvskEdit : public TEdit, public ITBXThemeListener {
   VESK_COMPONENT(TvskEdit, TEdit)
 public:
   enum { FrameWidth = 2 };

@@ -4,6 +4,7 @@
 // rounded frame the menu theme paints.
 
 #include <VeskRibbon/TBXPopup.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <functional>
 #include <vector>
@@ -11,7 +12,7 @@
 namespace vesk {
 
 /// A popup window clipped to CutCornerOutline on every size change.
-class TvskPopupWindow : public TTBXPopupWindow {
+class VESK_MENUS_EXPORT TvskPopupWindow : public TTBXPopupWindow {
 public:
   using TTBXPopupWindow::TTBXPopupWindow;
   ~TvskPopupWindow() override;
@@ -33,10 +34,10 @@ private:
 /// Hears drop-menu and submenu windows come and go (a tool that prints them, a test).
 using TDropWindowObserver = std::function<void(TvskPopupWindow* Window, bool Shown)>;
 /// Sets the one observer (empty for none); returns the previous one.
-TDropWindowObserver SetDropWindowObserver(TDropWindowObserver Observer);
+VESK_MENUS_EXPORT TDropWindowObserver SetDropWindowObserver(TDropWindowObserver Observer);
 
 /// The root item of the drop menu: its windows are TvskPopupWindows.
-class TvskRootItem : public TTBXRootItem {
+class VESK_MENUS_EXPORT TvskRootItem : public TTBXRootItem {
   VESK_COMPONENT(TvskRootItem, TTBXRootItem)
 public:
   TTBPopupWindowClass GetPopupWindowClass() const override;
@@ -47,7 +48,7 @@ protected:
 
 /// The popup menu of a ribbon: each drop-down links it to the item's DropDownMenu group and
 /// pops it up against the item.
-class TVeskRibbonDropMenu : public TTBXPopupMenu {
+class VESK_MENUS_EXPORT TVeskRibbonDropMenu : public TTBXPopupMenu {
   VESK_COMPONENT(TVeskRibbonDropMenu, TTBXPopupMenu)
 public:
   const TClassInfo& GetRootItemClass() const override { return TvskRootItem::StaticClass(); }

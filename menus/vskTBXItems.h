@@ -8,6 +8,7 @@
 #include <VeskRibbon/TBXItems.h>
 #include <VeskRibbon/TBXLists.h>
 #include <VeskRibbon/TBXToolPals.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
@@ -15,7 +16,7 @@ namespace vesk {
 using TSizeChangedEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
 
 /// A submenu item whose submenu window has the cut-corner outline of the drop menu.
-class TvskSubmenuItem : public TTBXSubmenuItem {
+class VESK_MENUS_EXPORT TvskSubmenuItem : public TTBXSubmenuItem {
   VESK_COMPONENT(TvskSubmenuItem, TTBXSubmenuItem)
 public:
   TTBPopupWindowClass GetPopupWindowClass() const override;
@@ -30,7 +31,7 @@ protected:
 
 /// A grid of empty cells for choosing a table size: the cells up to the one under the pointer
 /// are highlighted, and OnSizeChanged reports that cell as the pointer moves.
-class TvskTableSizeSelector : public TTBXCustomToolPalette {
+class VESK_MENUS_EXPORT TvskTableSizeSelector : public TTBXCustomToolPalette {
   VESK_COMPONENT(TvskTableSizeSelector, TTBXCustomToolPalette)
 public:
   int CellSize() const { return FCellSize; }
@@ -46,7 +47,7 @@ private:
   int FCellSize = 18;
 };
 
-class TvskTableSizeSelectorViewer : public TTBXToolViewer {
+class VESK_MENUS_EXPORT TvskTableSizeSelectorViewer : public TTBXToolViewer {
 public:
   using TTBXToolViewer::TTBXToolViewer;
   TvskTableSizeSelector* Selector() const { return static_cast<TvskTableSizeSelector*>(Item()); }
@@ -67,7 +68,7 @@ private:
 };
 
 /// A grid of theme colours: row 0 apart, the other rows touching as columns of shades.
-class TvskThemeColors : public TTBXColorPalette {
+class VESK_MENUS_EXPORT TvskThemeColors : public TTBXColorPalette {
   VESK_COMPONENT(TvskThemeColors, TTBXColorPalette)
 public:
   int CellSize() const { return FCellSize; }
@@ -84,7 +85,7 @@ private:
   int FCellSize = 13;
 };
 
-class TvskThemeColorsViewer : public TTBXToolViewer {
+class VESK_MENUS_EXPORT TvskThemeColorsViewer : public TTBXToolViewer {
 public:
   using TTBXToolViewer::TTBXToolViewer;
   TvskThemeColors* Grid() const { return static_cast<TvskThemeColors*>(Item()); }
@@ -97,7 +98,7 @@ public:
 };
 
 /// A colour palette with framed cells of CellSize pixels; cells of clNone are left out.
-class TvskColorPalette : public TTBXColorPalette {
+class VESK_MENUS_EXPORT TvskColorPalette : public TTBXColorPalette {
   VESK_COMPONENT(TvskColorPalette, TTBXColorPalette)
 public:
   int CellSize() const { return FCellSize; }
@@ -112,7 +113,7 @@ private:
   int FCellSize = 13;
 };
 
-class TvskColorPaletteViewer : public TTBXToolViewer {
+class VESK_MENUS_EXPORT TvskColorPaletteViewer : public TTBXToolViewer {
 public:
   using TTBXToolViewer::TTBXToolViewer;
   TvskColorPalette* Grid() const { return static_cast<TvskColorPalette*>(Item()); }
@@ -132,7 +133,7 @@ public:
 // ---------------------------------------------------------------------------
 
 /// A bold caption on a band across the popup; cannot be selected, clicks pass through.
-class TvskTitleItem : public TTBCustomItem {
+class VESK_MENUS_EXPORT TvskTitleItem : public TTBCustomItem {
   VESK_COMPONENT(TvskTitleItem, TTBCustomItem)
 public:
   const WideString& Caption() const { return FTitle; }
@@ -147,7 +148,7 @@ private:
   WideString FTitle;
 };
 
-class TvskTitleItemViewer : public TTBItemViewer {
+class VESK_MENUS_EXPORT TvskTitleItemViewer : public TTBItemViewer {
 public:
   using TTBItemViewer::TTBItemViewer;
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
@@ -162,7 +163,7 @@ class TvskResizeList;
 /// Dragging it (its corner square with CornerGrip) resizes ItemToResize by whole rows, from
 /// one row to what the screen's work area holds below the menu, and with CornerGrip widens
 /// it too; the list keeps the size (MaxVisibleItems, MinWidth) for the next opening.
-class TvskSizeGripItem : public TTBCustomItem {
+class VESK_MENUS_EXPORT TvskSizeGripItem : public TTBCustomItem {
   VESK_COMPONENT(TvskSizeGripItem, TTBCustomItem)
 public:
   bool CornerGrip() const { return FCornerGrip; }
@@ -180,7 +181,7 @@ private:
   TvskResizeList* FItemToResize = nullptr;
 };
 
-class TvskSizeGripItemViewer : public TTBItemViewer {
+class VESK_MENUS_EXPORT TvskSizeGripItemViewer : public TTBItemViewer {
 public:
   using TTBItemViewer::TTBItemViewer;
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
@@ -207,7 +208,7 @@ private:
 
 /// A string list whose rows are ItemHeight pixels high and show the hot face only while the
 /// list is the selected item of its popup.
-class TvskResizeList : public TTBXStringList {
+class VESK_MENUS_EXPORT TvskResizeList : public TTBXStringList {
   VESK_COMPONENT(TvskResizeList, TTBXStringList)
 public:
   int ItemHeight() const { return FItemHeight; }
@@ -227,7 +228,7 @@ private:
   bool FHover = false;
 };
 
-class TvskResizeListViewer : public TTBXCustomListViewer {
+class VESK_MENUS_EXPORT TvskResizeListViewer : public TTBXCustomListViewer {
 public:
   using TTBXCustomListViewer::TTBXCustomListViewer;
   /// Measuring clears the list's hover flag; a list measured again while it is the selected
@@ -242,7 +243,7 @@ public:
 // ---------------------------------------------------------------------------
 
 /// A colour item whose sample shows AutomaticColor (Automatic), nothing (NoColor) or Color.
-class TvskColorItem : public TTBXColorItem {
+class VESK_MENUS_EXPORT TvskColorItem : public TTBXColorItem {
   VESK_COMPONENT(TvskColorItem, TTBXColorItem)
 public:
   bool Automatic() const { return FAutomatic; }
@@ -262,7 +263,7 @@ private:
   bool FNoColor = false;
 };
 
-class TvskColorItemViewer : public TTBXColorItemViewer {
+class VESK_MENUS_EXPORT TvskColorItemViewer : public TTBXColorItemViewer {
 public:
   using TTBXColorItemViewer::TTBXColorItemViewer;
   TSize ImageSize() const override { return {16, 16}; }
@@ -270,7 +271,7 @@ public:
 };
 
 /// A separator that, with FullSize, runs across the image column too (2 pixels high).
-class TvskSeparator : public TTBXSeparatorItem {
+class VESK_MENUS_EXPORT TvskSeparator : public TTBXSeparatorItem {
   VESK_COMPONENT(TvskSeparator, TTBXSeparatorItem)
 public:
   bool FullSize() const { return FFullSize; }
@@ -284,7 +285,7 @@ private:
   bool FFullSize = false;
 };
 
-class TvskSeparatorViewer : public TTBXSeparatorItemViewer {
+class VESK_MENUS_EXPORT TvskSeparatorViewer : public TTBXSeparatorItemViewer {
 public:
   using TTBXSeparatorItemViewer::TTBXSeparatorItemViewer;
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
@@ -293,6 +294,6 @@ public:
 };
 
 /// Registers the drop menu, the edit box and the menu items above for descriptions.
-void RegisterMenuItemClasses();
+VESK_MENUS_EXPORT void RegisterMenuItemClasses();
 
 }  // namespace vesk

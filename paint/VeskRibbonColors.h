@@ -8,6 +8,7 @@
 //
 // Sections: slot variables · slot table · default writers.
 
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/VeskRibbonColorSlots.h>
 
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace vesk {
 // Slot variables: `clrRibbonBackground`, `clrTabText`, ... one per table line.
 // ---------------------------------------------------------------------------
 
-#define VESK_DECLARE_COLOR_SLOT(Name, Group, R, G, B, DefaultAlpha, Derived) extern uint32_t Name;
+#define VESK_DECLARE_COLOR_SLOT(Name, Group, R, G, B, DefaultAlpha, Derived) extern VESK_PAINT_EXPORT uint32_t Name;
 VESK_RIBBON_COLOR_SLOTS(VESK_DECLARE_COLOR_SLOT)
 #undef VESK_DECLARE_COLOR_SLOT
 
@@ -43,7 +44,7 @@ enum class TColorSlotGroup {
 };
 
 /// What one slot is: its name, where it lives, its group, its default and its derivation.
-struct TColorSlotInfo {
+struct VESK_PAINT_EXPORT TColorSlotInfo {
   /// Marks a slot whose default takes the alpha handed to its group's writer.
   static constexpr int WriterAlpha = -1;
   /// Marks a slot without a default (`clrCollapsedChunkTint`).
@@ -66,16 +67,16 @@ struct TColorSlotInfo {
 
 /// Every slot in table order (by group: ribbon background and tab strip, chunk panel, chunks,
 /// items, grouped buttons, check boxes, tips, menu items, menu theme).
-std::span<const TColorSlotInfo> ColorSlots();
+VESK_PAINT_EXPORT std::span<const TColorSlotInfo> ColorSlots();
 
 /// A number that stays the same while no colour slot changes and is new after any change (the
 /// slots are compared with the values seen at the last call): pictures drawn from the slots
 /// are told apart by it.
-uint32_t ColorSchemeStamp();
+VESK_PAINT_EXPORT uint32_t ColorSchemeStamp();
 
 /// While one lives, ColorSchemeStamp answers without comparing the slots again: a paint, during
 /// which the slots do not change, compares them once. Scopes nest.
-class TColorSchemeSteady {
+class VESK_PAINT_EXPORT TColorSchemeSteady {
 public:
   TColorSchemeSteady();
   ~TColorSchemeSteady();
@@ -84,7 +85,7 @@ public:
 };
 
 /// The slot of that name (exact, case-sensitive), or nullptr.
-const TColorSlotInfo* FindColorSlot(std::string_view Name);
+VESK_PAINT_EXPORT const TColorSlotInfo* FindColorSlot(std::string_view Name);
 
 /// Builds an ARGB value.
 constexpr uint32_t MakeARGB(uint8_t A, uint8_t R, uint8_t G, uint8_t B) {
@@ -97,22 +98,22 @@ constexpr uint32_t MakeARGB(uint8_t A, uint8_t R, uint8_t G, uint8_t B) {
 
 // Each writer sets every slot of its group to the default colour with the given alpha, except
 // the opaque slots, which stay at 255. Only ResetDefaults calls them.
-void DefaultRibbonBackgroundColors(uint8_t Alpha);
-void DefaultChunkPanelColors(uint8_t Alpha);
-void DefaultChunkColors(uint8_t Alpha);
-void DefaultItemColors(uint8_t Alpha);
-void DefaultGroupButtonColors(uint8_t Alpha);
-void DefaultCheckBoxColors(uint8_t Alpha);
-void DefaultMenuItemColors(uint8_t Alpha);
+VESK_PAINT_EXPORT void DefaultRibbonBackgroundColors(uint8_t Alpha);
+VESK_PAINT_EXPORT void DefaultChunkPanelColors(uint8_t Alpha);
+VESK_PAINT_EXPORT void DefaultChunkColors(uint8_t Alpha);
+VESK_PAINT_EXPORT void DefaultItemColors(uint8_t Alpha);
+VESK_PAINT_EXPORT void DefaultGroupButtonColors(uint8_t Alpha);
+VESK_PAINT_EXPORT void DefaultCheckBoxColors(uint8_t Alpha);
+VESK_PAINT_EXPORT void DefaultMenuItemColors(uint8_t Alpha);
 /// The four tip colours are opaque, so this writer takes no alpha.
-void DefaultTipColors();
+VESK_PAINT_EXPORT void DefaultTipColors();
 
 /// Runs the eight group writers in group order, each with alpha 255. Leaves the menu-theme
 /// group and `clrCollapsedChunkTint` as they are.
-void ResetDefaults();
+VESK_PAINT_EXPORT void ResetDefaults();
 
 /// Writes the menu-theme group's defaults (`clrMenuHighlight` at alpha 160, the rest opaque).
 /// The menu theme calls it whenever it reloads its colours.
-void DefaultMenuThemeColors();
+VESK_PAINT_EXPORT void DefaultMenuThemeColors();
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 // Sections: HSL conversion · colour manager · start-up · cool colours component.
 
 #include <VeskRibbon/Classes.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <array>
 #include <cstdint>
@@ -25,16 +26,16 @@ inline constexpr int MaxLum = 240;
 
 /// Converts an RGB colour (0x00BBGGRR, system colours already resolved) to hue, saturation
 /// and lightness on the scales above, rounding to nearest with ties to even.
-void RGBToHSL(TColor RGB, int& H, int& S, int& L);
+VESK_PAINT_EXPORT void RGBToHSL(TColor RGB, int& H, int& S, int& L);
 /// Converts hue, saturation and lightness on the scales above to an RGB colour (0x00BBGGRR).
-TColor HSLToRGB(int H, int S, int L);
+VESK_PAINT_EXPORT TColor HSLToRGB(int H, int S, int L);
 
 // ---------------------------------------------------------------------------
 // Colour manager
 // ---------------------------------------------------------------------------
 
 /// Recolours the process-wide colour slots.
-class IVeskRibbonColorsManager {
+class VESK_PAINT_EXPORT IVeskRibbonColorsManager {
 public:
   virtual ~IVeskRibbonColorsManager() = default;
   /// Derives the palette from BaseColor and writes every slot: palette-derived slots carry
@@ -48,7 +49,7 @@ public:
   virtual void ResetDefaults() = 0;
 };
 
-class TVeskRibbonColorsManager : public IVeskRibbonColorsManager {
+class VESK_PAINT_EXPORT TVeskRibbonColorsManager : public IVeskRibbonColorsManager {
 public:
   enum { PaletteSize = 28 };
   /// The palette of the last ApplyBaseColor as ARGB, entry 0 the lightest, 27 the darkest.
@@ -60,7 +61,7 @@ public:
 };
 
 /// The one manager of the process, created on first use and released at exit. Holders share it.
-std::shared_ptr<IVeskRibbonColorsManager> GetColorsManager();
+VESK_PAINT_EXPORT std::shared_ptr<IVeskRibbonColorsManager> GetColorsManager();
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -71,10 +72,10 @@ inline constexpr TColor StartupBaseColor = 0x00986972;
 
 /// Derives every slot from StartupBaseColor (alpha 255, highlights included). The suite's
 /// start-up calls it once before any window paints; later calls do nothing.
-void InitializeColors();
+VESK_PAINT_EXPORT void InitializeColors();
 
 /// Registers the streamed classes of this layer (TVeskRibbonCoolColors) for descriptions.
-void RegisterPaintClasses();
+VESK_PAINT_EXPORT void RegisterPaintClasses();
 
 // ---------------------------------------------------------------------------
 // Cool colours component
@@ -84,12 +85,12 @@ void RegisterPaintClasses();
 /// nothing is repainted (the next paint shows the new colours anyway).
 using TRibbonInvalidator = std::function<void(TComponent* Ribbon)>;
 /// Installs the invalidator and returns the one it replaces.
-TRibbonInvalidator SetRibbonInvalidator(TRibbonInvalidator Invalidator);
+VESK_PAINT_EXPORT TRibbonInvalidator SetRibbonInvalidator(TRibbonInvalidator Invalidator);
 
 /// Drives the colour manager from a form: a base colour and an alpha, applied at once when
 /// either changes, and a linked ribbon that is repainted. Letting go of the ribbon puts the
 /// default colours back.
-class TVeskRibbonCoolColors : public TComponent {
+class VESK_PAINT_EXPORT TVeskRibbonCoolColors : public TComponent {
   VESK_COMPONENT(TVeskRibbonCoolColors, TComponent)
 public:
   /// The base colour a new component applies: red 90, green 205, blue 50.

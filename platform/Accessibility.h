@@ -9,6 +9,7 @@
 
 #include <VeskRibbon/Classes.h>
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
@@ -61,7 +62,7 @@ enum class TAccessibleEvent : uint8_t {
 
 /// One element of a control's accessibility tree. The root stands for the control itself;
 /// every other node belongs to the root's owner, which destroys it when the element goes.
-class TAccessibleNode {
+class VESK_PLATFORM_EXPORT TAccessibleNode {
 public:
   TAccessibleNode() = default;
   TAccessibleNode(const TAccessibleNode&) = delete;
@@ -105,13 +106,13 @@ using TAccessibleRootOf = TAccessibleNode* (*)(TControl* Control);
 
 /// Presents the controls of Class (and its descendants) through RootOf. Installs the factory
 /// with the first call.
-void RegisterAccessibleControl(const TClassInfo& Class, TAccessibleRootOf RootOf);
+VESK_PLATFORM_EXPORT void RegisterAccessibleControl(const TClassInfo& Class, TAccessibleRootOf RootOf);
 /// Tells assistive technology about Node (Qt drops it while no bridge listens). Changed names
 /// the states that changed with aeStateChanged.
-void NotifyAccessible(TAccessibleNode* Node, TAccessibleEvent Event, TAccessibleStates Changed = {});
+VESK_PLATFORM_EXPORT void NotifyAccessible(TAccessibleNode* Node, TAccessibleEvent Event, TAccessibleStates Changed = {});
 /// Hears every notice before Qt does: tracing tools and tests use it (Qt hands notices on only
 /// while a platform bridge is active). nullptr removes it.
 using TAccessibleListener = void (*)(TAccessibleNode* Node, TAccessibleEvent Event, TAccessibleStates Changed);
-void SetAccessibleListener(TAccessibleListener Listener);
+VESK_PLATFORM_EXPORT void SetAccessibleListener(TAccessibleListener Listener);
 
 }  // namespace vesk

@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <VeskRibbon/VeskExport.h>
+
 namespace vesk {
 
 // ---------------------------------------------------------------------------
@@ -28,16 +30,16 @@ namespace vesk {
 /// UTF-16 text, the string type of every published property.
 using WideString = std::u16string;
 /// One shared empty string, for accessors that return a reference to text they may not hold.
-inline const WideString& EmptyWide() {
+VESK_PLATFORM_EXPORT inline const WideString& EmptyWide() {
   static const WideString Empty;
   return Empty;
 }
 
-WideString IntToStr(int64_t Value);
-WideString Utf8ToWide(std::string_view Text);
-std::string WideToUtf8(const WideString& Text);
+VESK_PLATFORM_EXPORT WideString IntToStr(int64_t Value);
+VESK_PLATFORM_EXPORT WideString Utf8ToWide(std::string_view Text);
+VESK_PLATFORM_EXPORT std::string WideToUtf8(const WideString& Text);
 /// ASCII text given as a C string (class and property names).
-WideString Ascii(const char* Text);
+VESK_PLATFORM_EXPORT WideString Ascii(const char* Text);
 
 /// Colours: 0x00BBGGRR for RGB values, 0xFF0000nn for system colours.
 using TColor = int32_t;
@@ -87,18 +89,18 @@ inline constexpr TColor clInfoText = clSystemColor | 23;
 inline constexpr TColor clInfoBk = clSystemColor | 24;
 
 /// The identifier of a named colour ("clBtnFace"), or empty.
-std::string ColorToIdent(TColor Color);
+VESK_PLATFORM_EXPORT std::string ColorToIdent(TColor Color);
 /// The colour named by an identifier; false when the name is unknown.
-bool IdentToColor(std::string_view Ident, TColor& Color);
+VESK_PLATFORM_EXPORT bool IdentToColor(std::string_view Ident, TColor& Color);
 /// A system colour resolved to RGB (0x00BBGGRR); other values pass unchanged.
-TColor ColorToRGB(TColor Color);
+VESK_PLATFORM_EXPORT TColor ColorToRGB(TColor Color);
 
 // ---------------------------------------------------------------------------
 // Exceptions
 // ---------------------------------------------------------------------------
 
 /// The framework's general exception: a message and nothing else.
-class Exception : public std::exception {
+class VESK_PLATFORM_EXPORT Exception : public std::exception {
 public:
   explicit Exception(WideString Message);
   const WideString& Message() const { return FMessage; }
@@ -110,25 +112,25 @@ private:
 };
 
 /// A cast to a class the object does not descend from.
-class EInvalidCast : public Exception {
+class VESK_PLATFORM_EXPORT EInvalidCast : public Exception {
 public:
   EInvalidCast() : Exception(u"Invalid class typecast") {}
 };
 
 /// An assignment between persistent objects that cannot take each other.
-class EConvertError : public Exception {
+class VESK_PLATFORM_EXPORT EConvertError : public Exception {
 public:
   using Exception::Exception;
 };
 
 /// A list index outside the list.
-class EListError : public Exception {
+class VESK_PLATFORM_EXPORT EListError : public Exception {
 public:
   using Exception::Exception;
 };
 
 /// A component name that is not an identifier or is taken.
-class EComponentError : public Exception {
+class VESK_PLATFORM_EXPORT EComponentError : public Exception {
 public:
   using Exception::Exception;
 };
@@ -177,7 +179,7 @@ struct TPropInfo;
 using TPropList = std::vector<TPropInfo>;
 
 /// What a class is, what it derives from and how to make one.
-struct TClassInfo {
+struct VESK_PLATFORM_EXPORT TClassInfo {
   const char* Name;
   const TClassInfo* Parent;
   /// Creates a component owned by the argument; null for classes that are not created by name.
@@ -250,7 +252,7 @@ public:                                                                         
   }
 
 /// Root of every class with class information.
-class TObject {
+class VESK_PLATFORM_EXPORT TObject {
 public:
   virtual ~TObject() = default;
   static const TClassInfo& StaticClass();
@@ -289,7 +291,7 @@ T* As(TObject* Object) {
 // ---------------------------------------------------------------------------
 
 /// The identifiers of an enumeration, in ordinal order.
-struct TEnumInfo {
+struct VESK_PLATFORM_EXPORT TEnumInfo {
   const char* TypeName;
   std::vector<const char*> Names;
   /// The ordinal of an identifier, or -1.
@@ -302,7 +304,7 @@ struct TEnumTraits;  // specialise with `static const TEnumInfo& Info()`
 /// Declares the identifiers of an enumeration for streaming.
 #define VESK_ENUM_INFO(Enum, ...)                                               \
   template <>                                                                   \
-  struct TEnumTraits<Enum> {                                                    \
+  struct VESK_DECL_EXPORT TEnumTraits<Enum> {                                   \
     static const TEnumInfo& Info() {                                            \
       static const TEnumInfo I{#Enum, {__VA_ARGS__}};                           \
       return I;                                                                 \
@@ -325,7 +327,7 @@ enum class TTypeKind {
 };
 
 /// A published property: name, type, accessors, default and stored rule.
-struct TPropInfo {
+struct VESK_PLATFORM_EXPORT TPropInfo {
   std::string Name;
   TTypeKind Kind = TTypeKind::Integer;
   const TEnumInfo* EnumType = nullptr;    // Enumeration, Set
@@ -359,7 +361,7 @@ struct TPropInfo {
 };
 
 /// Finds a published property of an object by name (case-insensitive), or nullptr.
-const TPropInfo* FindPropInfo(const TObject* Instance, std::string_view Name);
+VESK_PLATFORM_EXPORT const TPropInfo* FindPropInfo(const TObject* Instance, std::string_view Name);
 
 namespace detail {
 template <class T>
@@ -538,7 +540,7 @@ private:
 // ---------------------------------------------------------------------------
 
 /// Receives calls of handlers that a description names but no class publishes (generic forms).
-class TMethodRecorder {
+class VESK_PLATFORM_EXPORT TMethodRecorder {
 public:
   virtual ~TMethodRecorder() = default;
   /// One call: the event property ("OnClick"), the handler name and the formatted arguments
@@ -548,17 +550,17 @@ public:
 };
 
 // Formats event arguments for recorded calls; overloads for other types live beside them.
-std::string FormatEventArg(const TObject* Object);
+VESK_PLATFORM_EXPORT std::string FormatEventArg(const TObject* Object);
 inline std::string FormatEventArg(int V) { return std::to_string(V); }
 inline std::string FormatEventArg(bool V) { return V ? "true" : "false"; }
 /// A string argument as UTF-8 in single quotes.
-std::string FormatEventArg(const WideString& V);
+VESK_PLATFORM_EXPORT std::string FormatEventArg(const WideString& V);
 
 /// Looks up a handler published by the root (or nullptr).
-const std::any* FindPublishedMethod(const TComponent* Root, const WideString& Name);
-TMethodRecorder* RootRecorder(const TComponent* Root);
-[[noreturn]] void ThrowUnknownMethod(const WideString& Name);
-[[noreturn]] void ThrowMethodMismatch(const WideString& Name);
+VESK_PLATFORM_EXPORT const std::any* FindPublishedMethod(const TComponent* Root, const WideString& Name);
+VESK_PLATFORM_EXPORT TMethodRecorder* RootRecorder(const TComponent* Root);
+[[noreturn]] VESK_PLATFORM_EXPORT void ThrowUnknownMethod(const WideString& Name);
+[[noreturn]] VESK_PLATFORM_EXPORT void ThrowMethodMismatch(const WideString& Name);
 
 template <class Sig>
 class TEvent;
@@ -627,7 +629,7 @@ using TNotifyEvent = TEvent<void(TObject* Sender)>;
 // ---------------------------------------------------------------------------
 
 /// An object with published properties that can be copied from another.
-class TPersistent : public TObject {
+class VESK_PLATFORM_EXPORT TPersistent : public TObject {
   VESK_CLASS(TPersistent, TObject)
 public:
   /// Copies Source into this object; raises EConvertError when the classes do not fit.
@@ -652,7 +654,7 @@ using TGetChildProc = std::function<void(TComponent* Child)>;
 /// Components in the order they were added, with lookup, addition and removal in constant
 /// time: a component may be watched by thousands of others (an image list shared by every
 /// item of a large form).
-class TComponentLinks {
+class VESK_PLATFORM_EXPORT TComponentLinks {
 public:
   bool Contains(const TComponent* C) const { return Find(C) != NotFound; }
   /// Adds C at the end unless it is there already.
@@ -678,7 +680,7 @@ private:
 
 /// Hears of the destruction of every component on its thread while it lives, without a link
 /// on each component (a reader keeps track of the thousands it made this way).
-class TDestructionWatch {
+class VESK_PLATFORM_EXPORT TDestructionWatch {
 public:
   TDestructionWatch();
   virtual ~TDestructionWatch();
@@ -696,7 +698,7 @@ private:
 
 /// A named object owned by another; owners destroy what they own, and components that
 /// asked for free notification hear of each other's destruction.
-class TComponent : public TPersistent {
+class VESK_PLATFORM_EXPORT TComponent : public TPersistent {
   VESK_COMPONENT(TComponent, TPersistent)
 public:
   ~TComponent() override;
@@ -798,7 +800,7 @@ private:
 /// Hears of the destruction of the components it watches and calls OnFree with each: for an
 /// object that is no component, or that must keep such a link apart from its own, to learn
 /// that a component it refers to is gone.
-class TFreeWatch : public TComponent {
+class VESK_PLATFORM_EXPORT TFreeWatch : public TComponent {
   VESK_COMPONENT(TFreeWatch, TComponent)
 public:
   std::function<void(TComponent* Gone)> OnFree;
@@ -835,22 +837,22 @@ private:
 };
 
 /// True when Name is a valid identifier (letter or underscore, then letters, digits, underscores).
-bool IsValidIdent(const WideString& Name);
-bool SameText(const WideString& A, const WideString& B);
-bool SameText(std::string_view A, std::string_view B);
+VESK_PLATFORM_EXPORT bool IsValidIdent(const WideString& Name);
+VESK_PLATFORM_EXPORT bool SameText(const WideString& A, const WideString& B);
+VESK_PLATFORM_EXPORT bool SameText(std::string_view A, std::string_view B);
 /// Text in upper case by the Unicode rules (one character may become two, as "ß" becomes "SS").
-WideString AnsiUpperCase(const WideString& Text);
+VESK_PLATFORM_EXPORT WideString AnsiUpperCase(const WideString& Text);
 /// A and B are the same text ignoring case by the Unicode rules ("ä" and "Ä" too).
-bool AnsiSameText(const WideString& A, const WideString& B);
+VESK_PLATFORM_EXPORT bool AnsiSameText(const WideString& A, const WideString& B);
 /// C is a letter or a digit of any script (a surrogate half is neither).
-bool IsLetterOrDigit(char16_t C);
+VESK_PLATFORM_EXPORT bool IsLetterOrDigit(char16_t C);
 
 // ---------------------------------------------------------------------------
 // Collections
 // ---------------------------------------------------------------------------
 
 /// One item of a TCollection; owned by it.
-class TCollectionItem : public TPersistent {
+class VESK_PLATFORM_EXPORT TCollectionItem : public TPersistent {
   VESK_COLLECTION_ITEM(TCollectionItem, TPersistent)
 public:
   ~TCollectionItem() override;
@@ -870,7 +872,7 @@ private:
 };
 
 /// An owned, ordered list of items of one class.
-class TCollection : public TPersistent {
+class VESK_PLATFORM_EXPORT TCollection : public TPersistent {
   VESK_CLASS(TCollection, TPersistent)
 public:
   TCollection(const TClassInfo& ItemClass, TPersistent* Owner = nullptr);
@@ -908,8 +910,8 @@ private:
 // ---------------------------------------------------------------------------
 
 /// Makes a class creatable by name from descriptions. Registering a name twice keeps the first.
-void RegisterClass(const TClassInfo& Class);
+VESK_PLATFORM_EXPORT void RegisterClass(const TClassInfo& Class);
 /// The registered class of that name (case-insensitive), or nullptr.
-const TClassInfo* FindClass(std::string_view Name);
+VESK_PLATFORM_EXPORT const TClassInfo* FindClass(std::string_view Name);
 
 }  // namespace vesk

@@ -7,6 +7,7 @@
 #include <VeskRibbon/Graphics.h>
 #include <VeskRibbon/Keys.h>
 #include <VeskRibbon/Messages.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QPointer>
 #include <QWidget>
@@ -74,20 +75,20 @@ using TMouseWheelEvent =
 
 /// Cuts Widget's window to a polygon in client pixels (alternate filling); an empty polygon
 /// gives the whole rectangle back.
-void SetWidgetRegion(QWidget* Widget, std::span<const TPoint> Polygon);
+VESK_PLATFORM_EXPORT void SetWidgetRegion(QWidget* Widget, std::span<const TPoint> Polygon);
 
 /// A picture of Widget and its children as a screen of Ratio device pixels per logical pixel
 /// shows them, whatever the widget's own screen: its size times Ratio in pixels, with that
 /// device pixel ratio. Raises Exception for a nil widget or a ratio outside
 /// MinPictureRatio..MaxPictureRatio (Qt draws nothing smaller than its logical pixels).
-QImage GrabAtRatio(QWidget* Widget, double Ratio);
+VESK_PLATFORM_EXPORT QImage GrabAtRatio(QWidget* Widget, double Ratio);
 inline constexpr double MinPictureRatio = 1, MaxPictureRatio = 8;
 
 /// A component that is a QWidget. It lives in two trees: its owner (a component, which destroys
 /// what it owns) and its parent widget; destroying it through either removes it from both.
 /// Coordinates are pixels, relative to the parent's client area; rectangles exclude their
 /// right and bottom edges.
-class TControl : public QWidget, public TComponent {
+class VESK_PLATFORM_EXPORT TControl : public QWidget, public TComponent {
   Q_OBJECT
   VESK_COMPONENT(TControl, TComponent)
 public:
@@ -359,23 +360,23 @@ private:
 };
 
 /// The pointer's position on the screen.
-TPoint GetCursorPos();
+VESK_PLATFORM_EXPORT TPoint GetCursorPos();
 /// Whether Button is held, as the pointer input handled so far tells.
-bool MouseButtonHeld(TMouseButton Button);
+VESK_PLATFORM_EXPORT bool MouseButtonHeld(TMouseButton Button);
 /// The screen rectangle of the top-level window that holds Control, its frame included.
-TRect ParentWindowRect(const TControl* Control);
+VESK_PLATFORM_EXPORT TRect ParentWindowRect(const TControl* Control);
 /// The innermost control at a screen point, or nullptr; with EnabledOnly, disabled controls
 /// are passed over in favour of their enabled parents.
-TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly = true);
+VESK_PLATFORM_EXPORT TControl* FindControlAtPos(TPoint ScreenPos, bool EnabledOnly = true);
 /// The top-level window that holds Control (Control itself when it is one), or nullptr.
-TTopWindow* TopWindowOf(const TControl* Control);
+VESK_PLATFORM_EXPORT TTopWindow* TopWindowOf(const TControl* Control);
 /// The top-level window that holds Widget, as the suite knows windows; nullptr for nullptr.
 inline TTopWindow* TopWindowOf(const QWidget* Widget) {
   return Widget ? reinterpret_cast<TTopWindow*>(Widget->window()) : nullptr;
 }
 /// The first control of class Class (or a descendant) inside Window, parents before their
 /// children and children in the order they were placed; nullptr when there is none.
-TControl* FindControlInWindow(TTopWindow* Window, const TClassInfo& Class);
+VESK_PLATFORM_EXPORT TControl* FindControlInWindow(TTopWindow* Window, const TClassInfo& Class);
 
 // ---------------------------------------------------------------------------
 // Published properties of controls
@@ -389,17 +390,17 @@ TControl* FindControlInWindow(TTopWindow* Window, const TClassInfo& Class);
 /// OnKeyPress, OnContextPopup. Color is written when it is not the parent's and differs from
 /// ColorDefault; Font when it is not the parent's; ShowHint when it is not the parent's.
 /// An unknown name is a programming error and raises Exception.
-void PublishControlProps(TPropList& List, std::initializer_list<const char*> Names, TColor ColorDefault = clBtnFace);
+VESK_PLATFORM_EXPORT void PublishControlProps(TPropList& List, std::initializer_list<const char*> Names, TColor ColorDefault = clBtnFace);
 /// Changes the default of an ordinal property already in List (a class whose TabStop or
 /// ParentColor starts otherwise). Raises Exception when List has no such property.
-void SetPropDefault(TPropList& List, const char* Name, int64_t Default);
+VESK_PLATFORM_EXPORT void SetPropDefault(TPropList& List, const char* Name, int64_t Default);
 
 // ---------------------------------------------------------------------------
 // TCustomControl
 // ---------------------------------------------------------------------------
 
 /// A control that paints itself on its canvas.
-class TCustomControl : public TControl {
+class VESK_PLATFORM_EXPORT TCustomControl : public TControl {
   Q_OBJECT
   VESK_COMPONENT(TCustomControl, TControl)
 public:

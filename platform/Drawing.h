@@ -16,6 +16,7 @@
 // Sections: colours and geometry · paths · brushes · pens · graphics object · scopes.
 
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -49,17 +50,17 @@ constexpr TColor ARGBToColor(TARGB C) {
   return static_cast<TColor>(((C >> 16) & 0xFF) | (C & 0xFF00) | ((C & 0xFF) << 16));
 }
 /// The ARGB colour of a platform colour (system colours resolved) with the given alpha.
-TARGB ColorToARGB(TColor Color, uint8_t Alpha = 255);
+VESK_PLATFORM_EXPORT TARGB ColorToARGB(TColor Color, uint8_t Alpha = 255);
 
 /// A point with real coordinates.
-struct TPointF {
+struct VESK_PLATFORM_EXPORT TPointF {
   double X = 0;
   double Y = 0;
   constexpr bool operator==(const TPointF&) const = default;
 };
 
 /// A rectangle as the fill and outline calls take it: left, top, width, height.
-struct TRectF {
+struct VESK_PLATFORM_EXPORT TRectF {
   double X = 0;
   double Y = 0;
   double Width = 0;
@@ -83,7 +84,7 @@ enum class TFillMode { fmAlternate, fmWinding };
 /// Bézier points per piece of at most 90 degrees (1 + 3n). Consecutive segments of one figure
 /// are joined by a line; a segment that starts where the figure ends does not store that
 /// point again.
-class TGraphicsPath {
+class VESK_PLATFORM_EXPORT TGraphicsPath {
 public:
   /// What a stored point is; ptCloseFlag marks the last point of a closed figure.
   enum TPointType : uint8_t { ptStart = 0, ptLine = 1, ptBezier = 3, ptTypeMask = 0x07, ptCloseFlag = 0x80 };
@@ -136,7 +137,7 @@ private:
 /// What fills shapes. Brushes are values: a pen or a fill copies what it needs. (The canvas
 /// has a TBrush and a TPen of its own for its plain fills and lines; these are the drawing
 /// layer's.)
-class TGPBrush {
+class VESK_PLATFORM_EXPORT TGPBrush {
 public:
   virtual ~TGPBrush() = default;
   virtual std::unique_ptr<TGPBrush> Clone() const = 0;
@@ -149,7 +150,7 @@ public:
 };
 
 /// One colour.
-class TSolidBrush : public TGPBrush {
+class VESK_PLATFORM_EXPORT TSolidBrush : public TGPBrush {
 public:
   explicit TSolidBrush(TARGB Color) : FColor(Color) {}
   std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TSolidBrush>(*this); }
@@ -166,7 +167,7 @@ enum TLinearGradientMode { lgmHorizontal = 0, lgmVertical = 1 };
 
 /// A gradient along the line from P1 to P2 that repeats (tiles) beyond both points: two end
 /// colours, or a preset blend of colours at positions 0..1 that replaces them.
-class TLinearGradientBrush : public TGPBrush {
+class VESK_PLATFORM_EXPORT TLinearGradientBrush : public TGPBrush {
 public:
   TLinearGradientBrush(TPointF P1, TPointF P2, TARGB Color1, TARGB Color2);
   /// From the rectangle's left edge to its right edge (horizontal) or top to bottom (vertical).
@@ -205,7 +206,7 @@ private:
 /// A glow over a path: the centre colour in the middle of the path, fading to the surround
 /// colour at its rim; nothing outside the path. The gradient follows the ellipse inscribed in
 /// the path's bounds, which is exact for ellipse paths.
-class TPathGradientBrush : public TGPBrush {
+class VESK_PLATFORM_EXPORT TPathGradientBrush : public TGPBrush {
 public:
   explicit TPathGradientBrush(const TGraphicsPath& Path);
   ~TPathGradientBrush() override;
@@ -231,7 +232,7 @@ private:
 // ---------------------------------------------------------------------------
 
 /// What outlines shapes: a colour or a brush, with a width in pixels, centred on the outline.
-class TGPPen {
+class VESK_PLATFORM_EXPORT TGPPen {
 public:
   explicit TGPPen(TARGB Color, double Width = 1.0);
   /// A pen that paints with a copy of the brush.
@@ -281,7 +282,7 @@ inline constexpr uint32_t DT_END_ELLIPSIS = 0x8000;
 
 /// What DrawText with DT_CALCRECT gives for Text in Font, measured for the screen without
 /// painting: Rect's right and bottom become those of the text. Returns the text's height.
-int MeasureText(const TFont& Font, const WideString& Text, TRect& Rect, uint32_t Format);
+VESK_PLATFORM_EXPORT int MeasureText(const TFont& Font, const WideString& Text, TRect& Rect, uint32_t Format);
 
 /// The drawing surface of one paint call, on a painter it borrows, with smoothing off until
 /// SetSmoothingMode. Every call puts back what it changes on the painter but the clip, which
@@ -289,7 +290,7 @@ int MeasureText(const TFont& Font, const WideString& Text, TRect& Rect, uint32_t
 /// Between calls the painter keeps its own transform, so canvas drawing and further graphics
 /// objects on the same painter may be mixed with this one's.
 /// Shapes follow the pixel model of this file; text and images are placed in whole pixels.
-class TGraphics {
+class VESK_PLATFORM_EXPORT TGraphics {
 public:
   /// Raises Exception when Painter is null or not painting.
   explicit TGraphics(QPainter* Painter);
@@ -404,14 +405,14 @@ private:
 };
 
 /// The image drawn greyed, as disabled images look: a washed-out grey with the same alpha.
-QImage DisabledImage(const QImage& Image);
+VESK_PLATFORM_EXPORT QImage DisabledImage(const QImage& Image);
 
 // ---------------------------------------------------------------------------
 // Scopes
 // ---------------------------------------------------------------------------
 
 /// Switches the smoothing mode for a block and puts the previous one back when it ends.
-class TSmoothingScope {
+class VESK_PLATFORM_EXPORT TSmoothingScope {
 public:
   TSmoothingScope(TGraphics& Graphics, TSmoothingMode Mode) : FGraphics(Graphics), FSaved(Graphics.SmoothingMode()) {
     Graphics.SetSmoothingMode(Mode);
@@ -426,7 +427,7 @@ private:
 };
 
 /// A container for a block: smoothing and clip come back when the block ends.
-class TContainerScope {
+class VESK_PLATFORM_EXPORT TContainerScope {
 public:
   explicit TContainerScope(TGraphics& Graphics) : FGraphics(Graphics), FContainer(Graphics.BeginContainer()) {}
   ~TContainerScope() { FGraphics.EndContainer(FContainer); }

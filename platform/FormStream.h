@@ -26,6 +26,7 @@
 // between them }. An object line may leave out the name: `object TClass`.
 
 #include <VeskRibbon/Classes.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <functional>
 #include <string>
@@ -37,7 +38,7 @@ namespace vesk {
 /// where it went wrong and what went wrong. Message() is the bare text (an error raised by a
 /// component while it was read keeps its own text); LineMessage() and what() put
 /// "Line N: " in front of it.
-class EReadError : public Exception {
+class VESK_PLATFORM_EXPORT EReadError : public Exception {
 public:
   EReadError(int Line, int Column, WideString Message);
   int Line() const { return FLine; }
@@ -59,7 +60,7 @@ inline constexpr int MaxDescriptionDepth = 256;
 inline constexpr int64_t DefaultMaxPictureMemory = int64_t(256) << 20;
 
 /// What reading one description may cost beyond the size of its text.
-struct TReadLimits {
+struct VESK_PLATFORM_EXPORT TReadLimits {
   /// Bytes of decoded pictures in all (see TPictureBudget); the picture that passes them is an
   /// error at its line.
   int64_t MaxPictureMemory = DefaultMaxPictureMemory;
@@ -91,7 +92,7 @@ using TCreatedProc = std::function<void(TComponent* Created)>;
 /// (a tool that runs ribbons with shortcuts on unless the description turns them off).
 ///
 /// Limits bounds what the description's data may make the reader take (its pictures).
-TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root = nullptr,
+VESK_PLATFORM_EXPORT TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root = nullptr,
                                      const TCreatedProc& OnCreated = {}, const TReadLimits& Limits = {});
 
 /// Writes the description of Root and the children it reports through GetChildren, two spaces
@@ -100,6 +101,6 @@ TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root = n
 /// never. A reference is written only to a named component that the description itself
 /// contains, since the reader resolves nothing else. Raises Exception for a value the reader could not
 /// read back (an enumeration ordinal without a name) or a tree deeper than MaxDescriptionDepth.
-std::string WriteComponentDescription(TComponent* Root);
+VESK_PLATFORM_EXPORT std::string WriteComponentDescription(TComponent* Root);
 
 }  // namespace vesk

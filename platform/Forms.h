@@ -4,6 +4,7 @@
 
 #include <VeskRibbon/Controls.h>
 #include <VeskRibbon/Messages.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <functional>
 #include <string>
@@ -18,7 +19,7 @@ namespace vesk {
 /// Records calls of handlers that no class publishes, one line per call:
 /// "OnClick: ShowTabsClick(ShowTabs)" — the event, the handler and the formatted arguments
 /// (the sender's name first).
-class TCallLog : public TMethodRecorder {
+class VESK_PLATFORM_EXPORT TCallLog : public TMethodRecorder {
 public:
   void RecordCall(const std::string& EventName, const WideString& MethodName,
                   const std::vector<std::string>& Args) override;
@@ -44,7 +45,7 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 VESK_ENUM_INFO(TCloseAction, "caNone", "caHide", "caFree", "caMinimize")
 using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
 /// Recorded event argument: "caHide".
-std::string FormatEventArg(TCloseAction Action);
+VESK_PLATFORM_EXPORT std::string FormatEventArg(TCloseAction Action);
 
 /// A top-level window and the root of a description. Its children are laid out by their Align
 /// and Anchors whenever its size changes.
@@ -52,7 +53,7 @@ std::string FormatEventArg(TCloseAction Action);
 /// The registered class TForm is the generic form: it accepts any handler name in an event
 /// line and records each call in CallLog(). A derived form class publishes its real handlers
 /// (PublishMethod) and accepts no others, unless SetRecordsHandlers(true) is called.
-class TForm : public TCustomControl {
+class VESK_PLATFORM_EXPORT TForm : public TCustomControl {
   Q_OBJECT
   VESK_COMPONENT(TForm, TCustomControl)
 public:
@@ -102,7 +103,7 @@ using TWindowHook = bool (*)(TMessage& Message);
 
 /// The application object: hint settings, the main form, the exception report and the
 /// message loop. There is one, Application().
-class TApplication : public TComponent {
+class VESK_PLATFORM_EXPORT TApplication : public TComponent {
   VESK_COMPONENT(TApplication, TComponent)
 public:
   /// Tooltips of controls show only while this is set.
@@ -158,20 +159,20 @@ private:
 };
 
 /// The application object, created on first use.
-TApplication* Application();
+VESK_PLATFORM_EXPORT TApplication* Application();
 
 /// The form of the active window, or nullptr when the active window is none of ours.
-TForm* ActiveForm();
+VESK_PLATFORM_EXPORT TForm* ActiveForm();
 /// The form whose window holds Control (Control itself when it is a form), or nullptr.
-TForm* GetParentForm(const TControl* Control);
+VESK_PLATFORM_EXPORT TForm* GetParentForm(const TControl* Control);
 /// The active top-level window (a form or any other window of the program), or nullptr.
-TTopWindow* ActiveWindow();
+VESK_PLATFORM_EXPORT TTopWindow* ActiveWindow();
 /// The window takes input: it is enabled and no modal window blocks it.
-bool IsWindowEnabled(const TTopWindow* Window);
+VESK_PLATFORM_EXPORT bool IsWindowEnabled(const TTopWindow* Window);
 
 /// The work area (the screen minus panels and docks) of the monitor that holds P, or of the
 /// monitor nearest to it when P is on none; screen pixels. Empty when there is no screen.
-TRect MonitorWorkArea(TPoint P);
+VESK_PLATFORM_EXPORT TRect MonitorWorkArea(TPoint P);
 
 /// Runs Fn and passes anything it throws to the application's exception handler with Sender;
 /// for code that Qt calls back (slots, event filters), which must not throw.

@@ -4,6 +4,7 @@
 // Sections: colours · TFont · TPen · TBrush · TCanvas · TPicture.
 
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QColor>
 #include <QFont>
@@ -23,9 +24,9 @@ namespace vesk {
 // ---------------------------------------------------------------------------
 
 /// The colour as Qt sees it; system colours are resolved, clNone is transparent.
-QColor ColorToQColor(TColor Color);
+VESK_PLATFORM_EXPORT QColor ColorToQColor(TColor Color);
 /// An RGB colour (0x00BBGGRR) from a Qt colour; alpha is dropped.
-TColor QColorToColor(const QColor& Color);
+VESK_PLATFORM_EXPORT TColor QColorToColor(const QColor& Color);
 
 /// Screen resolution the point sizes of fonts refer to.
 inline constexpr int PixelsPerInch = 96;
@@ -35,11 +36,11 @@ inline constexpr int MaxFontSize = MaxFontHeight * 72 / PixelsPerInch;
 /// Device pixels per logical pixel of the surface Painter draws on: 2 on a screen of double
 /// density, also when a widget is rendered into an image of another ratio; 1 for nullptr, a
 /// painter that is not painting, and surfaces of lower density.
-double DevicePixelRatio(const QPainter* Painter);
+VESK_PLATFORM_EXPORT double DevicePixelRatio(const QPainter* Painter);
 
 /// Text as measured and drawn: at most its first MaxShownText units, a surrogate pair never cut
 /// in two, so that a caption of megabytes costs no more than one a window can show.
-QString ShownText(const WideString& Text);
+VESK_PLATFORM_EXPORT QString ShownText(const WideString& Text);
 
 // ---------------------------------------------------------------------------
 // TFont
@@ -53,7 +54,7 @@ QString ShownText(const WideString& Text);
 /// (the bold file of fonts-wine has them at the regular one). A missing font changes nothing.
 /// Needs the application object; later calls do nothing. Text widths measured before are
 /// forgotten.
-void InstallFontSubstitutes();
+VESK_PLATFORM_EXPORT void InstallFontSubstitutes();
 
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
@@ -75,7 +76,7 @@ VESK_ENUM_INFO(TFontCharset, "ANSI_CHARSET", "DEFAULT_CHARSET", "SYMBOL_CHARSET"
 
 /// A font description. `Height` is the primary size: negative values are the pixel height of
 /// the characters (-11 is 8 points at 96 pixels per inch), positive values the cell height.
-class TFont : public TPersistent {
+class VESK_PLATFORM_EXPORT TFont : public TPersistent {
   VESK_CLASS(TFont, TPersistent)
 public:
   enum { DefaultHeight = -11 };
@@ -131,7 +132,7 @@ enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear 
 VESK_ENUM_INFO(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear")
 
 /// The pen for outlines and lines: colour, width in pixels, style.
-class TPen : public TPersistent {
+class VESK_PLATFORM_EXPORT TPen : public TPersistent {
   VESK_CLASS(TPen, TPersistent)
 public:
   TColor Color() const { return FColor; }
@@ -154,7 +155,7 @@ enum class TBrushStyle { bsSolid, bsClear };
 VESK_ENUM_INFO(TBrushStyle, "bsSolid", "bsClear")
 
 /// The brush for fills: colour and style (bsClear fills nothing).
-class TBrush : public TPersistent {
+class VESK_PLATFORM_EXPORT TBrush : public TPersistent {
   VESK_CLASS(TBrush, TPersistent)
 public:
   TColor Color() const { return FColor; }
@@ -177,7 +178,7 @@ private:
 /// A drawing surface with a font, pen and brush. While painting it is bound to a QPainter and
 /// draws through it; unbound it still measures text (with the font's metrics on the screen),
 /// and drawing calls do nothing.
-class TCanvas : public TPersistent {
+class VESK_PLATFORM_EXPORT TCanvas : public TPersistent {
   VESK_CLASS(TCanvas, TPersistent)
 public:
   TCanvas();
@@ -248,7 +249,7 @@ private:
 /// graphic's class name, the name in ASCII ("TPngImage", "TBitmap" or "TJPEGImage"), then
 /// the graphic's file bytes. Data read from a description is written back unchanged; a
 /// graphic set in code is written as "TPngImage" with PNG bytes.
-class TPicture : public TPersistent {
+class VESK_PLATFORM_EXPORT TPicture : public TPersistent {
   VESK_CLASS(TPicture, TPersistent)
 public:
   /// Owner is the object that holds the picture as a property (for name paths), or nullptr.
@@ -299,7 +300,7 @@ private:
 /// what drawing it takes. A picture that would take the pictures counted past Limit bytes is
 /// refused before it is decoded, with an Exception saying so. Budgets nest, and a picture
 /// counts against every one that is open.
-class TPictureBudget {
+class VESK_PLATFORM_EXPORT TPictureBudget {
 public:
   explicit TPictureBudget(int64_t Limit);
   ~TPictureBudget();
@@ -319,7 +320,7 @@ private:
 };
 
 /// Binds a canvas to a painter for one scope.
-class TCanvasPainting {
+class VESK_PLATFORM_EXPORT TCanvasPainting {
 public:
   TCanvasPainting(TCanvas& Canvas, QPainter& Painter, const TRect& Clip) : FCanvas(Canvas) {
     Canvas.BeginPaint(&Painter, Clip);
@@ -334,7 +335,7 @@ private:
 
 /// Narrows a painting canvas's area being painted (its ClipRect and its painter's clip) to R
 /// for one scope; nothing for a canvas that is not painting.
-class TCanvasClip {
+class VESK_PLATFORM_EXPORT TCanvasClip {
 public:
   TCanvasClip(TCanvas* Canvas, const TRect& R);
   ~TCanvasClip();

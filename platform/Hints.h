@@ -7,11 +7,12 @@
 // timed by the record; one that names none gets Qt's plain tooltip with its Hint text.
 
 #include <VeskRibbon/Controls.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
 /// What a hint request decides. Points are screen pixels unless stated.
-struct THintInfo {
+struct VESK_PLATFORM_EXPORT THintInfo {
   TControl* HintControl = nullptr;
   /// THintWindow or a descendant; nullptr shows Qt's plain tooltip.
   const TClassInfo* HintWindowClass = nullptr;
@@ -30,7 +31,7 @@ struct THintInfo {
 };
 
 /// A window that shows a hint: above all others, never activated, transparent to the pointer.
-class THintWindow : public TCustomControl {
+class VESK_PLATFORM_EXPORT THintWindow : public TCustomControl {
   VESK_COMPONENT(THintWindow, TCustomControl)
 public:
   /// The window's rectangle for Hint at the origin (screen pixels once offset).
@@ -51,22 +52,22 @@ protected:
 
 /// The hint window class for hints of windows that are no controls, such as menu items and
 /// palette cells; nullptr (the default) leaves them to Qt's plain tooltip.
-void SetMenuHintWindowClass(const TClassInfo* Class);
-const TClassInfo* MenuHintWindowClass();
+VESK_PLATFORM_EXPORT void SetMenuHintWindowClass(const TClassInfo* Class);
+VESK_PLATFORM_EXPORT const TClassInfo* MenuHintWindowClass();
 /// Shows Text in a window of MenuHintWindowClass under the pointer at Global (screen pixels)
 /// for Window; it hides when the pointer leaves Area (Window's client pixels), on a press, a
 /// wheel turn or a key, when Window hides or goes, and after its time. Returns false, showing
 /// nothing, without a class, a window or a text.
-bool ShowWindowHint(QWidget* Window, const WideString& Text, const TRect& Area, TPoint Global);
+VESK_PLATFORM_EXPORT bool ShowWindowHint(QWidget* Window, const WideString& Text, const TRect& Area, TPoint Global);
 
 /// Runs Control's hint request for the pointer at ClientPos and shows what it asks for.
 /// Returns false when Qt's plain tooltip is to show the control's Hint instead.
-bool ShowControlHint(TControl* Control, TPoint ClientPos);
+VESK_PLATFORM_EXPORT bool ShowControlHint(TControl* Control, TPoint ClientPos);
 /// The hint window on screen, or nullptr.
-THintWindow* CurrentHintWindow();
+VESK_PLATFORM_EXPORT THintWindow* CurrentHintWindow();
 /// The request that showed the current hint (its control is nullptr once the control is gone).
-const THintInfo* CurrentHintInfo();
+VESK_PLATFORM_EXPORT const THintInfo* CurrentHintInfo();
 /// Hides the current hint window.
-void HideCurrentHint();
+VESK_PLATFORM_EXPORT void HideCurrentHint();
 
 }  // namespace vesk

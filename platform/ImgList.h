@@ -2,6 +2,7 @@
 // Image lists: numbered pictures of one size, with change links for those who show them.
 
 #include <VeskRibbon/Classes.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QIcon>
 #include <QImage>
@@ -19,7 +20,7 @@ class TImageList;
 /// A watcher's link to an image list: the list calls OnChange whenever its images change.
 /// The watcher owns the link; destroying the link unregisters it, and a list that goes away
 /// first leaves the link with a nil Sender.
-class TChangeLink {
+class VESK_PLATFORM_EXPORT TChangeLink {
 public:
   TChangeLink() = default;
   ~TChangeLink();
@@ -42,7 +43,7 @@ private:
 /// from a description: published as Bitmap, the pictures side by side in one strip, streamed
 /// as picture data (see TPicture). A picture added from an icon keeps the icon too: drawn on a
 /// high-density device it comes from the icon's larger sizes, sharp at every pixel ratio.
-class TImageList : public TComponent {
+class VESK_PLATFORM_EXPORT TImageList : public TComponent {
   VESK_COMPONENT(TImageList, TComponent)
 public:
   enum { DefaultSize = 16 };

@@ -2,6 +2,7 @@
 // Virtual key codes, shift states from Qt input, and shortcut text.
 
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QKeyCombination>
 #include <QKeySequence>
@@ -63,40 +64,40 @@ inline constexpr uint16_t VK_OEM_7 = 0xDE;       // '
 /// The virtual key of a Qt key code (Qt::Key), or 0 when there is none. Shifted symbols of a
 /// US keyboard map to their unshifted key ('*' is '8', '>' is VK_OEM_PERIOD), since the shift
 /// state travels separately. Keypad digits map to VK_NUMPAD0.. when Keypad is set.
-uint16_t QtKeyToVirtualKey(int QtKey, bool Keypad = false);
+VESK_PLATFORM_EXPORT uint16_t QtKeyToVirtualKey(int QtKey, bool Keypad = false);
 /// The Qt key code of a virtual key, or 0.
-int VirtualKeyToQtKey(uint16_t Key);
+VESK_PLATFORM_EXPORT int VirtualKeyToQtKey(uint16_t Key);
 /// The shift state of Qt modifiers and held mouse buttons.
-TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = Qt::NoButton);
+VESK_PLATFORM_EXPORT TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = Qt::NoButton);
 /// The left, right or middle button of a Qt button; false for the others.
-bool MouseButtonFromQt(Qt::MouseButton Button, TMouseButton& Out);
+VESK_PLATFORM_EXPORT bool MouseButtonFromQt(Qt::MouseButton Button, TMouseButton& Out);
 
 /// A shortcut from a virtual key and the Shift, Ctrl and Alt members of Shift.
-TShortCut ShortCut(uint16_t Key, TShiftState Shift);
+VESK_PLATFORM_EXPORT TShortCut ShortCut(uint16_t Key, TShiftState Shift);
 /// Splits a shortcut into its virtual key and shift state.
-void ShortCutToKey(TShortCut ShortCut, uint16_t& Key, TShiftState& Shift);
+VESK_PLATFORM_EXPORT void ShortCutToKey(TShortCut ShortCut, uint16_t& Key, TShiftState& Shift);
 /// "Ctrl+B", "Ctrl+Shift+F5", "Alt+Enter"; empty for scNone or a key without a name.
-WideString ShortCutToText(TShortCut ShortCut);
+VESK_PLATFORM_EXPORT WideString ShortCutToText(TShortCut ShortCut);
 /// The shortcut named by Text (modifiers in any order, case-insensitive); scNone when unknown.
-TShortCut TextToShortCut(const WideString& Text);
+VESK_PLATFORM_EXPORT TShortCut TextToShortCut(const WideString& Text);
 
 /// The Qt key combination of a shortcut (keypad keys carry Qt::KeypadModifier); Qt::Key_unknown
 /// without modifiers for scNone or a key Qt has no code for.
-QKeyCombination ShortCutToKeyCombination(TShortCut ShortCut);
+VESK_PLATFORM_EXPORT QKeyCombination ShortCutToKeyCombination(TShortCut ShortCut);
 /// The shortcut of a Qt key combination; scNone when its key has no virtual key or it holds a
 /// modifier a shortcut cannot carry (Meta).
-TShortCut KeyCombinationToShortCut(QKeyCombination Combination);
+VESK_PLATFORM_EXPORT TShortCut KeyCombinationToShortCut(QKeyCombination Combination);
 /// The shortcut as Qt names it to the user on this platform ("Ctrl+L"); empty for scNone or a
 /// key Qt has no code for. This is the text shown in menus and hints.
-WideString ShortCutToNativeText(TShortCut ShortCut);
+VESK_PLATFORM_EXPORT WideString ShortCutToNativeText(TShortCut ShortCut);
 
 /// The one-key sequence of a shortcut; an empty sequence for scNone or a key Qt has no code for.
-QKeySequence ShortCutToKeySequence(TShortCut ShortCut);
+VESK_PLATFORM_EXPORT QKeySequence ShortCutToKeySequence(TShortCut ShortCut);
 /// The shortcut of a one-key sequence; scNone for an empty sequence, a sequence of several keys
 /// (a shortcut holds one) or a key a shortcut cannot carry.
-TShortCut KeySequenceToShortCut(const QKeySequence& Sequence);
+VESK_PLATFORM_EXPORT TShortCut KeySequenceToShortCut(const QKeySequence& Sequence);
 /// The mnemonic of a caption: Alt with the character after its '&' ("&Paste" gives Alt+P, "&&"
 /// is a plain ampersand); an empty sequence when the caption has none.
-QKeySequence CaptionMnemonic(const WideString& Caption);
+VESK_PLATFORM_EXPORT QKeySequence CaptionMnemonic(const WideString& Caption);
 
 }  // namespace vesk

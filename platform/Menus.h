@@ -2,6 +2,7 @@
 // Menu items and popup menus, shown as real QMenus.
 
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <memory>
 #include <vector>
@@ -17,7 +18,7 @@ class TPopupMenu;
 /// What a control or a ribbon item names as its PopupMenu: a menu that pops up at a screen
 /// point for the component that asked. The plain TPopupMenu below is one; a menu framework
 /// can add its own.
-class TCustomPopupMenu : public TComponent {
+class VESK_PLATFORM_EXPORT TCustomPopupMenu : public TComponent {
   VESK_CLASS(TCustomPopupMenu, TComponent)
 public:
   /// The component the menu was last popped up for (weak: cleared when it is destroyed).
@@ -42,7 +43,7 @@ private:
 /// One menu command, or a submenu when it has items of its own; a Caption of "-" is a
 /// separator. Items are components of their owner (the form) and children of their parent
 /// item: destroying an item destroys its sub-items, and each leaves its owner's list.
-class TMenuItem : public TComponent {
+class VESK_PLATFORM_EXPORT TMenuItem : public TComponent {
   VESK_COMPONENT(TMenuItem, TComponent)
 public:
   ~TMenuItem() override;
@@ -115,7 +116,7 @@ private:
 
 /// A menu that pops up on request (a control's context menu or a call of Popup), shown as a
 /// native QMenu.
-class TPopupMenu : public TCustomPopupMenu {
+class VESK_PLATFORM_EXPORT TPopupMenu : public TCustomPopupMenu {
   VESK_COMPONENT(TPopupMenu, TCustomPopupMenu)
 public:
   ~TPopupMenu() override;

@@ -18,6 +18,7 @@
 // keyboard.
 
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <cstdint>
 
@@ -54,7 +55,7 @@ inline constexpr int32_t KeyDataPreviousDown = 0x40000000;
 inline constexpr int32_t KeyDataReleased = static_cast<int32_t>(0x80000000u);
 
 /// A retrieved message. Setting Message to WM_NULL swallows it: the input reaches no control.
-struct TMsg {
+struct VESK_PLATFORM_EXPORT TMsg {
   uint32_t Message = WM_NULL;
   /// The control the input is addressed to (the innermost control around the widget that
   /// receives it), or nullptr when that widget is in no control.
@@ -74,7 +75,7 @@ struct TMsg {
 };
 
 /// A message sent to a window: its number, two parameters and the answer.
-struct TMessage {
+struct VESK_PLATFORM_EXPORT TMessage {
   uint32_t Msg = WM_NULL;
   uintptr_t WParam = 0;
   intptr_t LParam = 0;
@@ -84,17 +85,17 @@ struct TMessage {
 /// Receives every retrieved message of the user-interface thread, before any control.
 using TMessageListener = void (*)(TMsg& Msg);
 /// Sets the one listener (the menu framework's hook facility); nullptr removes it.
-void SetRetrievedMessageListener(TMessageListener Listener);
+VESK_PLATFORM_EXPORT void SetRetrievedMessageListener(TMessageListener Listener);
 
 /// Shift, Ctrl and Alt as they are held: while a key message is handled, as they were when
 /// its key moved; otherwise as the application saw them last.
-TShiftState KeyboardShiftState();
+VESK_PLATFORM_EXPORT TShiftState KeyboardShiftState();
 /// The shift state of a key message: Shift and Ctrl from the keyboard state, Alt from the key
 /// data.
-TShiftState KeyDataToShiftState(int32_t KeyData);
+VESK_PLATFORM_EXPORT TShiftState KeyDataToShiftState(int32_t KeyData);
 
 /// Turns the watching of input on or off by whether anyone listens (the listener or a hook
 /// on the main window); the application object calls it when its hooks change.
-void UpdateMessageRetrieval();
+VESK_PLATFORM_EXPORT void UpdateMessageRetrieval();
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 // copied only over the same pixels.
 
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -22,7 +23,7 @@ using TPictureKey = std::vector<uint32_t>;
 
 /// What paints a part: a reference to any callable taking (TCanvas*, const TRect&), used only
 /// during the call it is passed to (nothing is copied or allocated on the paint path).
-class TPicturePaint {
+class VESK_PLATFORM_EXPORT TPicturePaint {
 public:
   template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TPicturePaint> &&
                                               std::is_invocable_v<F&, TCanvas*, const TRect&>>>
@@ -44,7 +45,7 @@ private:
 /// it. A drawing that leaves a pixel clear, a canvas that does not draw in whole device pixels
 /// onto an image, drawing with another composition mode or an opacity, or a canvas not
 /// painting gets Paint on the canvas itself. Key holds any words that tell the pictures apart.
-void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint);
+VESK_PLATFORM_EXPORT void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint);
 
 /// Draws into Rect on Canvas what Paint draws there over what lies under it. Paint must draw
 /// the same for the same Key on the same device pixels and nothing outside Rect. A call that
@@ -54,17 +55,17 @@ void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const
 /// when Rect misses the area being painted (the canvas's clip rectangle). Canvases that do not
 /// draw in whole device pixels onto an image, or drawing with another composition mode or an
 /// opacity, always get Paint.
-void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint);
+VESK_PLATFORM_EXPORT void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint);
 
 /// A key of these first words with room for what is usually appended (a caption and a font
 /// name) and for the place the store adds, so that building and looking it up allocates once.
-TPictureKey NewPictureKey(std::initializer_list<uint32_t> Words);
+VESK_PLATFORM_EXPORT TPictureKey NewPictureKey(std::initializer_list<uint32_t> Words);
 
 /// Appends Text to Key: its length, then one word per UTF-16 unit.
-void AppendToKey(TPictureKey& Key, std::u16string_view Text);
+VESK_PLATFORM_EXPORT void AppendToKey(TPictureKey& Key, std::u16string_view Text);
 
 /// Drops every picture kept (after the colour scheme changed, or for tests).
-void DropPictures();
+VESK_PLATFORM_EXPORT void DropPictures();
 
 /// Limits of what is kept: pixels over all pictures (a picture over pixels counts twice), the
 /// number of pictures, and the largest picture; larger drawings are always painted.
@@ -73,6 +74,6 @@ inline constexpr size_t MaxPictureCount = 4096;
 inline constexpr int64_t MaxPictureArea = int64_t(512) * 512;
 
 /// Pixels held now (for tests of the bounds).
-int64_t PicturePixels();
+VESK_PLATFORM_EXPORT int64_t PicturePixels();
 
 }  // namespace vesk

@@ -10,21 +10,22 @@
 #include <VeskRibbon/Menus.h>
 #include <VeskRibbon/StdCtrls.h>
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
 /// Registers the platform's component classes (controls, forms, image lists, menus) so that
 /// descriptions can name them. Safe to call more than once.
-void RegisterPlatformClasses();
+VESK_PLATFORM_EXPORT void RegisterPlatformClasses();
 
 /// Prepares the process for Qt before the application object exists: without a display it
 /// selects the offscreen platform, and it gives Qt a private runtime directory when the
 /// session has none. Call first thing in main.
-void PrepareQtEnvironment();
+VESK_PLATFORM_EXPORT void PrepareQtEnvironment();
 
 /// Lets QIcon::fromTheme find the freedesktop icon names where the session names no full icon
 /// theme (the offscreen platform, a bare window manager): an installed full theme becomes the
 /// icon theme. A theme the session or the program chose stays.
-void UseInstalledIconTheme();
+VESK_PLATFORM_EXPORT void UseInstalledIconTheme();
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 // Sections: TPopupWindow · mouse capture · TModalLoop.
 
 #include <VeskRibbon/Controls.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QPointer>
 
@@ -22,7 +23,7 @@ namespace vesk {
 /// A borderless tool window above all others that never takes activation: clicking it leaves
 /// the active window active, and a close request is ignored. Left and Top are screen pixels.
 /// It is hidden until shown.
-class TPopupWindow : public TCustomControl {
+class VESK_PLATFORM_EXPORT TPopupWindow : public TCustomControl {
   VESK_COMPONENT(TPopupWindow, TCustomControl)
 public:
   /// The control whose window owns this one (the popup stays above it and goes with it);
@@ -46,13 +47,13 @@ private:
 
 /// Sends every pointer event of the application to Control (shown) until ReleaseCapture;
 /// nullptr releases.
-void SetCaptureControl(TControl* Control);
+VESK_PLATFORM_EXPORT void SetCaptureControl(TControl* Control);
 /// The control holding the capture, or nullptr.
-TControl* GetCaptureControl();
-void ReleaseCapture();
+VESK_PLATFORM_EXPORT TControl* GetCaptureControl();
+VESK_PLATFORM_EXPORT void ReleaseCapture();
 
 /// Holds the capture for one scope and releases it on every way out, exceptions included.
-class TCaptureScope {
+class VESK_PLATFORM_EXPORT TCaptureScope {
 public:
   explicit TCaptureScope(TControl* Control) { SetCaptureControl(Control); }
   ~TCaptureScope() { ReleaseCapture(); }
@@ -65,7 +66,7 @@ public:
 // ---------------------------------------------------------------------------
 
 /// One input event as the modal loop's handler sees it, before it is delivered.
-struct TLoopMessage {
+struct VESK_PLATFORM_EXPORT TLoopMessage {
   enum TKind {
     lmButtonDown,      // a press (or double click) of Button
     lmButtonUp,        // a release of Button
@@ -99,7 +100,7 @@ enum class TLoopAction {
 /// handler ends it. Everything else (painting, timers, other windows' events) goes on as usual,
 /// and a loop nested in it (a modal dialog or a menu opened from the popup) gets its input
 /// untouched.
-class TModalLoop {
+class VESK_PLATFORM_EXPORT TModalLoop {
 public:
   using THandler = std::function<TLoopAction(const TLoopMessage& Message)>;
   /// Window: the loop runs while it is visible. Handler decides about every message.

@@ -3,6 +3,7 @@
 // the Qt widget of their kind, which fills the control.
 
 #include <VeskRibbon/Controls.h>
+#include <VeskRibbon/VeskExport.h>
 
 class QPushButton;
 class QCheckBox;
@@ -17,7 +18,7 @@ enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 VESK_ENUM_INFO(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")
 
 /// A push button; OnClick fires when it is clicked.
-class TButton : public TControl {
+class VESK_PLATFORM_EXPORT TButton : public TControl {
   Q_OBJECT
   VESK_COMPONENT(TButton, TControl)
 public:
@@ -37,7 +38,7 @@ private:
 
 /// A check box; a click toggles Checked and fires OnClick, as does setting Checked in code
 /// (but not while loading).
-class TCheckBox : public TControl {
+class VESK_PLATFORM_EXPORT TCheckBox : public TControl {
   Q_OBJECT
   VESK_COMPONENT(TCheckBox, TControl)
 public:
@@ -58,7 +59,7 @@ private:
 };
 
 /// A one-line edit box; OnChange fires after every change of Text.
-class TEdit : public TControl {
+class VESK_PLATFORM_EXPORT TEdit : public TControl {
   Q_OBJECT
   VESK_COMPONENT(TEdit, TControl)
 public:
@@ -87,7 +88,7 @@ private:
 
 /// A text label. '&' marks the mnemonic letter and "&&" stands for '&'. With AutoSize it
 /// takes the size of its text (keeping its left edge, or its right edge when right-aligned).
-class TLabel : public TCustomControl {
+class VESK_PLATFORM_EXPORT TLabel : public TCustomControl {
   Q_OBJECT
   VESK_COMPONENT(TLabel, TCustomControl)
 public:
@@ -120,7 +121,7 @@ private:
 };
 
 /// A container with bevels and a centred caption.
-class TPanel : public TCustomControl {
+class VESK_PLATFORM_EXPORT TPanel : public TCustomControl {
   Q_OBJECT
   VESK_COMPONENT(TPanel, TCustomControl)
 public:

@@ -3,13 +3,14 @@
 // and that descriptions write as `Strings.Strings = ( 'one' 'two' )`.
 
 #include <VeskRibbon/Classes.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <vector>
 
 namespace vesk {
 
 /// An ordered list of strings. Its one published property, Strings, carries the whole list.
-class TStringList : public TPersistent {
+class VESK_PLATFORM_EXPORT TStringList : public TPersistent {
   VESK_CLASS(TStringList, TPersistent)
 public:
   /// Owner is the object that holds the list as a property (for name paths), or nullptr.

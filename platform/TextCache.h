@@ -7,6 +7,7 @@
 // Used from the user-interface thread only, as all painting is.
 
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QtGlobal>
 
@@ -18,7 +19,7 @@ class QPainter;
 namespace vesk {
 
 /// The text as shown with mnemonic prefixes: "&x" shows x, "&&" one ampersand.
-QString WithoutPrefixes(const QString& Text);
+VESK_PLATFORM_EXPORT QString WithoutPrefixes(const QString& Text);
 
 namespace TextCache {
 
@@ -29,17 +30,17 @@ inline constexpr size_t MaxFonts = 16;
 
 /// Horizontal advance of Text (at most its first MaxShownText units) in Font on Device
 /// (nullptr: the screen), with mnemonic prefixes taken out when Prefix is set ("&x" shows x).
-int Advance(const QFont& Font, const QPaintDevice* Device, const WideString& Text, bool Prefix);
+VESK_PLATFORM_EXPORT int Advance(const QFont& Font, const QPaintDevice* Device, const WideString& Text, bool Prefix);
 /// Height of a line of Font on Device.
-int LineHeight(const QFont& Font, const QPaintDevice* Device);
+VESK_PLATFORM_EXPORT int LineHeight(const QFont& Font, const QPaintDevice* Device);
 /// Draws Text on one line with its top-left corner at (X, Y) in the painter's current font,
 /// pen and transform, from glyphs shaped once. Returns false, drawing nothing, for a text the
 /// painter must lay out itself: one with a mnemonic '&' when Prefix is set.
-bool DrawLine(QPainter& Painter, const WideString& Text, bool Prefix, int X, int Y);
+VESK_PLATFORM_EXPORT bool DrawLine(QPainter& Painter, const WideString& Text, bool Prefix, int X, int Y);
 /// Drops everything kept (for tests and after a system font change).
-void Clear();
+VESK_PLATFORM_EXPORT void Clear();
 /// Texts held now (for tests of the bounds).
-size_t Size();
+VESK_PLATFORM_EXPORT size_t Size();
 
 }  // namespace TextCache
 

@@ -2,20 +2,21 @@
 // Geometry, input and shortcut types shared by every layer.
 
 #include <VeskRibbon/Classes.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <cstdint>
 
 namespace vesk {
 
 /// A point in pixels.
-struct TPoint {
+struct VESK_PLATFORM_EXPORT TPoint {
   int X = 0;
   int Y = 0;
   constexpr bool operator==(const TPoint&) const = default;
 };
 
 /// A size in pixels.
-struct TSize {
+struct VESK_PLATFORM_EXPORT TSize {
   int cx = 0;
   int cy = 0;
   constexpr bool operator==(const TSize&) const = default;
@@ -23,7 +24,7 @@ struct TSize {
 
 /// A rectangle with exclusive right and bottom edges: it contains (x, y) when
 /// Left <= x < Right and Top <= y < Bottom.
-struct TRect {
+struct VESK_PLATFORM_EXPORT TRect {
   int Left = 0;
   int Top = 0;
   int Right = 0;
@@ -52,7 +53,7 @@ inline constexpr size_t MaxShownText = 32767;
 constexpr TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
 constexpr TRect Bounds(int Left, int Top, int Width, int Height) { return {Left, Top, Left + Width, Top + Height}; }
 /// The overlap of two rectangles; empty (all zero) when they do not meet.
-TRect IntersectRect(const TRect& A, const TRect& B);
+VESK_PLATFORM_EXPORT TRect IntersectRect(const TRect& A, const TRect& B);
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 VESK_ENUM_INFO(TMouseButton, "mbLeft", "mbRight", "mbMiddle")
@@ -62,11 +63,11 @@ using TShiftState = TSet<TShiftStateFlag>;
 VESK_ENUM_INFO(TShiftStateFlag, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble")
 
 // Recorded event arguments: "left", "right", "middle"; shift states as "[ssShift,ssCtrl]".
-std::string FormatEventArg(TMouseButton Button);
-std::string FormatEventArg(TShiftState Shift);
-std::string FormatEventArg(TPoint P);
+VESK_PLATFORM_EXPORT std::string FormatEventArg(TMouseButton Button);
+VESK_PLATFORM_EXPORT std::string FormatEventArg(TShiftState Shift);
+VESK_PLATFORM_EXPORT std::string FormatEventArg(TPoint P);
 /// "Left Top Right Bottom".
-std::string FormatEventArg(const TRect& R);
+VESK_PLATFORM_EXPORT std::string FormatEventArg(const TRect& R);
 
 /// A key with modifiers: the low byte is the virtual key code, then scShift, scCtrl, scAlt bits.
 using TShortCut = uint16_t;

@@ -26,6 +26,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <VeskRibbon/VeskExport.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,7 +43,7 @@ class RibbonTab;
 class RibbonWidgetPrivate;
 
 /// A ribbon made of QActions. Tabs, chunks and items belong to the widget.
-class RibbonWidget : public QWidget {
+class VESK_QT_EXPORT RibbonWidget : public QWidget {
   Q_OBJECT
   /// The current tab (see currentIndex()).
   Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentChanged)
@@ -118,7 +120,7 @@ private:
 };
 
 /// A tab of a RibbonWidget.
-class RibbonTab : public QObject {
+class VESK_QT_EXPORT RibbonTab : public QObject {
   Q_OBJECT
 public:
   ~RibbonTab() override;
@@ -143,7 +145,7 @@ private:
 ///
 /// Small items stack in threes: a plain add puts a small item (or a button group) under the one
 /// before it, and starts a new column after the third, after a large item and after a separator.
-class RibbonChunk : public QObject {
+class VESK_QT_EXPORT RibbonChunk : public QObject {
   Q_OBJECT
 public:
   ~RibbonChunk() override;

@@ -1,6 +1,7 @@
 #pragma once
 // The ribbon control placed on forms.
 
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/VeskRibbonBase.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonMetrics.h>
@@ -8,7 +9,7 @@
 namespace vesk {
 
 /// The ribbon placed on forms: appearance properties, layout after loading and on resize.
-class TVeskRibbon : public TVeskRibbonBase {
+class VESK_RIBBON_EXPORT TVeskRibbon : public TVeskRibbonBase {
   VESK_COMPONENT(TVeskRibbon, TVeskRibbonBase)
 public:
   void ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) override;
@@ -36,11 +37,11 @@ private:
 };
 
 /// Registers every ribbon class for descriptions.
-void RegisterRibbonClasses();
+VESK_RIBBON_EXPORT void RegisterRibbonClasses();
 /// The suite's start-up: registers every class for descriptions, starts the drawing helpers,
 /// registers the menu theme "VeskRibbon", derives the start-up colour scheme and connects
 /// recolouring to ribbon repaints. Call once before creating ribbons;
 /// further calls do nothing.
-void InitializeRibbonSuite();
+VESK_RIBBON_EXPORT void InitializeRibbonSuite();
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 // go with their items; the ribbon tells of state, name, selection and focus changes.
 
 #include <VeskRibbon/Accessibility.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <map>
 #include <memory>
@@ -18,7 +19,7 @@ class TVeskCustomRibbonChunk;
 class TVeskCustomRibbonTab;
 enum class TChildListOperation : uint8_t;
 
-class TVeskRibbonAccessible {
+class VESK_RIBBON_EXPORT TVeskRibbonAccessible {
 public:
   explicit TVeskRibbonAccessible(TVeskRibbonBase* Ribbon);
   ~TVeskRibbonAccessible();
@@ -73,6 +74,6 @@ private:
 };
 
 /// Presents every ribbon through TVeskRibbonAccessible; the suite's start-up calls it.
-void RegisterRibbonAccessibility();
+VESK_RIBBON_EXPORT void RegisterRibbonAccessibility();
 
 }  // namespace vesk

@@ -14,6 +14,7 @@
 #include <VeskRibbon/Messages.h>
 #include <VeskRibbon/TBHooks.h>
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <array>
 #include <memory>
@@ -87,7 +88,7 @@ inline constexpr size_t MaxKeyTagLength = 2;
 using TDropDownEvent = TEvent<void(TObject* Sender, bool& DropHandled)>;
 
 /// The ribbon control's interface towards the item tree.
-class IRibbonHost {
+class VESK_RIBBON_EXPORT IRibbonHost {
 public:
   virtual ~IRibbonHost() = default;
   virtual TVeskCustomRibbonItem* GetRootItem() const = 0;
@@ -127,7 +128,7 @@ using TVeskRibbonItemPainterClass = const TCompanionClass<TVeskCustomRibbonItemP
 class TCanvas;
 
 /// Layout sizes of one item: the current rectangle and the size and place in each stage.
-class TVeskCustomRibbonItemMetrics : public TObject {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonItemMetrics : public TObject {
   VESK_COMPANION(TVeskCustomRibbonItemMetrics, TObject, TVeskCustomRibbonItemMetrics)
 public:
   static constexpr int StageCount = 3;
@@ -164,7 +165,7 @@ private:
 
 /// Paints one item from what it reads; never changes the model and keeps nothing between
 /// calls. The painters of the item kinds are in VeskRibbonPainters.h.
-class TVeskCustomRibbonItemPainter : public TObject {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonItemPainter : public TObject {
   VESK_COMPANION(TVeskCustomRibbonItemPainter, TObject, TVeskCustomRibbonItemPainter)
 public:
   TVeskCustomRibbonItem* Item() const { return FItem; }
@@ -186,7 +187,7 @@ private:
 // ---------------------------------------------------------------------------
 
 /// A node of the ribbon's item tree: a component of its owner, and owned by its parent item.
-class TVeskCustomRibbonItem : public TComponent {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonItem : public TComponent {
   VESK_COMPONENT(TVeskCustomRibbonItem, TComponent)
 public:
   ~TVeskCustomRibbonItem() override;
@@ -419,14 +420,14 @@ private:
 // ---------------------------------------------------------------------------
 
 /// A command item inside a chunk.
-class TVeskRibbonItem : public TVeskCustomRibbonItem {
+class VESK_RIBBON_EXPORT TVeskRibbonItem : public TVeskCustomRibbonItem {
   VESK_COMPONENT(TVeskRibbonItem, TVeskCustomRibbonItem)
 protected:
   using TVeskCustomRibbonItem::TVeskCustomRibbonItem;
 };
 
 /// Base of everything placed in the quick-access toolbar.
-class TVeskCustomRibbonToolItem : public TVeskCustomRibbonItem {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonToolItem : public TVeskCustomRibbonItem {
   VESK_COMPONENT(TVeskCustomRibbonToolItem, TVeskCustomRibbonItem)
 public:
   TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikToolItem; }
@@ -437,13 +438,13 @@ protected:
 };
 
 /// A command item of the quick-access toolbar.
-class TVeskRibbonToolItem : public TVeskCustomRibbonToolItem {
+class VESK_RIBBON_EXPORT TVeskRibbonToolItem : public TVeskCustomRibbonToolItem {
   VESK_COMPONENT(TVeskRibbonToolItem, TVeskCustomRibbonToolItem)
 protected:
   using TVeskCustomRibbonToolItem::TVeskCustomRibbonToolItem;
 };
 
-class TVeskCustomRibbonChunk : public TVeskCustomRibbonItem {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonChunk : public TVeskCustomRibbonItem {
   VESK_COMPONENT(TVeskCustomRibbonChunk, TVeskCustomRibbonItem)
 public:
   TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikChunk; }
@@ -505,13 +506,13 @@ inline TVeskCustomRibbonChunk* AsChunk(const TVeskCustomRibbonItem* Item) {
   return As<TVeskCustomRibbonChunk>(const_cast<TVeskCustomRibbonItem*>(Item));
 }
 
-class TVeskRibbonChunk : public TVeskCustomRibbonChunk {
+class VESK_RIBBON_EXPORT TVeskRibbonChunk : public TVeskCustomRibbonChunk {
   VESK_COMPONENT(TVeskRibbonChunk, TVeskCustomRibbonChunk)
 protected:
   using TVeskCustomRibbonChunk::TVeskCustomRibbonChunk;
 };
 
-class TVeskCustomRibbonTab : public TVeskCustomRibbonItem {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonTab : public TVeskCustomRibbonItem {
   VESK_COMPONENT(TVeskCustomRibbonTab, TVeskCustomRibbonItem)
 public:
   TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikTab; }
@@ -533,21 +534,21 @@ private:
   bool FVisible = true;
 };
 
-class TVeskRibbonTab : public TVeskCustomRibbonTab {
+class VESK_RIBBON_EXPORT TVeskRibbonTab : public TVeskCustomRibbonTab {
   VESK_COMPONENT(TVeskRibbonTab, TVeskCustomRibbonTab)
 protected:
   using TVeskCustomRibbonTab::TVeskCustomRibbonTab;
 };
 
 /// The invisible root of the tree, and the base of the two items under it.
-class TVeskRootItem : public TVeskCustomRibbonItem {
+class VESK_RIBBON_EXPORT TVeskRootItem : public TVeskCustomRibbonItem {
   VESK_COMPONENT(TVeskRootItem, TVeskCustomRibbonItem)
 protected:
   using TVeskCustomRibbonItem::TVeskCustomRibbonItem;
 };
 
 /// The tab collection: child 0 of the root item; holds tabs and the tab contexts.
-class TVeskRibbonTabs : public TVeskRootItem {
+class VESK_RIBBON_EXPORT TVeskRibbonTabs : public TVeskRootItem {
   VESK_COMPONENT(TVeskRibbonTabs, TVeskRootItem)
 public:
   ~TVeskRibbonTabs() override;
@@ -563,7 +564,7 @@ private:
 };
 
 /// The quick-access toolbar: child 1 of the root item; holds tool items.
-class TVeskRibbonToolbar : public TVeskRootItem {
+class VESK_RIBBON_EXPORT TVeskRibbonToolbar : public TVeskRootItem {
   VESK_COMPONENT(TVeskRibbonToolbar, TVeskRootItem)
 public:
   const TClassInfo& GetChildClass() const override;
@@ -573,9 +574,9 @@ protected:
 };
 
 /// True when the tab is visible or is being designed.
-bool IsTabVisible(const TVeskCustomRibbonTab* Tab);
+VESK_RIBBON_EXPORT bool IsTabVisible(const TVeskCustomRibbonTab* Tab);
 /// The RGB colour of the tab's context; false for ordinary tabs.
-bool GetContextColor(const TVeskCustomRibbonTab* Tab, TColor& Color);
+VESK_RIBBON_EXPORT bool GetContextColor(const TVeskCustomRibbonTab* Tab, TColor& Color);
 
 // ---------------------------------------------------------------------------
 // Layout object and dispatcher
@@ -602,7 +603,7 @@ std::unique_ptr<Base> CreateRibbonCompanion(TVeskRibbonBase* Ribbon) {
 // ---------------------------------------------------------------------------
 
 /// A key message offered to the ribbon.
-struct TWMKey {
+struct VESK_RIBBON_EXPORT TWMKey {
   uint16_t CharCode = 0;
   int32_t KeyData = 0;
   intptr_t Result = 0;
@@ -612,7 +613,7 @@ inline std::string FormatEventArg(const TWMKey& Msg) { return std::to_string(Msg
 using TShortCutEvent = TEvent<void(TWMKey& Msg, bool& Handled)>;
 
 /// The windowed control that owns an item tree, a layout object and a dispatcher.
-class TVeskRibbonBase : public TCustomControl, public IRibbonHost {
+class VESK_RIBBON_EXPORT TVeskRibbonBase : public TCustomControl, public IRibbonHost {
   VESK_COMPONENT(TVeskRibbonBase, TCustomControl)
 public:
   ~TVeskRibbonBase() override;

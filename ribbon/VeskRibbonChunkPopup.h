@@ -4,6 +4,7 @@
 // the wheel or a press elsewhere ends it.
 
 #include <VeskRibbon/Popups.h>
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/VeskRibbonBase.h>
 
 #include <vector>
@@ -14,7 +15,7 @@ class TVeskCustomRibbonChunk;
 
 /// The window that shows a collapsed chunk at full size with its items. Pointer input goes to
 /// the chunk's events object in popup client pixels; the chunk passes it on to its items.
-class TVeskRibbonChunkPopup : public TPopupWindow {
+class VESK_RIBBON_EXPORT TVeskRibbonChunkPopup : public TPopupWindow {
   VESK_COMPONENT(TVeskRibbonChunkPopup, TPopupWindow)
 public:
   /// The smallest width of a popup, and its height.
@@ -45,7 +46,7 @@ private:
 };
 
 /// Places, shows and runs one chunk popup; made by the chunk's drop-down for one opening.
-class TVeskRibbonChunkPopupManager : public TObject {
+class VESK_RIBBON_EXPORT TVeskRibbonChunkPopupManager : public TObject {
   VESK_CLASS(TVeskRibbonChunkPopupManager, TObject)
 public:
   /// Less room than this below the chunk's top puts the popup above the chunk.

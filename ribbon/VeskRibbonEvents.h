@@ -6,6 +6,7 @@
 // Sections: item observer · TVeskCustomRibbonItemEvents · events of the item kinds ·
 // TVeskRibbonEvents (the dispatcher).
 
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/VeskRibbonBase.h>
 
 namespace vesk {
@@ -18,7 +19,7 @@ class TVeskCustomRibbonChunk;
 
 /// Hears of every state and check change of every item, in the order they happen. Tracing
 /// tools and tests use it; unset, a change costs one pointer test.
-class IRibbonItemObserver {
+class VESK_RIBBON_EXPORT IRibbonItemObserver {
 public:
   virtual ~IRibbonItemObserver() = default;
   /// Item's events object has just taken State.
@@ -28,8 +29,8 @@ public:
 };
 
 /// Installs the process-wide observer (not owned; nullptr removes it).
-void SetRibbonItemObserver(IRibbonItemObserver* Observer);
-IRibbonItemObserver* RibbonItemObserver();
+VESK_RIBBON_EXPORT void SetRibbonItemObserver(IRibbonItemObserver* Observer);
+VESK_RIBBON_EXPORT IRibbonItemObserver* RibbonItemObserver();
 
 // ---------------------------------------------------------------------------
 // TVeskCustomRibbonItemEvents
@@ -37,7 +38,7 @@ IRibbonItemObserver* RibbonItemObserver();
 
 /// The interaction state of one item and its reactions to the pointer. Points are client
 /// pixels of the window that shows the item: the ribbon, or the chunk's popup while it is open.
-class TVeskCustomRibbonItemEvents : public TObject {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonItemEvents : public TObject {
   VESK_COMPANION(TVeskCustomRibbonItemEvents, TObject, TVeskCustomRibbonItemEvents)
 public:
   TVeskCustomRibbonItem* Item() const { return FItem; }
@@ -130,7 +131,7 @@ private:
 // ---------------------------------------------------------------------------
 
 /// Command items, tool items and the root items: split buttons use the combo states.
-class TVeskRibbonItemEvents : public TVeskCustomRibbonItemEvents {
+class VESK_RIBBON_EXPORT TVeskRibbonItemEvents : public TVeskCustomRibbonItemEvents {
   VESK_COMPANION(TVeskRibbonItemEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
 public:
   /// Height of the drop part of a large split button, at its bottom.
@@ -149,7 +150,7 @@ protected:
 
 /// Chunks: hot over the chunk, pressed while collapsed, combo states on the dialog launcher;
 /// input reaches the item under the pointer through the chunk.
-class TVeskRibbonChunkEvents : public TVeskCustomRibbonItemEvents {
+class VESK_RIBBON_EXPORT TVeskRibbonChunkEvents : public TVeskCustomRibbonItemEvents {
   VESK_COMPANION(TVeskRibbonChunkEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
 public:
   // The dialog launcher's edges, as distances from the chunk's right and bottom edges.
@@ -177,7 +178,7 @@ protected:
 };
 
 /// Tabs: a left press selects the tab; checking it makes it the ribbon's current tab.
-class TVeskRibbonTabEvents : public TVeskCustomRibbonItemEvents {
+class VESK_RIBBON_EXPORT TVeskRibbonTabEvents : public TVeskCustomRibbonItemEvents {
   VESK_COMPANION(TVeskRibbonTabEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
 public:
   TRibbonItemStates GetAllowedStates() const override;
@@ -189,7 +190,7 @@ protected:
   using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
 };
 
-class TVeskRibbonCheckBoxEvents : public TVeskCustomRibbonItemEvents {
+class VESK_RIBBON_EXPORT TVeskRibbonCheckBoxEvents : public TVeskCustomRibbonItemEvents {
   VESK_COMPANION(TVeskRibbonCheckBoxEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
 public:
   TRibbonItemStates GetAllowedStates() const override;
@@ -199,7 +200,7 @@ protected:
 };
 
 /// Separators never change state.
-class TVeskRibbonSeparatorEvents : public TVeskCustomRibbonItemEvents {
+class VESK_RIBBON_EXPORT TVeskRibbonSeparatorEvents : public TVeskCustomRibbonItemEvents {
   VESK_COMPANION(TVeskRibbonSeparatorEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
 public:
   TRibbonItemStates GetAllowedStates() const override { return {TRibbonItemState::risNormal}; }
@@ -209,7 +210,7 @@ protected:
 };
 
 /// Labels never change state (but still click).
-class TVeskRibbonLabelEvents : public TVeskCustomRibbonItemEvents {
+class VESK_RIBBON_EXPORT TVeskRibbonLabelEvents : public TVeskCustomRibbonItemEvents {
   VESK_COMPANION(TVeskRibbonLabelEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
 public:
   TRibbonItemStates GetAllowedStates() const override { return {TRibbonItemState::risNormal}; }
@@ -225,7 +226,7 @@ protected:
 /// Routes the ribbon's pointer input to the toolbar item, tab or chunk under the pointer and
 /// takes the hot state from items the pointer has left. Keeps no state of its own. Points are
 /// client pixels of the ribbon.
-class TVeskRibbonEvents : public TObject {
+class VESK_RIBBON_EXPORT TVeskRibbonEvents : public TObject {
   VESK_CLASS(TVeskRibbonEvents, TObject)
 public:
   // The toolbar and tab bands (their bottom edge is exclusive).

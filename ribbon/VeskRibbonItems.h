@@ -2,11 +2,12 @@
 // Separators, check boxes and labels: a custom class with the behaviour, a tool class for the
 // quick-access toolbar, and a chunk class that adds the chunk-layout properties.
 
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/VeskRibbonBase.h>
 
 namespace vesk {
 
-class TVeskCustomRibbonSeparatorItem : public TVeskCustomRibbonToolItem {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonSeparatorItem : public TVeskCustomRibbonToolItem {
   VESK_COMPONENT(TVeskCustomRibbonSeparatorItem, TVeskCustomRibbonToolItem)
 public:
   TVeskRibbonItemMetricsClass GetMetricsClass() const override;
@@ -25,13 +26,13 @@ private:
   bool FBlank = false;
 };
 
-class TVeskRibbonToolSeparatorItem : public TVeskCustomRibbonSeparatorItem {
+class VESK_RIBBON_EXPORT TVeskRibbonToolSeparatorItem : public TVeskCustomRibbonSeparatorItem {
   VESK_COMPONENT(TVeskRibbonToolSeparatorItem, TVeskCustomRibbonSeparatorItem)
 protected:
   using TVeskCustomRibbonSeparatorItem::TVeskCustomRibbonSeparatorItem;
 };
 
-class TVeskRibbonSeparatorItem : public TVeskRibbonToolSeparatorItem {
+class VESK_RIBBON_EXPORT TVeskRibbonSeparatorItem : public TVeskRibbonToolSeparatorItem {
   VESK_COMPONENT(TVeskRibbonSeparatorItem, TVeskRibbonToolSeparatorItem)
 public:
   TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikChunkItem; }
@@ -40,7 +41,7 @@ protected:
   using TVeskRibbonToolSeparatorItem::TVeskRibbonToolSeparatorItem;
 };
 
-class TVeskCustomRibbonCheckBoxItem : public TVeskCustomRibbonToolItem {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonCheckBoxItem : public TVeskCustomRibbonToolItem {
   VESK_COMPONENT(TVeskCustomRibbonCheckBoxItem, TVeskCustomRibbonToolItem)
 public:
   TVeskRibbonItemMetricsClass GetMetricsClass() const override;
@@ -51,13 +52,13 @@ protected:
   explicit TVeskCustomRibbonCheckBoxItem(TComponent* AOwner);
 };
 
-class TVeskRibbonToolCheckBoxItem : public TVeskCustomRibbonCheckBoxItem {
+class VESK_RIBBON_EXPORT TVeskRibbonToolCheckBoxItem : public TVeskCustomRibbonCheckBoxItem {
   VESK_COMPONENT(TVeskRibbonToolCheckBoxItem, TVeskCustomRibbonCheckBoxItem)
 protected:
   using TVeskCustomRibbonCheckBoxItem::TVeskCustomRibbonCheckBoxItem;
 };
 
-class TVeskRibbonCheckBoxItem : public TVeskRibbonToolCheckBoxItem {
+class VESK_RIBBON_EXPORT TVeskRibbonCheckBoxItem : public TVeskRibbonToolCheckBoxItem {
   VESK_COMPONENT(TVeskRibbonCheckBoxItem, TVeskRibbonToolCheckBoxItem)
 public:
   TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikChunkItem; }
@@ -66,7 +67,7 @@ protected:
   using TVeskRibbonToolCheckBoxItem::TVeskRibbonToolCheckBoxItem;
 };
 
-class TVeskCustomRibbonLabelItem : public TVeskCustomRibbonToolItem {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonLabelItem : public TVeskCustomRibbonToolItem {
   VESK_COMPONENT(TVeskCustomRibbonLabelItem, TVeskCustomRibbonToolItem)
 public:
   TVeskRibbonItemMetricsClass GetMetricsClass() const override;
@@ -77,13 +78,13 @@ protected:
   explicit TVeskCustomRibbonLabelItem(TComponent* AOwner);
 };
 
-class TVeskRibbonToolLabelItem : public TVeskCustomRibbonLabelItem {
+class VESK_RIBBON_EXPORT TVeskRibbonToolLabelItem : public TVeskCustomRibbonLabelItem {
   VESK_COMPONENT(TVeskRibbonToolLabelItem, TVeskCustomRibbonLabelItem)
 protected:
   using TVeskCustomRibbonLabelItem::TVeskCustomRibbonLabelItem;
 };
 
-class TVeskRibbonLabelItem : public TVeskRibbonToolLabelItem {
+class VESK_RIBBON_EXPORT TVeskRibbonLabelItem : public TVeskRibbonToolLabelItem {
   VESK_COMPONENT(TVeskRibbonLabelItem, TVeskRibbonToolLabelItem)
 public:
   TRibbonItemKind GetItemKind() const override { return TRibbonItemKind::ikChunkItem; }

@@ -2,6 +2,7 @@
 // Key tips: the small labels over tabs, toolbar items, chunks and items that show which key
 // performs them, and the ribbon's key-tip levels (declared with TVeskRibbonBase).
 
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/VeskRibbonBase.h>
 
 #include <functional>
@@ -12,7 +13,7 @@ class TGraphics;
 
 /// A key tip: a floating window over its item showing the item's tag. The pointer passes
 /// through it and it never takes activation. Owned by its item.
-class TVeskRibbonKeyTip : public TCustomControl {
+class VESK_RIBBON_EXPORT TVeskRibbonKeyTip : public TCustomControl {
   VESK_COMPONENT(TVeskRibbonKeyTip, TCustomControl)
 public:
   /// Extra width and height around the tag's text.
@@ -49,6 +50,6 @@ private:
 
 /// Called whenever a ribbon's shown key tips or key-tip level may have changed, once the
 /// operation that changed them has finished (tools and tests listen); nullptr removes it.
-void SetKeyTipsListener(std::function<void(TVeskRibbonBase* Ribbon)> Listener);
+VESK_RIBBON_EXPORT void SetKeyTipsListener(std::function<void(TVeskRibbonBase* Ribbon)> Listener);
 
 }  // namespace vesk

@@ -2,6 +2,7 @@
 // Moving among items with the arrow keys by where they show, shared by the ribbon's keyboard
 // focus and an open chunk popup's keys.
 
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/VeskRibbonBase.h>
 
 #include <cstdint>
@@ -15,18 +16,18 @@ enum class TKeyDirection : uint8_t { kdLeft, kdRight, kdUp, kdDown };
 inline constexpr uint16_t VK_F4 = VK_F1 + 3;
 
 /// Command items and check boxes act on keys; labels and separators only show.
-bool ActsOnKeys(const TVeskCustomRibbonItem* Item);
+VESK_RIBBON_EXPORT bool ActsOnKeys(const TVeskCustomRibbonItem* Item);
 /// The chunk's dialog launcher can be pressed.
-bool LauncherEnabled(const TVeskCustomRibbonChunk* Chunk);
+VESK_RIBBON_EXPORT bool LauncherEnabled(const TVeskCustomRibbonChunk* Chunk);
 /// The stop nearest From in direction D by where they show (all in one window's pixels), or
 /// nullptr. Across, the next column wins (a stop beside From in the same row before one lower
 /// or higher), then the stop whose top is closest; up and down, only stops of the same column
 /// count. Tabs are never neighbours.
-TVeskCustomRibbonItem* NeighbourStop(const std::vector<TVeskCustomRibbonItem*>& Stops, TVeskCustomRibbonItem* From,
+VESK_RIBBON_EXPORT TVeskCustomRibbonItem* NeighbourStop(const std::vector<TVeskCustomRibbonItem*>& Stops, TVeskCustomRibbonItem* From,
                                      TKeyDirection D);
 /// Shows Item as the keys' item: hot, or a whole chunk's launcher hot.
-void ShowKeyLook(TVeskCustomRibbonItem* Item);
+VESK_RIBBON_EXPORT void ShowKeyLook(TVeskCustomRibbonItem* Item);
 /// Takes the keys' look off Item: back to what the pointer says.
-void DropKeyLook(TVeskCustomRibbonItem* Item);
+VESK_RIBBON_EXPORT void DropKeyLook(TVeskCustomRibbonItem* Item);
 
 }  // namespace vesk

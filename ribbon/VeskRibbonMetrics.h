@@ -4,6 +4,7 @@
 //
 // Sections: item metrics · TVeskRibbonMetrics (measuring, arranging, column rules, collapse).
 
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/VeskRibbonBase.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace vesk {
 // ---------------------------------------------------------------------------
 
 /// Command items in chunks: a small or a large form, with the width and height of each stage.
-class TVeskRibbonItemMetrics : public TVeskCustomRibbonItemMetrics {
+class VESK_RIBBON_EXPORT TVeskRibbonItemMetrics : public TVeskCustomRibbonItemMetrics {
   VESK_COMPANION(TVeskRibbonItemMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
 public:
   void Calculate(TCanvas* Canvas, int MaxWidth) override;
@@ -26,7 +27,7 @@ protected:
 };
 
 /// Quick-access toolbar items: always the small form; the stages are not used.
-class TVeskRibbonToolItemMetrics : public TVeskCustomRibbonItemMetrics {
+class VESK_RIBBON_EXPORT TVeskRibbonToolItemMetrics : public TVeskCustomRibbonItemMetrics {
   VESK_COMPANION(TVeskRibbonToolItemMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
 public:
   void Calculate(TCanvas* Canvas, int MaxWidth) override;
@@ -37,7 +38,7 @@ protected:
 
 /// Tabs: StageWidth[0] is the natural width; Width is limited by MaxWidth (but not below
 /// MinWidth) and 0 when hidden.
-class TVeskRibbonTabMetrics : public TVeskCustomRibbonItemMetrics {
+class VESK_RIBBON_EXPORT TVeskRibbonTabMetrics : public TVeskCustomRibbonItemMetrics {
   VESK_COMPANION(TVeskRibbonTabMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
 public:
   /// The caption is drawn between these margins of the tab's edges, and cut there.
@@ -59,7 +60,7 @@ protected:
 
 /// Chunks: stage widths from the items' arranged stage rectangles, so a chunk is measured after
 /// its items have been measured and arranged; also the width of its collapsed button.
-class TVeskRibbonChunkMetrics : public TVeskCustomRibbonItemMetrics {
+class VESK_RIBBON_EXPORT TVeskRibbonChunkMetrics : public TVeskCustomRibbonItemMetrics {
   VESK_COMPANION(TVeskRibbonChunkMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
 public:
   void Calculate(TCanvas* Canvas, int MaxWidth) override;
@@ -72,7 +73,7 @@ protected:
 };
 
 /// Separators: 0 wide where they would separate nothing.
-class TVeskRibbonSeparatorMetrics : public TVeskCustomRibbonItemMetrics {
+class VESK_RIBBON_EXPORT TVeskRibbonSeparatorMetrics : public TVeskCustomRibbonItemMetrics {
   VESK_COMPANION(TVeskRibbonSeparatorMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
 public:
   void Calculate(TCanvas* Canvas, int MaxWidth) override;
@@ -81,7 +82,7 @@ protected:
   using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
 };
 
-class TVeskRibbonCheckBoxMetrics : public TVeskCustomRibbonItemMetrics {
+class VESK_RIBBON_EXPORT TVeskRibbonCheckBoxMetrics : public TVeskCustomRibbonItemMetrics {
   VESK_COMPANION(TVeskRibbonCheckBoxMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
 public:
   void Calculate(TCanvas* Canvas, int MaxWidth) override;
@@ -90,7 +91,7 @@ protected:
   using TVeskCustomRibbonItemMetrics::TVeskCustomRibbonItemMetrics;
 };
 
-class TVeskRibbonLabelMetrics : public TVeskCustomRibbonItemMetrics {
+class VESK_RIBBON_EXPORT TVeskRibbonLabelMetrics : public TVeskCustomRibbonItemMetrics {
   VESK_COMPANION(TVeskRibbonLabelMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
 public:
   void Calculate(TCanvas* Canvas, int MaxWidth) override;
@@ -107,7 +108,7 @@ protected:
 /// positions, and the collapse pass picks a stage per chunk of the current tab. Ranges are
 /// child indices; Last = -1 means the last child. The ribbon creates it through
 /// GetRibbonMetricsClass.
-class TVeskRibbonMetrics : public TObject {
+class VESK_RIBBON_EXPORT TVeskRibbonMetrics : public TObject {
   VESK_CLASS(TVeskRibbonMetrics, TObject)
 public:
   /// Tops of the item rows below the chunk band top, by TItemRow.

@@ -8,6 +8,7 @@
 // Sections: command items · check boxes, labels, separators · chunks · tabs · the ribbon.
 
 #include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/VeskRibbonBase.h>
 #include <VeskRibbon/VeskRibbonMetrics.h>
 
@@ -24,7 +25,7 @@ enum class TGroupPosition : uint8_t { gpNone, gpAlone, gpFirst, gpMiddle, gpLast
 
 /// Command items of chunks and of the quick-access toolbar: the theme's face, the frame that
 /// joins GroupWith neighbours into one segmented bar, the small drop arrow, image and caption.
-class TVeskRibbonItemPainter : public TVeskCustomRibbonItemPainter {
+class VESK_RIBBON_EXPORT TVeskRibbonItemPainter : public TVeskCustomRibbonItemPainter {
   VESK_COMPANION(TVeskRibbonItemPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 public:
   /// Width of the drop part of a grouped split button that has no wide drop part.
@@ -56,7 +57,7 @@ protected:
 // ---------------------------------------------------------------------------
 
 /// A 12 x 12 box at the item's left with its check mark, and the caption after it.
-class TVeskRibbonCheckBoxPainter : public TVeskCustomRibbonItemPainter {
+class VESK_RIBBON_EXPORT TVeskRibbonCheckBoxPainter : public TVeskCustomRibbonItemPainter {
   VESK_COMPANION(TVeskRibbonCheckBoxPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 public:
   static constexpr int BoxSize = 12;
@@ -76,7 +77,7 @@ private:
 };
 
 /// An image and a caption, without a face or an arrow.
-class TVeskRibbonLabelPainter : public TVeskCustomRibbonItemPainter {
+class VESK_RIBBON_EXPORT TVeskRibbonLabelPainter : public TVeskCustomRibbonItemPainter {
   VESK_COMPANION(TVeskRibbonLabelPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 public:
   void Paint(TCanvas* Canvas, const TRect& Rect) override;
@@ -86,7 +87,7 @@ protected:
 };
 
 /// The theme's vertical separator line; nothing for a blank or zero-width separator.
-class TVeskRibbonSeparatorPainter : public TVeskCustomRibbonItemPainter {
+class VESK_RIBBON_EXPORT TVeskRibbonSeparatorPainter : public TVeskCustomRibbonItemPainter {
   VESK_COMPANION(TVeskRibbonSeparatorPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 public:
   void Paint(TCanvas* Canvas, const TRect& Rect) override;
@@ -101,7 +102,7 @@ protected:
 
 /// A chunk's rounded frame with its caption band and dialog launcher, its hot look, and a
 /// collapsed chunk's large button with the framed image.
-class TVeskRibbonChunkPainter : public TVeskCustomRibbonItemPainter {
+class VESK_RIBBON_EXPORT TVeskRibbonChunkPainter : public TVeskCustomRibbonItemPainter {
   VESK_COMPANION(TVeskRibbonChunkPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 public:
   /// Height of the caption band along the chunk's bottom.
@@ -137,7 +138,7 @@ private:
 // ---------------------------------------------------------------------------
 
 /// A tab's hot, selected, hot-selected and contextual looks and its caption.
-class TVeskRibbonTabPainter : public TVeskCustomRibbonItemPainter {
+class VESK_RIBBON_EXPORT TVeskRibbonTabPainter : public TVeskCustomRibbonItemPainter {
   VESK_COMPANION(TVeskRibbonTabPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 public:
   /// The looks use the tab's metrics rectangle; Rect bounds the clipping.
@@ -163,12 +164,12 @@ private:
 /// The ribbon's whole paint on its canvas (bound and clipped to the area being painted): the
 /// background, the panel, the toolbar items, the tabs with their separators, and the chunks
 /// of the current tab with their items. Draws nothing while the ribbon loads or is destroyed.
-void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas);
+VESK_RIBBON_EXPORT void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas);
 /// The panel under the tab strip with its outline, open under the current tab; Clip is the
 /// area being painted.
-void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& Graphics, const TRect& Clip);
+VESK_RIBBON_EXPORT void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& Graphics, const TRect& Clip);
 /// The scroll arrows of the tab strip or the chunk band while it overflows (see
 /// TVeskRibbonMetrics::Scroll), each greyed when it cannot scroll further.
-void PaintScrollArrows(TVeskRibbonBase* Ribbon, TCanvas* Canvas, TVeskRibbonMetrics::TScrollPart Part);
+VESK_RIBBON_EXPORT void PaintScrollArrows(TVeskRibbonBase* Ribbon, TCanvas* Canvas, TVeskRibbonMetrics::TScrollPart Part);
 
 }  // namespace vesk

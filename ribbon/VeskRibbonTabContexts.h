@@ -2,13 +2,14 @@
 // Tab contexts: named, coloured groups that mark contextual tabs.
 
 #include <VeskRibbon/Classes.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
 class TVeskRibbonTabs;
 
 /// One context: a caption for the designer and the colour its tabs are tinted with.
-class TVeskRibbonContext : public TCollectionItem {
+class VESK_RIBBON_EXPORT TVeskRibbonContext : public TCollectionItem {
   VESK_COLLECTION_ITEM(TVeskRibbonContext, TCollectionItem)
 public:
   const WideString& Caption() const { return FCaption; }
@@ -28,7 +29,7 @@ private:
 };
 
 /// The contexts of a tab collection, owned by it.
-class TVeskRibbonContexts : public TCollection {
+class VESK_RIBBON_EXPORT TVeskRibbonContexts : public TCollection {
   VESK_CLASS(TVeskRibbonContexts, TCollection)
 public:
   explicit TVeskRibbonContexts(TVeskRibbonTabs* ATabs);

@@ -2,6 +2,7 @@
 // Measuring shared by the item metrics and the painters: caption widths in the ribbon's font
 // and the widths of an item's small and large forms.
 
+#include <VeskRibbon/VeskExport.h>
 #include <VeskRibbon/VeskRibbonBase.h>
 
 namespace vesk {
@@ -21,22 +22,22 @@ enum : int {
 
 /// Width and height in pixels of the item's Caption as one line. When the item belongs to a
 /// ribbon, the canvas takes the ribbon's font first.
-TSize MeasureCaption(const TVeskCustomRibbonItem* Item, TCanvas* Canvas);
+VESK_RIBBON_EXPORT TSize MeasureCaption(const TVeskCustomRibbonItem* Item, TCanvas* Canvas);
 
 /// Width in pixels of the caption as a large item shows it: one line without a space, else
 /// the wider of the two split lines, the second one with room for the drop arrow when the item
 /// shows one (always for chunks).
-int MeasureLargeCaption(const TVeskCustomRibbonItem* Item, TCanvas* Canvas);
+VESK_RIBBON_EXPORT int MeasureLargeCaption(const TVeskCustomRibbonItem* Item, TCanvas* Canvas);
 
 /// Width in pixels of the item's small form showing Options.
-int SmallItemWidth(const TVeskCustomRibbonItem* Item, TCanvas* Canvas, TItemDisplayOptions Options);
+VESK_RIBBON_EXPORT int SmallItemWidth(const TVeskCustomRibbonItem* Item, TCanvas* Canvas, TItemDisplayOptions Options);
 
 /// Width in pixels of the item's large form (image above, caption below).
-int LargeItemWidth(const TVeskCustomRibbonItem* Item, TCanvas* Canvas);
+VESK_RIBBON_EXPORT int LargeItemWidth(const TVeskCustomRibbonItem* Item, TCanvas* Canvas);
 
 /// Width and height of Text in the canvas's current font. Widths measured outside painting
 /// are remembered per font, so a layout pass measures each caption once per font change
 /// rather than once per pass.
-TSize CanvasTextExtent(TCanvas* Canvas, const WideString& Text);
+VESK_RIBBON_EXPORT TSize CanvasTextExtent(TCanvas* Canvas, const WideString& Text);
 
 }  // namespace vesk

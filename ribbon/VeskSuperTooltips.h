@@ -7,6 +7,7 @@
 #include <VeskRibbon/Graphics.h>
 #include <VeskRibbon/Hints.h>
 #include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <memory>
 
@@ -17,7 +18,7 @@ class TVeskRibbonBase;
 class TVeskCustomRibbonChunk;
 
 /// The tooltip data an item owns; streamed as a nested property of its item.
-class TVeskSuperTooltip : public TPersistent {
+class VESK_RIBBON_EXPORT TVeskSuperTooltip : public TPersistent {
   VESK_CLASS(TVeskSuperTooltip, TPersistent)
 public:
   /// OwnerItem is the component that created the tooltip (reported as its owner).
@@ -65,7 +66,7 @@ private:
 /// The window of a super tooltip: sized by its content, placed under the ribbon (or the open
 /// chunk popup, or the tab or toolbar item) from the left edge of the item it describes, with cut
 /// corners.
-class TVeskSuperTooltipWindow : public THintWindow {
+class VESK_RIBBON_EXPORT TVeskSuperTooltipWindow : public THintWindow {
   VESK_COMPONENT(TVeskSuperTooltipWindow, THintWindow)
 public:
   // Sizes of the layout.
@@ -118,9 +119,9 @@ private:
 /// The hint request of the ribbon (HintInfo.CursorPos in ribbon client pixels): the super
 /// tooltip of the toolbar item, chunk item, split button's drop part or dialog launcher under
 /// the pointer; none over tabs, empty space and collapsed chunks.
-bool RibbonHintShow(TVeskRibbonBase* Ribbon, THintInfo& HintInfo);
+VESK_RIBBON_EXPORT bool RibbonHintShow(TVeskRibbonBase* Ribbon, THintInfo& HintInfo);
 /// The part of the hint request over a chunk (HintInfo.CursorPos in the coordinates of the
 /// window that shows it): its items' tooltips, or the chunk's own over its dialog launcher.
-bool ChunkHintShow(TVeskRibbonBase* Ribbon, TVeskCustomRibbonChunk* Chunk, THintInfo& HintInfo);
+VESK_RIBBON_EXPORT bool ChunkHintShow(TVeskRibbonBase* Ribbon, TVeskCustomRibbonChunk* Chunk, THintInfo& HintInfo);
 
 }  // namespace vesk

@@ -5,6 +5,7 @@
 // the user-interface thread only, so hooks registered elsewhere see nothing.
 
 #include <VeskRibbon/Messages.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <cstdint>
 
@@ -27,12 +28,12 @@ using THookProc = void (*)(THookProcCode Code, TMsg& Msg);
 /// only counts the user (the codes are merged); for the same user again, nothing. Safe to
 /// call from inside a hook procedure: a procedure added then is first called for the next
 /// message.
-void InstallHookProc(TObject* User, THookProc Proc, THookProcCodes Codes);
+VESK_TBX_EXPORT void InstallHookProc(TObject* User, THookProc Proc, THookProcCodes Codes);
 /// Removes User's installation of Proc; the procedure goes when its last user does. Safe to
 /// call from inside a hook procedure: a procedure removed then is not called again, not even
 /// for the message being handled.
-void UninstallHookProc(TObject* User, THookProc Proc);
+VESK_TBX_EXPORT void UninstallHookProc(TObject* User, THookProc Proc);
 /// True when Proc is installed on this thread (for any user).
-bool HookProcInstalled(THookProc Proc);
+VESK_TBX_EXPORT bool HookProcInstalled(THookProc Proc);
 
 }  // namespace vesk

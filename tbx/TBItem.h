@@ -11,6 +11,7 @@
 
 #include <VeskRibbon/ImgList.h>
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <functional>
 #include <memory>
@@ -68,7 +69,7 @@ enum class TTBItemChange {
 };
 
 /// A view (or anything else) that follows the children of items.
-class ITBItemObserver {
+class VESK_TBX_EXPORT ITBItemObserver {
 public:
   /// Parent is the observed item; Item the child concerned (nullptr for the parent itself).
   virtual void ItemNotification(TTBCustomItem* Parent, TTBItemChange Change, TTBCustomItem* Item) = 0;
@@ -99,7 +100,7 @@ TTBPopupWindowClass PopupWindowClassOf() {
 
 /// Components that hold a root item whose children are streamed as their own (popup menus,
 /// toolbars): a streamed item whose parent component is one of them joins that root.
-class ITBItemsHolder {
+class VESK_TBX_EXPORT ITBItemsHolder {
 public:
   virtual TTBCustomItem* HolderItems() const = 0;
 
@@ -113,7 +114,7 @@ protected:
 
 /// A menu or toolbar item. Properties live here; the published classes below choose which
 /// of them are streamed.
-class TTBCustomItem : public TComponent {
+class VESK_TBX_EXPORT TTBCustomItem : public TComponent {
   VESK_COMPONENT(TTBCustomItem, TComponent)
 public:
   ~TTBCustomItem() override;
@@ -251,14 +252,14 @@ private:
 
 /// A group of items shown in place of the group wherever it stands (an embedded group); also
 /// the usual linked source of popup menus.
-class TTBGroupItem : public TTBCustomItem {
+class VESK_TBX_EXPORT TTBGroupItem : public TTBCustomItem {
   VESK_COMPONENT(TTBGroupItem, TTBCustomItem)
 protected:
   explicit TTBGroupItem(TComponent* AOwner);
 };
 
 /// The invisible root item of a popup menu or toolbar.
-class TTBRootItem : public TTBCustomItem {
+class VESK_TBX_EXPORT TTBRootItem : public TTBCustomItem {
   VESK_COMPONENT(TTBRootItem, TTBCustomItem)
 protected:
   using TTBCustomItem::TTBCustomItem;
@@ -270,7 +271,7 @@ protected:
 
 /// Shows one item in one view: measures it, paints it, and reacts to the pointer and keys.
 /// Positions given to a viewer are relative to its own top-left corner.
-class TTBItemViewer {
+class VESK_TBX_EXPORT TTBItemViewer {
 public:
   TTBItemViewer(TTBView* AView, TTBCustomItem* AItem);
   virtual ~TTBItemViewer();
@@ -351,7 +352,7 @@ private:
 // ---------------------------------------------------------------------------
 
 /// What a view needs from the window that shows it.
-class ITBViewHost {
+class VESK_TBX_EXPORT ITBViewHost {
 public:
   /// Repaints R (client pixels of the window).
   virtual void HostInvalidate(const TRect& R) = 0;
@@ -369,7 +370,7 @@ protected:
 
 /// The viewers of the items shown for one item (its children, or those of its linked source;
 /// embedded groups expanded in place), their positions and the selected one.
-class TTBView : public ITBItemObserver {
+class VESK_TBX_EXPORT TTBView : public ITBItemObserver {
 public:
   /// Shows the children of RootItem; Popup views stack their items vertically.
   TTBView(ITBViewHost* AHost, TTBCustomItem* ARootItem, TTBView* AParentView, bool APopup);
@@ -454,15 +455,15 @@ private:
 // ---------------------------------------------------------------------------
 
 /// The caption without its mnemonic marks: "&File" is "File", "A && B" is "A & B".
-WideString StripMnemonic(const WideString& Caption);
+VESK_TBX_EXPORT WideString StripMnemonic(const WideString& Caption);
 /// The mnemonic letter of a caption in upper case ("&File" gives 'F'), or 0.
-char16_t MnemonicOf(const WideString& Caption);
+VESK_TBX_EXPORT char16_t MnemonicOf(const WideString& Caption);
 
 /// The current theme's integer metric Index (a tme value), or Fallback when no theme is
 /// current or the theme does not know the metric.
-int ThemeMetric(int Index, int Fallback);
+VESK_TBX_EXPORT int ThemeMetric(int Index, int Fallback);
 
 /// Registers the item classes of the menu framework for descriptions.
-void RegisterTBXClasses();
+VESK_TBX_EXPORT void RegisterTBXClasses();
 
 }  // namespace vesk

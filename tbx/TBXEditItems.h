@@ -9,6 +9,7 @@
 #include <VeskRibbon/StrList.h>
 #include <VeskRibbon/TBXItems.h>
 #include <VeskRibbon/TBXPopup.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QPointer>
 
@@ -30,7 +31,7 @@ class TTBXStringList;
 using TTBAcceptTextEvent = TEvent<void(TObject* Sender, WideString& NewText, bool& Accept)>;
 
 /// A one-line edit field, with an optional caption before it.
-class TTBXEditItem : public TTBXItem {
+class VESK_TBX_EXPORT TTBXEditItem : public TTBXItem {
   VESK_COMPONENT(TTBXEditItem, TTBXItem)
 public:
   /// Pixels of the field (clamped to 0 .. MaxEditWidth).
@@ -77,7 +78,7 @@ private:
 };
 
 /// Shows an edit item: caption, themed field with its side button, and the in-place editor.
-class TTBXEditItemViewer : public TTBItemViewer {
+class VESK_TBX_EXPORT TTBXEditItemViewer : public TTBItemViewer {
 public:
   TTBXEditItemViewer(TTBView* AView, TTBCustomItem* AItem);
   ~TTBXEditItemViewer() override;
@@ -139,7 +140,7 @@ private:
 /// An edit field for a whole number with a spin button: its upper half, Up and a wheel turn
 /// away add Increment, its lower half, Down and a turn towards the user subtract it. Text shows
 /// Prefix, the value and Postfix.
-class TTBXSpinEditItem : public TTBXEditItem {
+class VESK_TBX_EXPORT TTBXSpinEditItem : public TTBXEditItem {
   VESK_COMPONENT(TTBXSpinEditItem, TTBXEditItem)
 public:
   int Value() const { return FValue; }
@@ -197,7 +198,7 @@ private:
 // ---------------------------------------------------------------------------
 
 /// An edit field with a drop-down button that opens the item's subitems below it.
-class TTBXDropDownItem : public TTBXEditItem {
+class VESK_TBX_EXPORT TTBXDropDownItem : public TTBXEditItem {
   VESK_COMPONENT(TTBXDropDownItem, TTBXEditItem)
 public:
   int ButtonWidth() const override;
@@ -209,7 +210,7 @@ protected:
 };
 
 /// The popup of an edit item's button.
-class TTBXEditPopupWindow : public TTBXPopupWindow {
+class VESK_TBX_EXPORT TTBXEditPopupWindow : public TTBXPopupWindow {
 public:
   TTBXEditPopupWindow(TTBPopupChain* AChain, TTBCustomItem* AItem, TTBView* AParentView);
 };
@@ -220,7 +221,7 @@ public:
 
 /// A drop-down edit whose button opens a list of Strings; choosing a row sets ItemIndex and
 /// the text.
-class TTBXComboBoxItem : public TTBXDropDownItem {
+class VESK_TBX_EXPORT TTBXComboBoxItem : public TTBXDropDownItem {
   VESK_COMPONENT(TTBXComboBoxItem, TTBXDropDownItem)
 public:
   ~TTBXComboBoxItem() override;

@@ -3,12 +3,13 @@
 // labels and colour items, with the viewers that measure and paint them through the theme.
 
 #include <VeskRibbon/TBItem.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
 /// A command item: caption with an & mnemonic, image, shortcut, check mark (radio groups with
 /// AutoCheck and GroupIndex), hint and OnClick.
-class TTBXItem : public TTBCustomItem {
+class VESK_TBX_EXPORT TTBXItem : public TTBCustomItem {
   VESK_COMPONENT(TTBXItem, TTBCustomItem)
 public:
   TTBItemViewerClass GetItemViewerClass(TTBView* View) const override;
@@ -18,21 +19,21 @@ protected:
 };
 
 /// The themed viewer of command items.
-class TTBXItemViewer : public TTBItemViewer {
+class VESK_TBX_EXPORT TTBXItemViewer : public TTBItemViewer {
 public:
   using TTBItemViewer::TTBItemViewer;
 };
 
 /// An item that opens its children (or those of its linked source) in a submenu. With
 /// DropdownCombo the item's own part clicks and only its arrow part opens the submenu.
-class TTBXSubmenuItem : public TTBXItem {
+class VESK_TBX_EXPORT TTBXSubmenuItem : public TTBXItem {
   VESK_COMPONENT(TTBXSubmenuItem, TTBXItem)
 protected:
   explicit TTBXSubmenuItem(TComponent* AOwner);
 };
 
 /// A separator line: Size -1 takes the theme's size, 0 hides it; a Blank one is drawn disabled.
-class TTBXSeparatorItem : public TTBCustomItem {
+class VESK_TBX_EXPORT TTBXSeparatorItem : public TTBCustomItem {
   VESK_COMPONENT(TTBXSeparatorItem, TTBCustomItem)
 public:
   bool Blank() const { return FBlank; }
@@ -49,7 +50,7 @@ private:
   int FSize = -1;
 };
 
-class TTBXSeparatorItemViewer : public TTBItemViewer {
+class VESK_TBX_EXPORT TTBXSeparatorItemViewer : public TTBItemViewer {
 public:
   using TTBItemViewer::TTBItemViewer;
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
@@ -58,7 +59,7 @@ public:
 };
 
 /// A caption that cannot be selected or clicked ("Test Label:").
-class TTBXLabelItem : public TTBCustomItem {
+class VESK_TBX_EXPORT TTBXLabelItem : public TTBCustomItem {
   VESK_COMPONENT(TTBXLabelItem, TTBCustomItem)
 public:
   /// Space on either side of the caption, in pixels.
@@ -73,7 +74,7 @@ private:
   int FMargin = 0;
 };
 
-class TTBXLabelItemViewer : public TTBItemViewer {
+class VESK_TBX_EXPORT TTBXLabelItemViewer : public TTBItemViewer {
 public:
   using TTBItemViewer::TTBItemViewer;
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
@@ -82,7 +83,7 @@ public:
 };
 
 /// A command item whose image is a sample of Color.
-class TTBXColorItem : public TTBXItem {
+class VESK_TBX_EXPORT TTBXColorItem : public TTBXItem {
   VESK_COMPONENT(TTBXColorItem, TTBXItem)
 public:
   TColor Color() const { return FColor; }
@@ -97,7 +98,7 @@ private:
 };
 
 /// Shows a colour item's sample in the image place; DrawItemImage paints the sample.
-class TTBXColorItemViewer : public TTBXItemViewer {
+class VESK_TBX_EXPORT TTBXColorItemViewer : public TTBXItemViewer {
 public:
   using TTBXItemViewer::TTBXItemViewer;
   bool ImageShown() const override { return true; }

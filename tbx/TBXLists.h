@@ -4,6 +4,7 @@
 
 #include <VeskRibbon/StrList.h>
 #include <VeskRibbon/TBItem.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
@@ -17,7 +18,7 @@ using TTBXLMeasureHeight = TEvent<void(TObject* Sender, TCanvas* ACanvas, int& A
 
 /// A list item. Count and the row texts come from overridable hooks; TTBXStringList takes
 /// them from its Strings.
-class TTBXCustomList : public TTBCustomItem {
+class VESK_TBX_EXPORT TTBXCustomList : public TTBCustomItem {
   VESK_COMPONENT(TTBXCustomList, TTBCustomItem)
 public:
   /// The chosen row; -1 for none. A value outside the rows sets -1.
@@ -69,7 +70,7 @@ private:
 };
 
 /// A list of the strings in Strings.
-class TTBXStringList : public TTBXCustomList {
+class VESK_TBX_EXPORT TTBXStringList : public TTBXCustomList {
   VESK_COMPONENT(TTBXStringList, TTBXCustomList)
 public:
   TStringList* Strings() const { return FStrings.get(); }
@@ -84,7 +85,7 @@ private:
 };
 
 /// Shows a list: visible rows from Offset, the hot row, and a scroll bar when rows are hidden.
-class TTBXCustomListViewer : public TTBItemViewer {
+class VESK_TBX_EXPORT TTBXCustomListViewer : public TTBItemViewer {
 public:
   enum { ScrollBarWidth = 14, TextMargin = 8 };
   TTBXCustomListViewer(TTBView* AView, TTBCustomItem* AItem);

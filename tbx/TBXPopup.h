@@ -8,6 +8,7 @@
 #include <VeskRibbon/Menus.h>
 #include <VeskRibbon/TBItem.h>
 #include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QWidget>
 
@@ -27,12 +28,12 @@ namespace vesk {
 /// the opener's bottom-left corner without covering it, flipped above it when there is no
 /// room below, and moved left to stay on the work area; a submenu opens at the opener's right
 /// edge, flipped to its left when there is no room, and moved up to stay on the work area.
-TPoint CalcPopupPosition(const TRect& Opener, TSize Size, const TRect& WorkArea, bool Submenu);
+VESK_TBX_EXPORT TPoint CalcPopupPosition(const TRect& Opener, TSize Size, const TRect& WorkArea, bool Submenu);
 
 /// Answers a tooltip request of Window at Pos (client pixels) from the viewer of View under
 /// it: shows the viewer's hint as a tooltip that stays while the pointer is over the part the
 /// hint belongs to, or hides any tooltip when there is none. Returns whether one is shown.
-bool ShowViewerTooltip(QWidget* Window, const TTBView* View, TPoint Pos);
+VESK_TBX_EXPORT bool ShowViewerTooltip(QWidget* Window, const TTBView* View, TPoint Pos);
 
 // ---------------------------------------------------------------------------
 // TTBXPopupWindow
@@ -41,7 +42,7 @@ bool ShowViewerTooltip(QWidget* Window, const TTBView* View, TPoint Pos);
 /// A popup window showing the children of one item. Subclasses can shape the window when its
 /// size changes (SizeChanged and SetWindowRegion). While open it follows theme changes: it
 /// lays out again in the new theme's sizes and repaints.
-class TTBXPopupWindow : public QWidget, public ITBViewHost, public ITBXThemeListener {
+class VESK_TBX_EXPORT TTBXPopupWindow : public QWidget, public ITBViewHost, public ITBXThemeListener {
 public:
   TTBXPopupWindow(TTBPopupChain* AChain, TTBCustomItem* AItem, TTBView* AParentView);
   ~TTBXPopupWindow() override;
@@ -111,7 +112,7 @@ private:
 /// The open windows of one menu, the first one at the bottom, and the modal loop that runs
 /// while they are open. Pointer input that reaches any window goes to the window under the
 /// pointer; keys go to the deepest window.
-class TTBPopupChain {
+class VESK_TBX_EXPORT TTBPopupChain {
 public:
   TTBPopupChain();
   ~TTBPopupChain();
@@ -185,7 +186,7 @@ private:
 };
 
 /// How a menu that could walk along its bar ended (see RunPopupChain).
-struct TPopupWalk {
+struct VESK_TBX_EXPORT TPopupWalk {
   int Way = 0;          // -1 or +1 when Left or Right walked out of the menu, else 0
   bool Showed = false;  // the menu showed (Root had something to show)
 };
@@ -195,7 +196,7 @@ struct TPopupWalk {
 /// to Slot's owner: when it reads false after the loop the owner has gone and Slot is left.
 /// Walk, when given, lets Left and Right walk out of the menu (TTBPopupChain::SetWalks) and
 /// says on return how the menu ended.
-TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
+VESK_TBX_EXPORT TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupChain*& Slot,
                              const std::shared_ptr<bool>& Alive, bool SelectFirst = false,
                              TPopupWalk* Walk = nullptr);
 
@@ -204,7 +205,7 @@ TTBCustomItem* RunPopupChain(TTBCustomItem* Root, const TRect& Opener, TTBPopupC
 // ---------------------------------------------------------------------------
 
 /// The root item of a popup menu.
-class TTBXRootItem : public TTBRootItem {
+class VESK_TBX_EXPORT TTBXRootItem : public TTBRootItem {
   VESK_COMPONENT(TTBXRootItem, TTBRootItem)
 public:
   TTBPopupWindowClass GetPopupWindowClass() const override;
@@ -220,7 +221,7 @@ protected:
 /// A menu that pops up on request, themed: a control's or a ribbon item's PopupMenu, or a
 /// call of Popup. Its items are its root item's children, or those of the linked source,
 /// which stay where they are.
-class TTBXPopupMenu : public TCustomPopupMenu, public ITBItemsHolder {
+class VESK_TBX_EXPORT TTBXPopupMenu : public TCustomPopupMenu, public ITBItemsHolder {
   VESK_COMPONENT(TTBXPopupMenu, TCustomPopupMenu)
 public:
   ~TTBXPopupMenu() override;

@@ -3,6 +3,7 @@
 
 #include <VeskRibbon/Controls.h>
 #include <VeskRibbon/StdCtrls.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
@@ -10,7 +11,7 @@ class TTBXStatusBar;
 class TThemeRepainter;
 
 /// One panel: its text, its width (0: as wide as its text) and how it takes spare room.
-class TTBXStatusPanel : public TCollectionItem {
+class VESK_TBX_EXPORT TTBXStatusPanel : public TCollectionItem {
   VESK_COLLECTION_ITEM(TTBXStatusPanel, TCollectionItem)
 public:
   TAlignment Alignment() const { return FAlignment; }
@@ -41,7 +42,7 @@ private:
   int FStretchPriority = 0;
 };
 
-class TTBXStatusPanels : public TCollection {
+class VESK_TBX_EXPORT TTBXStatusPanels : public TCollection {
   VESK_CLASS(TTBXStatusPanels, TCollection)
 public:
   explicit TTBXStatusPanels(TTBXStatusBar* ABar);
@@ -56,7 +57,7 @@ private:
 };
 
 /// A bar of panels, aligned to the bottom of its parent, with a size grip at its right end.
-class TTBXStatusBar : public TCustomControl {
+class VESK_TBX_EXPORT TTBXStatusBar : public TCustomControl {
   VESK_COMPONENT(TTBXStatusBar, TCustomControl)
 public:
   enum { DefaultHeight = 18, SizeGripWidth = 14 };

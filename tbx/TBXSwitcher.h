@@ -4,13 +4,14 @@
 
 #include <VeskRibbon/Classes.h>
 #include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
 /// Selects the current theme by name and follows the current theme when anyone else selects
 /// one. A name no theme is registered under changes nothing (the switcher keeps the name it
 /// had; an empty one too). A streamed name is selected once the description has been read.
-class TTBXSwitcher : public TComponent, public ITBXThemeListener {
+class VESK_TBX_EXPORT TTBXSwitcher : public TComponent, public ITBXThemeListener {
   VESK_COMPONENT(TTBXSwitcher, TComponent)
 public:
   ~TTBXSwitcher() override;

@@ -6,6 +6,7 @@
 // Sections: flags and records · the theme · registry · notifications.
 
 #include <VeskRibbon/Types.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <cstdint>
 #include <functional>
@@ -58,7 +59,7 @@ inline constexpr uint8_t thHot = 2;
 
 /// How an item looks right now; every theme painter takes one. Value-initialise it
 /// (`TThemeItemState State{};`) so that everything not set is cleared.
-struct TThemeItemState {
+struct VESK_TBX_EXPORT TThemeItemState {
   uint32_t ViewKind = 0;  // a tvk kind; 0 for ribbon items
   uint32_t ItemFlags = 0;  // tif flags
   bool Enabled = false;
@@ -87,13 +88,13 @@ inline constexpr int ebfDownHot = 0x8;
 inline constexpr int ebfDownPressed = 0x10;
 
 /// A side button of an edit field.
-struct TThemeEditButton {
+struct VESK_TBX_EXPORT TThemeEditButton {
   int Kind = 0;
   int Flags = 0;
 };
 
 /// The frame of an edit field: widths of its side buttons (0 = none) and the buttons.
-struct TThemeEditState {
+struct VESK_TBX_EXPORT TThemeEditState {
   int LeftButtonWidth = 0;
   int RightButtonWidth = 0;
   TThemeEditButton LeftButton;
@@ -101,13 +102,13 @@ struct TThemeEditState {
 };
 
 /// What a theme knows of a floating window when it draws the window's border.
-struct TThemeWindowFrame {
+struct VESK_TBX_EXPORT TThemeWindowFrame {
   int RedrawPart = 0;   // which parts the caller repaints; 1 = the frame
   bool Active = false;  // the window is active: themes may outline it in another colour
 };
 
 /// Margins of an item or view in pixels.
-struct TThemeMargins {
+struct VESK_TBX_EXPORT TThemeMargins {
   int LeftWidth = 0;
   int RightWidth = 0;
   int TopHeight = 0;
@@ -159,7 +160,7 @@ inline constexpr int tsbSizeGrip = 3;
 /// the registry when it is selected and destroyed when another one replaces it. Colours are
 /// platform colours. Operations are listed in slot order; the four that no theme of this suite
 /// draws (chevrons, window buttons, scroll buttons, frame controls) default to drawing nothing.
-class TTBXTheme {
+class VESK_TBX_EXPORT TTBXTheme {
 public:
   explicit TTBXTheme(const WideString& Name) : FName(Name) {}
   virtual ~TTBXTheme() = default;
@@ -227,15 +228,15 @@ using TTBXThemeFactory = std::function<std::unique_ptr<TTBXTheme>(const WideStri
 
 /// Registers a theme class under a name (compared without regard to case). Raises Exception
 /// when the name is empty, already registered, or Factory is empty; nothing changes then.
-void RegisterTBXTheme(const WideString& Name, TTBXThemeFactory Factory);
+VESK_TBX_EXPORT void RegisterTBXTheme(const WideString& Name, TTBXThemeFactory Factory);
 /// Registers the class T, constructed from the name.
 template <class T>
 void RegisterTBXTheme(const WideString& Name) {
   RegisterTBXTheme(Name, [](const WideString& N) -> std::unique_ptr<TTBXTheme> { return std::make_unique<T>(N); });
 }
-bool IsTBXThemeRegistered(const WideString& Name);
+VESK_TBX_EXPORT bool IsTBXThemeRegistered(const WideString& Name);
 /// The registered names, in registration order.
-std::vector<WideString> RegisteredTBXThemes();
+VESK_TBX_EXPORT std::vector<WideString> RegisteredTBXThemes();
 
 /// Makes the theme registered under Name current; false (and nothing changes) when no theme
 /// has that name. Every component registered for theme notifications hears step 1 while the
@@ -243,9 +244,9 @@ std::vector<WideString> RegisteredTBXThemes();
 /// destroyed afterwards. Selecting the current theme again keeps its object and still sends
 /// the three steps, so that everything repaints. Raises Exception when called while a change
 /// is being announced.
-bool TBXSetTheme(const WideString& Name);
+VESK_TBX_EXPORT bool TBXSetTheme(const WideString& Name);
 /// The current theme, or nullptr before the first selection.
-TTBXTheme* CurrentTheme();
+VESK_TBX_EXPORT TTBXTheme* CurrentTheme();
 
 // ---------------------------------------------------------------------------
 // Notifications
@@ -264,7 +265,7 @@ inline constexpr int tcsColorsChanged = 4;
 inline constexpr int scsSystemSettings = 2;
 
 /// A component that follows the current theme.
-class ITBXThemeListener {
+class VESK_TBX_EXPORT ITBXThemeListener {
 public:
   /// Step is a tcs step.
   virtual void ThemeChanged(int Step) = 0;
@@ -274,7 +275,7 @@ protected:
 };
 
 /// An object (typically a theme) that follows changes of the system's look.
-class ITBXSystemChangeListener {
+class VESK_TBX_EXPORT ITBXSystemChangeListener {
 public:
   /// Step is scsSystemSettings for a change of colours, display or visual style.
   virtual void SystemChanged(int Step) = 0;
@@ -284,17 +285,17 @@ protected:
 };
 
 /// Registers a component for theme changes; registering it twice keeps one entry.
-void AddThemeNotification(ITBXThemeListener* Listener);
+VESK_TBX_EXPORT void AddThemeNotification(ITBXThemeListener* Listener);
 /// Unregisters it (also while a change is being announced: it hears no further step).
-void RemoveThemeNotification(ITBXThemeListener* Listener);
+VESK_TBX_EXPORT void RemoveThemeNotification(ITBXThemeListener* Listener);
 /// Tells every registered component that the colours the current theme paints with have
 /// changed (a new colour scheme), with tcsColorsChanged. Nothing while a theme change is being
 /// announced: its components repaint anyway.
-void NotifyThemeColorsChanged();
+VESK_TBX_EXPORT void NotifyThemeColorsChanged();
 
 /// Repaints a control whenever the theme or its colours change, once the new look is in place.
 /// Owned by the control it repaints.
-class TThemeRepainter : public ITBXThemeListener {
+class VESK_TBX_EXPORT TThemeRepainter : public ITBXThemeListener {
 public:
   explicit TThemeRepainter(TControl* AControl);
   ~TThemeRepainter();
@@ -309,9 +310,9 @@ private:
 /// Registers for system changes. While anyone is registered, a change of the application
 /// palette, of the platform theme or of the screens is announced once with scsSystemSettings,
 /// after the events that reported it have been handled.
-void AddSystemChangeNotification(ITBXSystemChangeListener* Listener);
-void RemoveSystemChangeNotification(ITBXSystemChangeListener* Listener);
+VESK_TBX_EXPORT void AddSystemChangeNotification(ITBXSystemChangeListener* Listener);
+VESK_TBX_EXPORT void RemoveSystemChangeNotification(ITBXSystemChangeListener* Listener);
 /// Tells every registered listener of a system change now.
-void NotifySystemChange(int Step);
+VESK_TBX_EXPORT void NotifySystemChange(int Step);
 
 }  // namespace vesk

@@ -4,6 +4,7 @@
 // of a colour set, and the colour sets themselves.
 
 #include <VeskRibbon/TBItem.h>
+#include <VeskRibbon/VeskExport.h>
 
 namespace vesk {
 
@@ -14,7 +15,7 @@ using TTBXPaletteOptions = TSet<TTBXPaletteOption>;
 VESK_ENUM_INFO(TTBXPaletteOption, "tpoCustomImages", "tpoNoAutoSelect")
 
 /// A grid position; (-1, 0) or any negative column stands for no cell.
-struct TTBCell {
+struct VESK_TBX_EXPORT TTBCell {
   int Col = -1;
   int Row = 0;
   constexpr bool Valid() const { return Col >= 0 && Row >= 0; }
@@ -30,7 +31,7 @@ using TTPDrawCellImage =
 /// A grid of ColCount x RowCount cells. A click on a cell raises OnCellClick; unless the
 /// handler refuses (AllowChange) or PaletteOptions holds tpoNoAutoSelect, the cell becomes
 /// the selected one and OnChange fires. The click runs once the menu has closed.
-class TTBXCustomToolPalette : public TTBCustomItem {
+class VESK_TBX_EXPORT TTBXCustomToolPalette : public TTBCustomItem {
   VESK_COMPONENT(TTBXCustomToolPalette, TTBCustomItem)
 public:
   /// Grid sizes are clamped to 1 .. MaxGridSize.
@@ -81,7 +82,7 @@ private:
 };
 
 /// Shows a palette: cells in a grid, the hot cell following the pointer and the arrow keys.
-class TTBXToolViewer : public TTBItemViewer {
+class VESK_TBX_EXPORT TTBXToolViewer : public TTBItemViewer {
 public:
   TTBXToolViewer(TTBView* AView, TTBCustomItem* AItem);
   TTBXCustomToolPalette* Palette() const { return static_cast<TTBXCustomToolPalette*>(Item()); }
@@ -140,7 +141,7 @@ private:
 };
 
 /// Answers colours and names of a grid of cells through OnGetColorInfo.
-class TTBXColorSet : public TComponent {
+class VESK_TBX_EXPORT TTBXColorSet : public TComponent {
   VESK_COMPONENT(TTBXColorSet, TComponent)
 public:
   int ColCount() const { return FColCount; }
@@ -166,7 +167,7 @@ private:
 
 /// A palette of the colours of a colour set; cells of clNone are not shown. Color is the
 /// selected cell's colour.
-class TTBXColorPalette : public TTBXCustomToolPalette {
+class VESK_TBX_EXPORT TTBXColorPalette : public TTBXCustomToolPalette {
   VESK_COMPONENT(TTBXColorPalette, TTBXCustomToolPalette)
 public:
   TTBXColorSet* ColorSet() const { return FColorSet; }
@@ -194,7 +195,7 @@ private:
 };
 
 /// Shows a colour palette: each cell a framed sample of its colour.
-class TTBXColorPaletteViewer : public TTBXToolViewer {
+class VESK_TBX_EXPORT TTBXColorPaletteViewer : public TTBXToolViewer {
 public:
   using TTBXToolViewer::TTBXToolViewer;
   void DrawCellImage(TCanvas* Canvas, const TRect& ImageRect, TTBCell Cell, bool Selected, bool Hot,

@@ -8,6 +8,7 @@
 #include <VeskRibbon/Controls.h>
 #include <VeskRibbon/TBHooks.h>
 #include <VeskRibbon/TBXPopup.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QPointer>
 
@@ -28,7 +29,7 @@ using TTBHiddenItems = std::unordered_set<const TTBCustomItem*>;
 
 /// The item behind a toolbar's chevron: it links to the toolbar's items, and its popup window
 /// shows only those the toolbar has no room for.
-class TTBChevronItem : public TTBCustomItem {
+class VESK_TBX_EXPORT TTBChevronItem : public TTBCustomItem {
   VESK_COMPONENT(TTBChevronItem, TTBCustomItem)
 public:
   TTBPopupWindowClass GetPopupWindowClass() const override;
@@ -43,7 +44,7 @@ private:
 };
 
 /// The popup of a chevron: a menu of the hidden items.
-class TTBXChevronPopupWindow : public TTBXPopupWindow {
+class VESK_TBX_EXPORT TTBXChevronPopupWindow : public TTBXPopupWindow {
 public:
   TTBXChevronPopupWindow(TTBPopupChain* AChain, TTBCustomItem* AItem, TTBView* AParentView);
 };
@@ -68,7 +69,7 @@ public:
 /// toolbar's window, open that item's drop-down or click it, as on a menu bar, leaving the
 /// focus where it is. Shortcuts of the window's items, and a ribbon's key tips (Alt alone,
 /// then plain letters), come first.
-class TTBXToolbar : public TCustomControl, public ITBViewHost, public ITBItemsHolder, public ITBXThemeListener {
+class VESK_TBX_EXPORT TTBXToolbar : public TCustomControl, public ITBViewHost, public ITBItemsHolder, public ITBXThemeListener {
   VESK_COMPONENT(TTBXToolbar, TCustomControl)
 public:
   enum {
@@ -201,7 +202,7 @@ private:
 /// Holds toolbars in rows: rows by DockRow from the top, the toolbars of a row by DockPos from
 /// the left, a FullSize toolbar across its whole row, a toolbar that meets the right edge cut
 /// to the room left (its chevron shows the rest). The dock's height fits its rows.
-class TTBXDock : public TCustomControl, public ITBXThemeListener {
+class VESK_TBX_EXPORT TTBXDock : public TCustomControl, public ITBXThemeListener {
   VESK_COMPONENT(TTBXDock, TCustomControl)
 public:
   ~TTBXDock() override;
