@@ -48,6 +48,25 @@ void SetCaptionAndTag(TVeskCustomRibbonItem* Item, const QString& Text) {
   Item->SetKeyTag(MnemonicTag(Text));
 }
 
+// An action's text for a caption and its key tip's letter: '&' before the letter, "&&" for
+// an ampersand.
+QString TextWithMnemonic(const WideString& Caption, const WideString& Tag) {
+  QString Text = FromWide(Caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  if (Tag.size() != 1) return Text;
+  const QChar Letter(Tag[0]);
+  for (int K = 0; K < Text.size(); ++K) {
+    if (Text[K] == QLatin1Char('&')) {
+      ++K;
+      continue;
+    }
+    if (Text[K].toUpper() == Letter.toUpper()) {
+      Text.insert(K, QLatin1Char('&'));
+      break;
+    }
+  }
+  return Text;
+}
+
 }  // namespace
 
 int ChunkStage(const TVeskCustomRibbonChunk* Chunk) {
@@ -92,6 +111,50 @@ void TVeskQtRibbon::Resize() {
 }
 
 // ---------------------------------------------------------------------------
+// Menus that drop down from items
+// ---------------------------------------------------------------------------
+
+namespace {
+using TMenuSource = std::function<QMenu*()>;
+
+TMenuSource MenuOf(QMenu* Menu) {
+  QPointer<QMenu> Kept = Menu;
+  return [Kept] { return Kept.data(); };
+}
+
+// A group's actions, as they are when the menu drops down.
+TMenuSource MenuOf(QActionGroup* Group) {
+  QPointer<QActionGroup> Kept = Group;
+  auto Menu = std::make_shared<std::unique_ptr<QMenu>>();
+  return [Kept, Menu]() -> QMenu* {
+    if (!Kept) return nullptr;
+    *Menu = std::make_unique<QMenu>();
+    (*Menu)->addActions(Kept->actions());
+    return Menu->get();
+  };
+}
+
+// Makes Item drop a menu down under itself, from its arrow (Split) or wherever it is pressed;
+// the item stays pressed until the menu closes.
+TDropDownEvent DropHandler(TVeskCustomRibbonItem* Item, TMenuSource Menu) {
+  return [Item, Menu](TObject*, bool& DropHandled) {
+    DropHandled = true;
+    QMenu* Shown = Menu();
+    if (!Shown) return;
+    const TRect R = Item->Events()->GetDropDownScreenRect();
+    Shown->exec(QPoint(R.Left, R.Bottom));
+  };
+}
+
+TVeskCustomRibbonItem* Dropping(TVeskCustomRibbonItem* Item, bool Split, TMenuSource Menu) {
+  Item->SetDropDown(true);
+  Item->SetComboPart(Split);
+  Item->OnDropDown = DropHandler(Item, std::move(Menu));
+  return Item;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // ActionLink
 // ---------------------------------------------------------------------------
 
@@ -107,11 +170,62 @@ ActionLink::~ActionLink() {
     disconnect(FAction, nullptr, this, nullptr);
     d->q->removeAction(FAction);
   }
-  // Items that outlive the link (the ribbon frees them next) no longer reach it.
-  for (const Placed& P : FItems) {
-    P.Item->OnClick = nullptr;
-    P.Item->OnCheckedChanged = nullptr;
+  // Items that outlive the link (the ribbon frees them next, or a bound one goes on without
+  // the action) no longer reach it.
+  for (const Placed& P : FItems) Restore(P.Item);
+}
+
+void ActionLink::Restore(TVeskCustomRibbonItem* Item) {
+  auto Bound = FBound.find(Item);
+  if (Bound == FBound.end()) {
+    Item->OnClick = nullptr;
+    Item->OnCheckedChanged = nullptr;
+    if (FMenuItems.count(Item)) {
+      Item->OnDropDown = nullptr;
+      Item->SetDropDown(false);
+      Item->SetComboPart(false);
+    }
+    return;
   }
+  const BoundState& S = *Bound->second;
+  Item->OnClick = S.OnClick;
+  Item->OnCheckedChanged = S.OnCheckedChanged;
+  Item->OnDropDown = S.OnDropDown;
+  Item->SetDropDown(S.DropDown);
+  Item->SetComboPart(S.ComboPart);
+  Item->SetImages(S.Images);
+  Item->SetImageIndex(S.ImageIndex);
+  Item->SetSmallImages(S.SmallImages);
+  Item->SetSmallImageIndex(S.SmallImageIndex);
+}
+
+void ActionLink::Bind(TVeskCustomRibbonItem* Item) {
+  auto State = std::make_unique<BoundState>();
+  State->Images = Item->Images();
+  State->ImageIndex = Item->ImageIndex();
+  State->SmallImages = Item->SmallImages();
+  State->SmallImageIndex = Item->SmallImageIndex();
+  State->DropDown = Item->DropDown();
+  State->ComboPart = Item->ComboPart();
+  State->OnClick = Item->OnClick;
+  State->OnCheckedChanged = Item->OnCheckedChanged;
+  State->OnDropDown = Item->OnDropDown;
+  const WideString Name = Item->OnClick.MethodName();
+  FBound[Item] = std::move(State);
+  const ActionItemKind Kind = As<TVeskRibbonCheckBoxItem>(Item) ? ActionItemKind::CheckBox
+                              : Item->Large()                  ? ActionItemKind::Large
+                                                               : ActionItemKind::Small;
+  Place(Item, Kind);
+  // The item still names its handler (unboundHandlers, and a description written back).
+  Item->OnClick.SetMethodName(Name);
+}
+
+bool ActionLink::Unbind(TVeskCustomRibbonItem* Item) {
+  Restore(Item);
+  FBound.erase(Item);
+  FMenuItems.erase(Item);
+  std::erase_if(FItems, [Item](const Placed& P) { return P.Item == Item; });
+  return FItems.empty();
 }
 
 void ActionLink::Place(TVeskCustomRibbonItem* Item, ActionItemKind Kind) {
@@ -123,6 +237,8 @@ void ActionLink::Place(TVeskCustomRibbonItem* Item, ActionItemKind Kind) {
 }
 
 bool ActionLink::Forget(TVeskCustomRibbonItem* Item) {
+  FBound.erase(Item);
+  FMenuItems.erase(Item);
   std::erase_if(FItems, [Item](const Placed& P) { return P.Item == Item; });
   return FItems.empty();
 }
@@ -164,7 +280,15 @@ void ActionLink::Sync(const Placed& P) {
 
   if (P.Kind != ActionItemKind::CheckBox) {
     const bool HasIcon = !A->icon().isNull();
-    if (P.Kind == ActionItemKind::Large) {
+    auto Bound = FBound.find(I);
+    if (Bound != FBound.end() && !HasIcon) {
+      // A bound item shows its own picture while the action has none.
+      const BoundState& S = *Bound->second;
+      I->SetImages(S.Images);
+      I->SetImageIndex(S.ImageIndex);
+      I->SetSmallImages(S.SmallImages);
+      I->SetSmallImageIndex(S.SmallImageIndex);
+    } else if (P.Kind == ActionItemKind::Large) {
       I->SetImages(d->LargeImages);
       I->SetImageIndex(HasIcon ? FLargeIndex : -1);
       I->SetSmallImages(d->SmallImages);
@@ -174,6 +298,7 @@ void ActionLink::Sync(const Placed& P) {
       I->SetImageIndex(HasIcon ? FSmallIndex : -1);
     }
     I->SetAutoCheck(A->isCheckable());
+    SyncMenu(I);
   }
   // An exclusive group is a radio group: the user cannot uncheck its checked item.
   QActionGroup* Group = A->actionGroup();
@@ -188,6 +313,27 @@ void ActionLink::Sync(const Placed& P) {
   Tip->SetText(Wide(A->whatsThis().isEmpty() ? A->statusTip() : A->whatsThis()));
   FSyncing = false;
   d->SetItemShown(I, A->isVisible());
+}
+
+void ActionLink::SyncMenu(TVeskCustomRibbonItem* Item) {
+  // The action's menu drops from the item's drop part, as a tool button shows an action's
+  // menu; an item that drops a menu of its own keeps it.
+  const bool Drops = FMenuItems.count(Item) > 0;
+  if (FAction->menu()) {
+    if (Drops || Item->DropDown()) return;
+    FMenuItems.insert(Item);
+    Item->SetDropDown(true);
+    Item->SetComboPart(true);
+    QPointer<QAction> A = FAction;
+    Item->OnDropDown = DropHandler(Item, [A]() -> QMenu* { return A ? A->menu() : nullptr; });
+    return;
+  }
+  if (!Drops) return;
+  FMenuItems.erase(Item);
+  auto Bound = FBound.find(Item);
+  Item->OnDropDown = Bound != FBound.end() ? Bound->second->OnDropDown : TDropDownEvent();
+  Item->SetDropDown(Bound != FBound.end() && Bound->second->DropDown);
+  Item->SetComboPart(Bound != FBound.end() && Bound->second->ComboPart);
 }
 
 void ActionLink::ItemClicked(TVeskCustomRibbonItem* Item) {
@@ -212,8 +358,17 @@ void ActionLink::ActionDestroyed() {
   // The action is only a QObject by now: no call reaches it, its items go.
   FAction = nullptr;
   const std::vector<Placed> Items = FItems;
-  for (const Placed& P : Items)
-    if (d->ItemLinks.count(P.Item)) P.Item->Free();
+  for (const Placed& P : Items) {
+    if (!d->ItemLinks.count(P.Item)) continue;
+    if (IsBound(P.Item)) {
+      // An item of the description stays, with what it had of its own.
+      d->ItemLinks.erase(P.Item);
+      d->SetItemShown(P.Item, true);
+      Restore(P.Item);
+    } else {
+      P.Item->Free();
+    }
+  }
   // Last: this frees the link.
   for (auto It = d->Links.begin(); It != d->Links.end(); ++It)
     if (It->second.get() == this) {
@@ -449,6 +604,62 @@ void RibbonWidgetPrivate::ComponentGone(TComponent* Component) {
 
 void RibbonWidgetPrivate::DropLink(QAction* Action) { Links.erase(Action); }
 
+TVeskCustomRibbonItem* RibbonWidgetPrivate::OwnMenu(TVeskCustomRibbonItem* Item) {
+  if (auto It = ItemLinks.find(Item); It != ItemLinks.end()) It->second->OwnMenu(Item);
+  return Item;
+}
+
+void RibbonWidgetPrivate::KeepOrder(TVeskCustomRibbonItem* Parent) {
+  std::vector<TVeskCustomRibbonItem*>& Order = Placed[Parent];
+  for (int K = 0; K < Parent->ChildCount(); ++K) {
+    TVeskCustomRibbonItem* Child = Parent->GetItem(K);
+    if (PlacedIn.count(Child)) continue;
+    // After the child before it, which is in the order by now.
+    auto At = K == 0 ? Order.begin() : std::find(Order.begin(), Order.end(), Parent->GetItem(K - 1)) + 1;
+    Order.insert(At, Child);
+    PlacedIn[Child] = Parent;
+  }
+}
+
+void RibbonWidgetPrivate::BindItems(const QString& Key, QAction* Action) {
+  if (!Core || !Action) return;
+  std::vector<TVeskCustomRibbonItem*> Items;
+  for (int K = 0; K < Core->ComponentCount(); ++K)
+    if (auto* Item = dynamic_cast<TVeskCustomRibbonItem*>(Core->Components(K)))
+      if (!ItemLinks.count(Item) && FromWide(Item->OnClick.MethodName()).toLower() == Key) Items.push_back(Item);
+  if (Items.empty()) return;
+  // What the action lacks it takes from the first item, so that binding loses nothing the
+  // description gave: its caption (with the key tip's letter), shortcut and tooltip.
+  TVeskCustomRibbonItem* First = Items.front();
+  if (Action->text().isEmpty()) Action->setText(TextWithMnemonic(First->Caption(), First->KeyTag()));
+  if (Action->shortcut().isEmpty() && First->ShortCut() != scNone)
+    Action->setShortcut(ShortCutToKeySequence(First->ShortCut()));
+  if (const TVeskSuperTooltip* Tip = First->SuperTooltipIfMade()) {
+    const QString Plain = QString(Action->text()).remove(QLatin1Char('&'));
+    if (!Tip->Caption().empty() && Action->toolTip() == Plain) Action->setToolTip(FromWide(Tip->Caption()));
+    if (!Tip->Text().empty() && Action->statusTip().isEmpty() && Action->whatsThis().isEmpty())
+      Action->setStatusTip(FromWide(Tip->Text()));
+  }
+  ActionLink* Link = LinkFor(Action);
+  for (TVeskCustomRibbonItem* Item : Items) {
+    if (TVeskCustomRibbonItem* Parent = Item->ParentItem()) KeepOrder(Parent);
+    ItemLinks[Item] = Link;
+    Link->Bind(Item);
+  }
+}
+
+void RibbonWidgetPrivate::UnbindItems(const QString& Key) {
+  std::vector<std::pair<TVeskCustomRibbonItem*, ActionLink*>> Bound;
+  for (const auto& [Item, Link] : ItemLinks)
+    if (Link->IsBound(Item) && FromWide(Item->OnClick.MethodName()).toLower() == Key) Bound.emplace_back(Item, Link);
+  for (auto [Item, Link] : Bound) {
+    SetItemShown(Item, true);
+    ItemLinks.erase(Item);
+    QAction* Action = Link->action();
+    if (Link->Unbind(Item) && Action) DropLink(Action);
+  }
+}
+
 void RibbonWidgetPrivate::RecordCall(const std::string& EventName, const WideString& MethodName,
                                      const std::vector<std::string>& Args) {
   const QString Name = FromWide(MethodName);
@@ -577,19 +788,24 @@ void RibbonWidget::loadDescription(const QString& Path) {
     RibbonTab* Tab = tab(T);
     for (int C = 0; C < Tab->chunkCount(); ++C) Tab->chunk(C);
   }
+  // Actions bound before follow the new description's items too.
+  for (auto It = d->ActionHandlers.constBegin(); It != d->ActionHandlers.constEnd(); ++It) d->BindItems(It.key(), *It);
   d->AnnounceTab();
 }
 
 void RibbonWidget::bind(const QString& Name, std::function<void()> Handler) {
   const QString Key = Name.toLower();
+  d->UnbindItems(Key);
   d->ActionHandlers.remove(Key);
   d->Handlers.insert(Key, std::move(Handler));
 }
 
 void RibbonWidget::bind(const QString& Name, QAction* Action) {
   const QString Key = Name.toLower();
+  d->UnbindItems(Key);
   d->Handlers.remove(Key);
   d->ActionHandlers.insert(Key, Action);
+  d->BindItems(Key, Action);
 }
 
 QStringList RibbonWidget::unboundHandlers() const {
@@ -600,7 +816,8 @@ QStringList RibbonWidget::unboundHandlers() const {
       if (P.Kind != TTypeKind::Method || !P.GetMethodName) continue;
       const QString Name = FromWide(P.GetMethodName(C));
       const QString Key = Name.toLower();
-      if (Name.isEmpty() || Seen.contains(Key) || d->Handlers.contains(Key) || d->ActionHandlers.contains(Key)) continue;
+      // A name bound to an action that is gone is unbound again.
+      if (Name.isEmpty() || Seen.contains(Key) || d->Handlers.contains(Key) || d->ActionHandlers.value(Key)) continue;
       Seen.insert(Key);
       Names << Name;
     }
@@ -677,52 +894,17 @@ TVeskCustomRibbonItem* RibbonChunk::addImageOnly(QAction* Action) {
   return Item;
 }
 
-namespace {
-using TMenuSource = std::function<QMenu*()>;
-
-TMenuSource MenuOf(QMenu* Menu) {
-  QPointer<QMenu> Kept = Menu;
-  return [Kept] { return Kept.data(); };
-}
-
-// A group's actions, as they are when the menu drops down.
-TMenuSource MenuOf(QActionGroup* Group) {
-  QPointer<QActionGroup> Kept = Group;
-  auto Menu = std::make_shared<std::unique_ptr<QMenu>>();
-  return [Kept, Menu]() -> QMenu* {
-    if (!Kept) return nullptr;
-    *Menu = std::make_unique<QMenu>();
-    (*Menu)->addActions(Kept->actions());
-    return Menu->get();
-  };
-}
-
-// Makes Item drop a menu down under itself, from its arrow (Split) or wherever it is pressed;
-// the item stays pressed until the menu closes.
-TVeskCustomRibbonItem* Dropping(TVeskCustomRibbonItem* Item, bool Split, TMenuSource Menu) {
-  Item->SetDropDown(true);
-  Item->SetComboPart(Split);
-  Item->OnDropDown = [Item, Menu](TObject*, bool& DropHandled) {
-    DropHandled = true;
-    QMenu* Shown = Menu();
-    if (!Shown) return;
-    const TRect R = Item->Events()->GetDropDownScreenRect();
-    Shown->exec(QPoint(R.Left, R.Bottom));
-  };
-  return Item;
-}
-}  // namespace
 
 TVeskCustomRibbonItem* RibbonChunk::addSplit(QAction* Action, QMenu* Menu, bool Large) {
-  return Dropping(Large ? addLarge(Action) : addSmall(Action), true, MenuOf(Menu));
+  return Dropping(d->OwnMenu(Large ? addLarge(Action) : addSmall(Action)), true, MenuOf(Menu));
 }
 
 TVeskCustomRibbonItem* RibbonChunk::addSplit(QAction* Action, QActionGroup* Group, bool Large) {
-  return Dropping(Large ? addLarge(Action) : addSmall(Action), true, MenuOf(Group));
+  return Dropping(d->OwnMenu(Large ? addLarge(Action) : addSmall(Action)), true, MenuOf(Group));
 }
 
 TVeskCustomRibbonItem* RibbonChunk::addDropDown(QAction* Action, QMenu* Menu, bool Large) {
-  return Dropping(Large ? addLarge(Action) : addSmall(Action), false, MenuOf(Menu));
+  return Dropping(d->OwnMenu(Large ? addLarge(Action) : addSmall(Action)), false, MenuOf(Menu));
 }
 
 std::vector<TVeskCustomRibbonItem*> RibbonChunk::addGroup(const QList<QAction*>& Actions) {

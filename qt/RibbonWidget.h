@@ -7,7 +7,8 @@
 //   Clipboard->addSmall(CutAction);
 //
 // Items show their action and follow it: text (an '&' marks the key tip), icon, shortcut,
-// checkable and checked state, enabled, visible, tool tip, status tip and "What's this?" text.
+// checkable and checked state, enabled, visible, tool tip, status tip and "What's this?" text,
+// and its menu (QAction::setMenu), which drops from the item's drop part.
 // Clicking an item, its shortcut or its key tip triggers the action; a checkable action's
 // items check and uncheck with it. One action may be placed any number of times (in chunks and
 // in the quick-access toolbar): it stays one action. Deleting an action removes its items;
@@ -89,7 +90,12 @@ public:
   /// Runs Handler whenever the description's handler Name is called (case-insensitive).
   void bind(const QString& Name, std::function<void()> Handler);
   /// Triggers Action whenever the description's handler Name is called; a checkable action
-  /// takes the calling item's checked state.
+  /// takes the calling item's checked state. The items whose OnClick names the handler follow
+  /// the action from then on, as items made from actions do (text, icon, shortcut, checked,
+  /// enabled, visible, tooltip, its menu), and take its state at once; an action without text
+  /// or shortcut first takes the first such item's, and while it has no icon the items show
+  /// their own pictures. Binding the name again, or deleting the action, gives the items their
+  /// own pictures and events back.
   void bind(const QString& Name, QAction* Action);
   /// The handler names the description uses that nothing is bound to, in description order.
   /// A call of an unbound handler does nothing but print a warning once per name.

@@ -44,7 +44,9 @@ protected:
 /// How an action's item shows it.
 enum class ActionItemKind { Large, Small, ImageOnly, CheckBox, Tool };
 
-/// One action placed in one ribbon: its items follow it, and their clicks trigger it.
+/// One action placed in one ribbon: its items follow it, and their clicks trigger it. An item
+/// read from a description and bound to the action by its handler's name follows it the same
+/// way, and gets its own pictures and events back when the binding ends.
 class ActionLink : public QObject {
   Q_OBJECT
 public:
@@ -53,6 +55,13 @@ public:
 
   QAction* action() const { return FAction; }
   void Place(TVeskCustomRibbonItem* Item, ActionItemKind Kind);
+  /// Links an item of a description, whose OnClick names the handler the action is bound to.
+  void Bind(TVeskCustomRibbonItem* Item);
+  /// Gives a bound item its own pictures, drop-down and events back; true when none is left.
+  bool Unbind(TVeskCustomRibbonItem* Item);
+  bool IsBound(TVeskCustomRibbonItem* Item) const { return FBound.count(Item) > 0; }
+  /// The item drops a menu the program gave it: the action's menu stays off it.
+  void OwnMenu(TVeskCustomRibbonItem* Item) { FMenuItems.erase(Item); }
   /// Forgets an item that goes away; true when none is left.
   bool Forget(TVeskCustomRibbonItem* Item);
   /// Brings every item up to the action.
@@ -63,8 +72,18 @@ private:
     TVeskCustomRibbonItem* Item;
     ActionItemKind Kind;
   };
+  // What a bound item had of its own before the action took it over.
+  struct BoundState {
+    TComponentPtr<TImageList> Images, SmallImages;
+    int ImageIndex = -1, SmallImageIndex = -1;
+    bool DropDown = false, ComboPart = false;
+    TNotifyEvent OnClick, OnCheckedChanged;
+    TDropDownEvent OnDropDown;
+  };
   void Sync(const Placed& P);
   void SyncImages();
+  void SyncMenu(TVeskCustomRibbonItem* Item);
+  void Restore(TVeskCustomRibbonItem* Item);
   void ItemClicked(TVeskCustomRibbonItem* Item);
   void ItemCheckedChanged(TVeskCustomRibbonItem* Item);
   void ActionDestroyed();
@@ -72,6 +91,9 @@ private:
   RibbonWidgetPrivate* d;
   QPointer<QAction> FAction;
   std::vector<Placed> FItems;
+  std::unordered_map<TVeskCustomRibbonItem*, std::unique_ptr<BoundState>> FBound;
+  // The items whose drop part drops the action's menu (QAction::setMenu).
+  std::unordered_set<TVeskCustomRibbonItem*> FMenuItems;
   int FLargeIndex = -1;
   int FSmallIndex = -1;
   qint64 FIconKey = 0;
@@ -116,6 +138,15 @@ public:
   void SetItemShown(TVeskCustomRibbonItem* Item, bool Shown);
   ActionLink* LinkFor(QAction* Action);
   void DropLink(QAction* Action);
+  /// Item, whose drop part drops a menu the program gave it.
+  TVeskCustomRibbonItem* OwnMenu(TVeskCustomRibbonItem* Item);
+  /// Links the description's items whose OnClick names Key (lower case) to Action.
+  void BindItems(const QString& Key, QAction* Action);
+  /// Ends the bindings of the items whose OnClick names Key.
+  void UnbindItems(const QString& Key);
+  /// Records every child of Parent in Placed, in its place, so that a bound item that hides
+  /// comes back where it was.
+  void KeepOrder(TVeskCustomRibbonItem* Parent);
   int GroupIndexOf(QActionGroup* Group);
 
   /// A layout pass or a tab change happened: the signals follow on the event loop.

@@ -471,6 +471,32 @@ private slots:
     QCOMPARE(OpenedBy(GroupSplit, QPoint(R.Right - 3, (R.Top + R.Bottom) / 2)), (QStringList{"One", "Two"}));
     F.ClickTop(Split);  // the upper part clicks
     QCOMPARE(Triggered.count(), 1);
+
+    // An action's own menu (QAction::setMenu), given before or after its item is made, drops
+    // from the item's drop part; taken away, the item is a plain button again.
+    QMenu Own;
+    Own.addAction(QStringLiteral("Own"));
+    QAction Before(QStringLiteral("Before")), After(QStringLiteral("After"));
+    Before.setMenu(&Own);
+    auto* BeforeItem = F.Chunk->addLarge(&Before);
+    auto* AfterItem = F.Chunk->addSmall(&After);
+    QVERIFY(!AfterItem->DropDown());
+    After.setMenu(&Own);
+    F.Ribbon->core()->Relayout();
+    for (TVeskCustomRibbonItem* Item : {BeforeItem, AfterItem}) {
+      QVERIFY(Item->DropDown() && Item->ComboPart());
+      R = Item->Events()->GetComboRect();
+      QCOMPARE(OpenedBy(Item, QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2)), QStringList{"Own"});
+    }
+    After.setMenu(nullptr);
+    QVERIFY(!AfterItem->DropDown() && !AfterItem->ComboPart());
+    // An item given a menu of its own keeps it.
+    QAction Both(QStringLiteral("Both"));
+    Both.setMenu(&Own);
+    auto* BothItem = F.Chunk->addDropDown(&Both, &Menu);
+    Both.setMenu(nullptr);
+    QVERIFY(BothItem->DropDown());
+    QCOMPARE(OpenedBy(BothItem, CentreOf(BothItem)), QStringList{"Paste Special"});
   }
 
   void deletingAnActionRemovesItsItems() {
@@ -726,6 +752,134 @@ private slots:
     QCOMPARE(Launcher.count(), 2);
     F.Ribbon->bind(QStringLiteral("ClipboardDialog"), [] {});
     F.Ribbon->requireAllBound();
+  }
+
+  // An item of a description bound to an action by its handler's name follows the action as an
+  // item made from it does, both ways, and gets its own state back when the binding ends.
+  void boundItemsFollowTheirActionBothWays() {
+    QTemporaryFile File;
+    QVERIFY(File.open());
+    File.write("object Ribbon: TVeskRibbon\n"
+               "  object Tabs: TVeskRibbonTabs\n"
+               "    object HomeTab: TVeskRibbonTab\n"
+               "      Caption = 'Home'\n"
+               "      object Clipboard: TVeskRibbonChunk\n"
+               "        Caption = 'Clipboard'\n"
+               "        object Paste: TVeskRibbonItem\n"
+               "          Caption = 'Paste'\n"
+               "          KeyTag = 'P'\n"
+               "          Large = True\n"
+               "          ShortCut = 16461\n"  // Ctrl+M
+               "          OnClick = PasteClick\n"
+               "        end\n"
+               "        object Cut: TVeskRibbonItem\n"
+               "          Caption = 'Cut'\n"
+               "        end\n"
+               "        object Bold: TVeskRibbonItem\n"
+               "          Caption = 'Bold'\n"
+               "          AutoCheck = True\n"
+               "          Row = irSecond\n"
+               "          OnClick = BoldClick\n"
+               "        end\n"
+               "        object Copy: TVeskRibbonItem\n"
+               "          Caption = 'Copy'\n"
+               "          Row = irThird\n"
+               "        end\n"
+               "      end\n"
+               "    end\n"
+               "  end\n"
+               "end\n");
+    File.close();
+    Fixture F;
+    F.Ribbon->loadDescription(File.fileName());
+    TVeskRibbon* Core = F.Ribbon->core();
+    auto Item = [&F](const char16_t* Name) {
+      return static_cast<TVeskCustomRibbonItem*>(F.Ribbon->core()->FindComponent(Name));
+    };
+    TVeskCustomRibbonItem* Chunk = Item(u"Clipboard");
+    TVeskCustomRibbonItem* Bold = Item(u"Bold");
+
+    // The action's state wins at once.
+    QAction BoldAction(QStringLiteral("&Heavy"));
+    BoldAction.setCheckable(true);
+    BoldAction.setChecked(true);
+    BoldAction.setEnabled(false);
+    F.Ribbon->bind(QStringLiteral("BoldClick"), &BoldAction);
+    QVERIFY(Bold->Checked());
+    QVERIFY(!Bold->Enabled());
+    QCOMPARE(Bold->Caption(), u"Heavy");
+    QCOMPARE(Bold->KeyTag(), u"H");
+    QVERIFY(!F.Ribbon->unboundHandlers().contains(QStringLiteral("BoldClick")));
+    // And every change after.
+    BoldAction.setEnabled(true);
+    BoldAction.setChecked(false);
+    QVERIFY(Bold->Enabled() && !Bold->Checked());
+    BoldAction.setText(QStringLiteral("&Bold"));
+    BoldAction.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    BoldAction.setToolTip(QStringLiteral("Bold (Ctrl+B)"));
+    QCOMPARE(Bold->Caption(), u"Bold");
+    QCOMPARE(int(Bold->ShortCut()), int(ShortCut('B', {TShiftStateFlag::ssCtrl})));
+    QCOMPARE(Bold->SuperTooltip()->Caption(), u"Bold (Ctrl+B)");
+    BoldAction.setIcon(ColourIcon(Qt::blue));
+    QVERIFY(Bold->ImageIndex() >= 0);
+    QCOMPARE(Bold->Images()->Pixmap(Bold->ImageIndex()).toImage().pixelColor(4, 4), QColor(Qt::blue));
+    QMenu Menu;
+    BoldAction.setMenu(&Menu);
+    QVERIFY(Bold->DropDown() && Bold->ComboPart());
+    BoldAction.setMenu(nullptr);
+    QVERIFY(!Bold->DropDown());
+    BoldAction.setVisible(false);
+    QCOMPARE(Chunk->IndexOfItem(Bold), -1);
+    BoldAction.setVisible(true);
+    QCOMPARE(Chunk->IndexOfItem(Bold), 2);  // back in its place, after the unbound Cut
+
+    // The item reaches the action, once, with no echo back.
+    QVERIFY(F.Show());
+    QSignalSpy Triggered(&BoldAction, &QAction::triggered);
+    QSignalSpy Toggled(&BoldAction, &QAction::toggled);
+    F.Click(Bold);
+    QVERIFY(BoldAction.isChecked() && Bold->Checked());
+    QCOMPARE(Triggered.count(), 1);
+    QCOMPARE(Toggled.count(), 1);
+    QTest::keyClick(&F.Window, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!BoldAction.isChecked() && !Bold->Checked());
+    QCOMPARE(Triggered.count(), 2);
+
+    // An action without text, shortcut or icon takes the item's text and shortcut; the item
+    // keeps its own picture.
+    TImageList* Own = TImageList::Create(Core);
+    Own->AddIcon(ColourIcon(Qt::red));
+    TVeskCustomRibbonItem* Paste = Item(u"Paste");
+    Paste->SetImages(Own);
+    Paste->SetImageIndex(0);
+    auto* PasteAction = new QAction;
+    F.Ribbon->bind(QStringLiteral("pasteclick"), PasteAction);
+    QCOMPARE(PasteAction->text(), QStringLiteral("&Paste"));
+    QCOMPARE(PasteAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    QCOMPARE(Paste->Images(), Own);
+    QCOMPARE(Paste->ImageIndex(), 0);
+    QSignalSpy Pasted(PasteAction, &QAction::triggered);
+    F.ClickTop(Paste);
+    QCOMPARE(Pasted.count(), 1);
+    // The action goes, the item stays with its own picture and its handler's name.
+    delete PasteAction;
+    QCOMPARE(Chunk->IndexOfItem(Paste), 0);
+    QCOMPARE(Paste->Images(), Own);
+    QCOMPARE(F.Ribbon->unboundHandlers(), QStringList{"PasteClick"});
+
+    // Bound to a function instead, the item leaves the action and calls the function.
+    int Called = 0;
+    F.Ribbon->bind(QStringLiteral("BoldClick"), [&] { ++Called; });
+    BoldAction.setText(QStringLiteral("Strong"));
+    QCOMPARE(Bold->Caption(), u"Bold");
+    F.Click(Bold);
+    QCOMPARE(Called, 1);
+    QCOMPARE(Triggered.count(), 2);
+
+    // A description read again: the actions bound before follow its items.
+    F.Ribbon->bind(QStringLiteral("BoldClick"), &BoldAction);
+    F.Ribbon->loadDescription(File.fileName());
+    QCOMPARE(Item(u"Bold")->Caption(), u"Strong");
   }
 
   void badDescriptionsKeepTheRibbon() {
