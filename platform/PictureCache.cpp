@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace vesk {
 
@@ -27,12 +28,28 @@ enum class TKind : uint8_t {
   kDirect,  // an opaque drawing that left pixels clear: painted every time
 };
 
-struct TKeptPicture {
-  TKind Kind = TKind::kDirect;
+// A drawing over what lay under it, with those pixels.
+struct TOverPicture {
   QImage Under;
   QImage Drawn;
 
   int64_t Pixels() const { return int64_t(Drawn.width()) * Drawn.height() + int64_t(Under.width()) * Under.height(); }
+};
+
+// What lies under a part changes with the looks of what holds it (a chunk turning hot under
+// its items' captions): a part over pixels keeps a picture for each of the last few.
+constexpr size_t MaxOverPictures = 4;
+
+struct TKeptPicture {
+  TKind Kind = TKind::kDirect;
+  QImage Drawn;                     // kOpaque
+  std::vector<TOverPicture> Over;   // kOver: the last used first
+
+  int64_t Pixels() const {
+    int64_t N = int64_t(Drawn.width()) * Drawn.height();
+    for (const TOverPicture& O : Over) N += O.Pixels();
+    return N;
+  }
 };
 
 struct TStore {
@@ -50,6 +67,31 @@ struct TStore {
     Pixels += Picture.Pixels();
     Key.shrink_to_fit();  // kept keys hold no room to grow
     return Pictures.emplace(std::move(Key), std::move(Picture)).first->second;
+  }
+  // Adds Picture first among the pictures over pixels kept under Key, the last used going
+  // when there are more than MaxOverPictures.
+  void KeepOver(TPictureKey&& Key, TOverPicture&& Picture) {
+    auto It = Pictures.find(Key);
+    if (It == Pictures.end() || It->second.Kind != TKind::kOver) {
+      TKeptPicture Kept{TKind::kOver, {}, {}};
+      Kept.Over.push_back(std::move(Picture));
+      Keep(std::move(Key), std::move(Kept));
+      return;
+    }
+    std::vector<TOverPicture>& Over = It->second.Over;
+    if (Over.size() >= MaxOverPictures) {
+      Pixels -= Over.back().Pixels();
+      Over.pop_back();
+    }
+    if (Pixels + Picture.Pixels() > MaxPicturePixels) {
+      Clear();
+      TKeptPicture Kept{TKind::kOver, {}, {}};
+      Kept.Over.push_back(std::move(Picture));
+      Keep(std::move(Key), std::move(Kept));
+      return;
+    }
+    Pixels += Picture.Pixels();
+    Over.insert(Over.begin(), std::move(Picture));
   }
   void Clear() {
     Pictures.clear();
@@ -206,7 +248,7 @@ void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const
     if (Picture.hasAlphaChannel() && !Opaque(Picture.convertToFormat(QImage::Format_ARGB32)))
       Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kDirect, {}, {}});
     else
-      Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kOpaque, {}, std::move(Picture)});
+      Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kOpaque, std::move(Picture), {}});
   }
   if (Kept->Kind == TKind::kDirect) return Paint(Canvas, Rect);
   Put(*P, Place, Rect, IntersectRect(Rect, Canvas->ClipRect()), Kept->Drawn);
@@ -223,14 +265,20 @@ void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPict
   const QPoint Origin = Place.Device.topLeft();
   const QRect Part(Origin.x() + Shown.Left - Rect.Left, Origin.y() + Shown.Top - Rect.Top, Shown.Width(), Shown.Height());
   auto It = Cache.Pictures.find(Key);
-  if (It != Cache.Pictures.end() && It->second.Kind == TKind::kOver &&
-      SamePixels(*Place.Target, Part, It->second.Under, Origin))
-    return Put(*P, Place, Rect, Shown, It->second.Drawn);
+  if (It != Cache.Pictures.end() && It->second.Kind == TKind::kOver) {
+    std::vector<TOverPicture>& Over = It->second.Over;
+    for (size_t K = 0; K < Over.size(); ++K)
+      if (SamePixels(*Place.Target, Part, Over[K].Under, Origin)) {
+        // the one used goes first
+        std::rotate(Over.begin(), Over.begin() + qsizetype(K), Over.begin() + qsizetype(K) + 1);
+        return Put(*P, Place, Rect, Shown, Over.front().Drawn);
+      }
+  }
   // A picture is taken only of a drawing that reaches every pixel of its rectangle.
   if (Shown != Rect || !ClipHolds(*P, Rect)) return Paint(Canvas, Rect);
   QImage Under = Place.Target->copy(Place.Device);
   Paint(Canvas, Rect);
-  Cache.Keep(std::move(Key), TKeptPicture{TKind::kOver, std::move(Under), Place.Target->copy(Place.Device)});
+  Cache.KeepOver(std::move(Key), TOverPicture{std::move(Under), Place.Target->copy(Place.Device)});
 }
 
 TPictureKey NewPictureKey(std::initializer_list<uint32_t> Words) {

@@ -638,6 +638,16 @@ void TstDrawing::picturesOverPixelsFollowWhatLiesUnder() {
   Paints = 0;
   QCOMPARE(Shot(qRgb(40, 90, 160), false, true, All), Blue);
   QCOMPARE(Paints, 0);
+  // Grounds that come and go (a chunk turning hot under a caption and back) are each painted
+  // once and copied from then on, each with its own pixels.
+  const QImage Sand = Shot(qRgb(200, 200, 90), false, false, All), Striped = Shot(qRgb(40, 90, 160), true, false, All);
+  for (int Round = 0; Round < 2; ++Round) {
+    QCOMPARE(Shot(qRgb(200, 200, 90), false, true, All), Sand);
+    QCOMPARE(Shot(qRgb(40, 90, 160), true, true, All), Striped);
+    QCOMPARE(Shot(qRgb(40, 90, 160), false, true, All), Blue);
+    if (Round == 0) Paints = 0;
+  }
+  QCOMPARE(Paints, 0);
 
   // Memory stays within its bound however many keys come, and dropping empties it.
   QImage Image(600, 600, QImage::Format_ARGB32_Premultiplied);
