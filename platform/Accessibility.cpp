@@ -48,6 +48,7 @@ QAccessible::Role ToQtRole(TAccessibleRole Role) {
     case TAccessibleRole::arCheckBox: return QAccessible::CheckBox;
     case TAccessibleRole::arStaticText: return QAccessible::StaticText;
     case TAccessibleRole::arSeparator: return QAccessible::Separator;
+    case TAccessibleRole::arEditableText: return QAccessible::EditableText;
   }
   return QAccessible::NoRole;
 }
@@ -69,6 +70,7 @@ QAccessible::State ToQtState(TAccessibleStates S) {
   Q.expanded = S.Contains(asExpanded);
   Q.collapsed = S.Contains(asCollapsed);
   Q.invisible = S.Contains(asInvisible);
+  Q.readOnly = S.Contains(asReadOnly);
   return Q;
 }
 
@@ -201,6 +203,7 @@ public:
       case QAccessible::Name: return Q(FNode->AccName());
       case QAccessible::Description: return Q(FNode->AccDescription());
       case QAccessible::Accelerator: return Q(FNode->AccAccelerator());
+      case QAccessible::Value: return Q(FNode->AccValue());
       default: return {};
     }
   }

@@ -28,6 +28,7 @@ enum class TAccessibleRole : uint8_t {
   arCheckBox,
   arStaticText,
   arSeparator,
+  arEditableText,  // a one-line text field; its value is its text
 };
 
 enum class TAccessibleState : uint8_t {
@@ -45,6 +46,7 @@ enum class TAccessibleState : uint8_t {
   asExpanded,
   asCollapsed,
   asInvisible,
+  asReadOnly,
 };
 using TAccessibleStates = TSet<TAccessibleState>;
 
@@ -82,6 +84,8 @@ public:
   virtual TAccessibleRole AccRole() const = 0;
   virtual WideString AccName() const = 0;
   virtual WideString AccDescription() const { return {}; }
+  /// What the node holds: a field's text; empty for nodes without a value.
+  virtual WideString AccValue() const { return {}; }
   /// The keys that reach the node ("Ctrl+V"; a key tip as "Alt, H, V"), or empty.
   virtual WideString AccAccelerator() const { return {}; }
   virtual TAccessibleStates AccStates() const = 0;

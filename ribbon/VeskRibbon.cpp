@@ -12,6 +12,7 @@
 #include <VeskRibbon/VeskRibbonAccessibility.h>
 #include <VeskRibbon/VeskRibbonColorsManager.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonEditItems.h>
 #include <VeskRibbon/VeskRibbonItems.h>
 #include <VeskRibbon/VeskRibbonPainters.h>
 #include <VeskRibbon/VeskRibbonTabContexts.h>
@@ -207,6 +208,8 @@ void TVeskRibbonBase::ChunksLaidOut() {
         E->SetState(E->MouseInside ? TRibbonItemState::risHot : TRibbonItemState::risNormal);
     }
   }
+  // An open field editor follows its field, or closes with it.
+  TVeskCustomRibbonEditItem::FieldsLaidOut(this);
 }
 
 void TVeskRibbonBase::Relayout() {
@@ -603,6 +606,7 @@ void RegisterRibbonClasses() {
         &TVeskRibbonToolCheckBoxItem::StaticClass(), &TVeskRibbonLabelItem::StaticClass(),
         &TVeskRibbonToolLabelItem::StaticClass(), &TVeskRootItem::StaticClass()})
     RegisterClass(*C);
+  RegisterRibbonEditClasses();
 }
 
 }  // namespace vesk

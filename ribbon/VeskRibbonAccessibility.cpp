@@ -6,6 +6,7 @@
 #include <VeskRibbon/TBItem.h>
 #include <VeskRibbon/VeskRibbon.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonEditItems.h>
 #include <VeskRibbon/VeskRibbonItems.h>
 #include <VeskRibbon/VeskRibbonMetrics.h>
 #include <VeskRibbon/VeskSuperTooltips.h>
@@ -252,6 +253,7 @@ public:
     if (FItem->InheritsFrom(TVeskCustomRibbonSeparatorItem::StaticClass())) return TAccessibleRole::arSeparator;
     if (FItem->InheritsFrom(TVeskCustomRibbonLabelItem::StaticClass())) return TAccessibleRole::arStaticText;
     if (FItem->InheritsFrom(TVeskCustomRibbonCheckBoxItem::StaticClass())) return TAccessibleRole::arCheckBox;
+    if (FItem->InheritsFrom(TVeskCustomRibbonEditItem::StaticClass())) return TAccessibleRole::arEditableText;
     if (FItem->DropDown()) return FItem->ComboPart() ? TAccessibleRole::arButtonMenu : TAccessibleRole::arButtonDropDown;
     return TAccessibleRole::arButton;
   }
@@ -261,6 +263,10 @@ public:
     const TVeskSuperTooltip* Tip = FItem->SuperTooltipIfMade();
     if ((!CaptionShown || FItem->Caption().empty()) && Tip && !Tip->Caption().empty()) return Tip->Caption();
     return StripMnemonic(FItem->Caption());
+  }
+  WideString AccValue() const override {
+    const auto* Field = As<TVeskCustomRibbonEditItem>(FItem);
+    return Field ? Field->Text() : WideString();
   }
   WideString AccDescription() const override {
     if (AsChunk(FItem)) return {};  // the chunk's tooltip describes its dialog launcher
@@ -306,6 +312,12 @@ public:
       S.Include(asSelectable);
       if (FItem->Checked()) S.Include(asSelected);
       if (IsHot(E->State)) S.Include(asHotTracked);
+    } else if (Role == TAccessibleRole::arEditableText) {
+      const auto* Field = static_cast<const TVeskCustomRibbonEditItem*>(FItem);
+      if (IsHot(E->State)) S.Include(asHotTracked);
+      if (Field->ReadOnly()) S.Include(asReadOnly);
+      // The field's editor holds the keyboard while it is open.
+      if (Field->Editing()) S.Include(asFocusable).Include(asFocused);
     } else if (Role != TAccessibleRole::arSeparator && Role != TAccessibleRole::arStaticText) {
       if (IsHot(E->State)) S.Include(asHotTracked);
       if (IsPressed(E->State) || E->DroppedDown) S.Include(asPressed);
@@ -337,6 +349,7 @@ public:
       case TAccessibleRole::arButtonMenu:
       case TAccessibleRole::arButtonDropDown: return {TAccessibleAction::aaPress, TAccessibleAction::aaShowMenu};
       case TAccessibleRole::arCheckBox: return {TAccessibleAction::aaPress, TAccessibleAction::aaToggle};
+      case TAccessibleRole::arEditableText: return {TAccessibleAction::aaPress};  // focuses the field
       default: return {};
     }
   }

@@ -1,0 +1,193 @@
+#include <VeskRibbon/FieldEditor.h>
+
+#include <VeskRibbon/Forms.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+QString Q(const WideString& S) { return QString::fromStdU16String(S); }
+
+/// The keys a field may want before its editor: those that end, move or step the edit.
+bool FieldKey(int Key) {
+  switch (Key) {
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: case Qt::Key_Tab: case Qt::Key_Backtab:
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+/// Watches the editor's keys and focus for its field; a child of the editor widget.
+class TFieldEditor::TWatch : public QObject {
+public:
+  TWatch(QLineEdit* Edit, TFieldEditor* Owner) : QObject(Edit), FOwner(Owner) { Edit->installEventFilter(this); }
+  void Detach() { FOwner = nullptr; }
+  TFieldEditor* Owner() const { return FOwner; }
+
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (!FOwner) return false;
+    switch (Event->type()) {
+      case QEvent::ShortcutOverride: {
+        // Enter, Escape and Tab belong to the field while it is edited, not to the window's
+        // shortcuts.
+        auto* K = static_cast<QKeyEvent*>(Event);
+        if (FieldKey(K->key()) && !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) K->accept();
+        return false;
+      }
+      case QEvent::KeyPress: {
+        auto* K = static_cast<QKeyEvent*>(Event);
+        if (!FieldKey(K->key()) || !FOwner->OnKey) return false;
+        uint16_t VK = K->key() == Qt::Key_Backtab ? VK_TAB : QtKeyToVirtualKey(K->key(), K->modifiers() & Qt::KeypadModifier);
+        TShiftState Shift = ShiftStateFromQt(K->modifiers());
+        if (K->key() == Qt::Key_Backtab) Shift.Include(TShiftStateFlag::ssShift);
+        bool Used = false;
+        // The handler may free the field, and this editor with it.
+        const QPointer<QObject> Alive(this);
+        GuardEvent(nullptr, [&] { Used = FOwner->OnKey(VK, Shift); });
+        if (!Alive) return true;
+        // Tab never moves the focus along the window's chain from a field: it stays or goes
+        // where the field sends it.
+        return Used || K->key() == Qt::Key_Tab || K->key() == Qt::Key_Backtab;
+      }
+      case QEvent::FocusOut: {
+        auto* F = static_cast<QFocusEvent*>(Event);
+        // The editor's own context menu, or another window made active, leaves the edit open.
+        if (F->reason() == Qt::PopupFocusReason || F->reason() == Qt::ActiveWindowFocusReason) return false;
+        if (FOwner->IsOpen() && FOwner->OnFocusLost) GuardEvent(nullptr, [&] { FOwner->OnFocusLost(); });
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+
+private:
+  TFieldEditor* FOwner;
+};
+
+TFieldEditor::TFieldEditor() = default;
+
+TFieldEditor::~TFieldEditor() {
+  QLineEdit* E = FEdit.data();
+  if (!E) return;
+  if (FWatch) FWatch->Detach();
+  QObject::disconnect(E, nullptr, nullptr, nullptr);
+  E->hide();
+  // One of the editor's own events (a key that freed the field) may be running.
+  E->deleteLater();
+}
+
+void TFieldEditor::EnsureWidget() const {
+  if (FEdit) return;
+  auto* E = new QLineEdit();
+  E->setFrame(false);
+  E->hide();
+  E->setAttribute(Qt::WA_MacShowFocusRect, false);
+  FEdit = E;
+  FWatch = new TWatch(E, const_cast<TFieldEditor*>(this));
+  QObject::connect(E, &QLineEdit::textEdited, [this] {
+    if (!FSettingText && OnEdited) GuardEvent(nullptr, [this] { OnEdited(); });
+  });
+}
+
+QLineEdit* TFieldEditor::Widget() const {
+  EnsureWidget();
+  return FEdit.data();
+}
+
+void TFieldEditor::Open(QWidget* Host, const TRect& R, const TPoint* CaretAt) {
+  if (!Host) throw Exception(u"A field editor needs a window to open in");
+  EnsureWidget();
+  QLineEdit* E = FEdit.data();
+  if (E->parentWidget() != Host) E->setParent(Host);
+  // From another field's editor (Tab), the focus goes back where it was before that one.
+  QWidget* Before = QApplication::focusWidget();
+  TWatch* Other = nullptr;
+  if (Before && Before != E)
+    for (QObject* C : Before->children())
+      if ((Other = dynamic_cast<TWatch*>(C))) break;
+  if (Other && Other->Owner()) FFocusBefore = Other->Owner()->FFocusBefore;
+  else FFocusBefore = Before != E ? Before : nullptr;
+  SetBounds(R);
+  E->show();
+  E->raise();
+  if (CaretAt) E->setCursorPosition(E->cursorPositionAt(QPoint(CaretAt->X - R.Left, CaretAt->Y - R.Top)));
+  else E->selectAll();
+  E->setFocus(Qt::MouseFocusReason);
+}
+
+void TFieldEditor::Close(bool GiveFocusBack) {
+  QLineEdit* E = FEdit.data();
+  if (!E || E->isHidden()) return;
+  if (E->hasFocus()) {
+    if (GiveFocusBack && FFocusBefore && FFocusBefore->isVisible()) FFocusBefore->setFocus(Qt::OtherFocusReason);
+    else E->clearFocus();
+  }
+  FFocusBefore.clear();
+  E->hide();
+}
+
+bool TFieldEditor::IsOpen() const { return FEdit && !FEdit->isHidden(); }
+
+void TFieldEditor::SetBounds(const TRect& R) {
+  EnsureWidget();
+  FEdit->setGeometry(R.Left, R.Top, std::max(1, R.Width()), std::max(1, R.Height()));
+}
+
+WideString TFieldEditor::Text() const { return FEdit ? FEdit->text().toStdU16String() : WideString(); }
+
+void TFieldEditor::SetText(const WideString& Value) {
+  EnsureWidget();
+  if (FEdit->text() == Q(Value)) return;
+  FSettingText = true;
+  FEdit->setText(Q(Value));
+  FSettingText = false;
+}
+
+void TFieldEditor::SelectAll() {
+  if (FEdit) FEdit->selectAll();
+}
+
+void TFieldEditor::SetMaxLength(int Value) {
+  EnsureWidget();
+  FEdit->setMaxLength(Value > 0 ? Value : 32767);
+}
+
+void TFieldEditor::SetReadOnly(bool Value) {
+  EnsureWidget();
+  FEdit->setReadOnly(Value);
+}
+
+void TFieldEditor::SetPlaceholder(const WideString& Value) {
+  EnsureWidget();
+  FEdit->setPlaceholderText(Q(Value));
+}
+
+void TFieldEditor::SetColors(TColor Back, TColor Text) {
+  EnsureWidget();
+  QPalette P = FEdit->palette();
+  P.setColor(QPalette::Base, ColorToQColor(Back));
+  P.setColor(QPalette::Text, ColorToQColor(Text));
+  FEdit->setPalette(P);
+}
+
+void TFieldEditor::SetFont(const TFont* Font) {
+  EnsureWidget();
+  if (Font) FEdit->setFont(Font->ToQFont());
+}
+
+void TFieldEditor::SetTextMargins(int Left, int Right) {
+  EnsureWidget();
+  FEdit->setTextMargins(std::max(0, Left), 0, std::max(0, Right), 0);
+}
+
+}  // namespace vesk

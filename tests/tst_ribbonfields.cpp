@@ -1,0 +1,503 @@
+// Text fields in chunks: the editor that opens over a field (press, keyboard, key tip), what
+// typing, Enter, Escape, Tab and the focus leaving do to the text and the focus, the field's
+// look without an editor, its collapse stages, its streamed properties and bad values, and that
+// none of it costs a layout pass.
+//
+// The fixture lays its ribbon out for real: Home holds the chunk Find (Search, Name in the
+// second row, the disabled Off in the third) and the chunk View (the large field Zoom); Insert
+// holds Pages with the field Title. An edit box below the ribbon stands for the document.
+//
+// VESK_XCB_TOO
+
+#include <VeskRibbon/Accessibility.h>
+#include <VeskRibbon/Drawing.h>
+#include <VeskRibbon/FieldEditor.h>
+#include <VeskRibbon/FormStream.h>
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/StdCtrls.h>
+#include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonAccessibility.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonEditItems.h>
+#include <VeskRibbon/VeskRibbonMetrics.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace vesk;
+
+namespace {
+
+QString Q(const WideString& S) { return QString::fromStdU16String(S); }
+QColor Slot(TARGB S) { return ColorToQColor(ARGBToColor(S)); }
+
+/// Counts the layout passes that measure anything.
+class TCountingLayout : public TVeskRibbonMetrics {
+  VESK_CLASS(TCountingLayout, TVeskRibbonMetrics)
+public:
+  using TVeskRibbonMetrics::TVeskRibbonMetrics;
+  static inline int Measures = 0;
+  void Measure(TRibbonLayoutParts Parts, TCanvas* Canvas) override {
+    ++Measures;
+    TVeskRibbonMetrics::Measure(Parts, Canvas);
+  }
+};
+
+class TCountingRibbon : public TVeskRibbon {
+  VESK_COMPONENT(TCountingRibbon, TVeskRibbon)
+public:
+  TVeskRibbonMetricsClass GetRibbonMetricsClass() const override {
+    return &CreateRibbonCompanion<TCountingLayout, TVeskRibbonMetrics>;
+  }
+
+protected:
+  using TVeskRibbon::TVeskRibbon;
+};
+
+class Fixture {
+public:
+  TForm* Form = TForm::Create(nullptr);
+  TEdit* Doc = TEdit::Create(Form);
+  TCountingRibbon* Ribbon = TCountingRibbon::Create(Form);
+  TVeskRibbonEditItem *Search, *Name, *Off, *Zoom, *Title;
+  QStringList Trace;
+
+  Fixture() {
+    Form->SetBounds(0, 0, 640, 300);
+    Ribbon->SetParent(Form);
+    Ribbon->SetBounds(0, 0, 600, 115);
+    Doc->SetParent(Form);
+    Doc->SetBounds(10, 200, 200, 22);
+    auto* Home = Add<TVeskRibbonTab>(Ribbon->Tabs(), u"Home");
+    Home->SetKeyTag(u"H");
+    auto* Find = Add<TVeskRibbonChunk>(Home, u"Find");
+    Search = Field(Find, u"Search", u"Search");
+    Search->SetKeyTag(u"S");
+    Name = Field(Find, u"Name", u"Name");
+    Name->SetText(u"Report");
+    Name->SetRow(TItemRow::irSecond);
+    Off = Field(Find, u"Off", u"Off");
+    Off->SetRow(TItemRow::irThird);
+    Off->SetEnabled(false);
+    auto* View = Add<TVeskRibbonChunk>(Home, u"View");
+    Zoom = Field(View, u"Zoom", u"Zoom");
+    Zoom->SetLarge(true);
+    Zoom->SetText(u"100%");
+    auto* Insert = Add<TVeskRibbonTab>(Ribbon->Tabs(), u"Insert");
+    Title = Field(Add<TVeskRibbonChunk>(Insert, u"Pages"), u"Title", u"Title");
+    Trace.clear();  // the texts set above
+    Form->Show();
+    Form->activateWindow();
+    if (!QTest::qWaitForWindowActive(Form)) qFatal("the test window did not become active");
+    FocusDoc();
+  }
+  ~Fixture() { Form->Free(); }
+
+  void FocusDoc() {
+    Doc->Widget()->setFocus(Qt::OtherFocusReason);
+    if (!QTest::qWaitFor([this] { return Doc->Focused(); }, 2000)) qFatal("the document did not take the focus");
+  }
+  QPoint FieldCenter(const TVeskCustomRibbonEditItem* F) const {
+    const TRect R = F->FieldRectInWindow();
+    return {R.Left + R.Width() / 2, R.Top + R.Height() / 2};
+  }
+  void Press(const TVeskCustomRibbonEditItem* F) { QTest::mouseClick(Ribbon, Qt::LeftButton, {}, FieldCenter(F)); }
+  QLineEdit* EditorOf(const TVeskCustomRibbonEditItem* F) const { return F->Editor() ? F->Editor()->Widget() : nullptr; }
+  bool HasFocus(const TVeskCustomRibbonEditItem* F) const {
+    return EditorOf(F) && QApplication::focusWidget() == EditorOf(F);
+  }
+  /// Keys typed where the focus is.
+  void Type(const QString& S) { QTest::keyClicks(QApplication::focusWidget(), S); }
+  void Key(Qt::Key K, Qt::KeyboardModifiers M = {}) { QTest::keyClick(QApplication::focusWidget(), K, M); }
+
+private:
+  template <class T>
+  T* Add(TVeskCustomRibbonItem* Parent, const WideString& N) {
+    T* I = T::Create(Form);
+    I->SetName(N);
+    I->SetCaption(N);
+    Parent->AddChild(I);
+    return I;
+  }
+  TVeskRibbonEditItem* Field(TVeskCustomRibbonItem* Chunk, const WideString& N, const WideString& Caption) {
+    auto* F = Add<TVeskRibbonEditItem>(Chunk, N);
+    F->SetCaption(Caption);
+    const QString QN = Q(N);
+    F->OnChange = [this, QN, F](TObject*) { Trace << QN + " change " + Q(F->Text()); };
+    F->OnAcceptText = [this, QN](TObject*, WideString& Text, bool&) { Trace << QN + " accept " + Q(Text); };
+    return F;
+  }
+};
+
+}  // namespace
+
+class TestRibbonFields : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { InitializeRibbonSuite(); }
+
+  void pressOpensEditorAndEnterTakesTheText() {
+    Fixture F;
+    F.Press(F.Search);
+    QVERIFY(F.Search->Editing());
+    QVERIFY(F.HasFocus(F.Search));
+    // The editor sits inside the field's frame, in the ribbon.
+    QLineEdit* E = F.EditorOf(F.Search);
+    QCOMPARE(E->parentWidget(), static_cast<QWidget*>(F.Ribbon));
+    const TRect R = F.Search->FieldRectInWindow();
+    QCOMPARE(E->geometry(), QRect(R.Left + 1, R.Top + 1, R.Width() - 2, R.Height() - 2));
+    F.Type("abc");
+    QCOMPARE(Q(F.Search->Text()), QString("abc"));
+    QCOMPARE(F.Trace, QStringList({"Search change a", "Search change ab", "Search change abc"}));
+    F.Trace.clear();
+    F.Key(Qt::Key_Return);
+    QVERIFY(!F.Search->Editing());
+    QCOMPARE(F.Trace, QStringList({"Search accept abc"}));
+    QVERIFY(F.Doc->Focused());
+    QVERIFY(!E->isVisible());
+  }
+
+  void escapePutsTheOldTextBack() {
+    Fixture F;
+    F.Press(F.Name);
+    F.Key(Qt::Key_A, Qt::ControlModifier);
+    F.Type("x");
+    QCOMPARE(Q(F.Name->Text()), QString("x"));
+    F.Key(Qt::Key_Escape);
+    QVERIFY(!F.Name->Editing());
+    QCOMPARE(Q(F.Name->Text()), QString("Report"));
+    QCOMPARE(F.Trace, QStringList({"Name change x", "Name change Report"}));
+    QVERIFY(F.Doc->Focused());
+  }
+
+  void acceptTextMayChangeOrRefuse_data() {
+    QTest::addColumn<int>("Rule");  // 0 takes it, 1 upper-cases it, 2 refuses it
+    QTest::addColumn<QString>("Result");
+    QTest::newRow("taken") << 0 << "new";
+    QTest::newRow("changed") << 1 << "NEW";
+    QTest::newRow("refused") << 2 << "Report";
+  }
+  void acceptTextMayChangeOrRefuse() {
+    QFETCH(int, Rule);
+    QFETCH(QString, Result);
+    Fixture F;
+    F.Name->OnAcceptText = [Rule](TObject*, WideString& Text, bool& Accept) {
+      if (Rule == 1) Text = Q(Text).toUpper().toStdU16String();
+      if (Rule == 2) Accept = false;
+    };
+    F.Press(F.Name);
+    F.Key(Qt::Key_A, Qt::ControlModifier);
+    F.Type("new");
+    F.Key(Qt::Key_Enter);
+    QCOMPARE(Q(F.Name->Text()), Result);
+  }
+
+  void focusLeavingTakesTheText() {
+    Fixture F;
+    F.Press(F.Search);
+    F.Type("q");
+    F.FocusDoc();
+    QVERIFY(!F.Search->Editing());
+    QVERIFY(F.Trace.contains("Search accept q"));
+    QVERIFY(F.Doc->Focused());  // it stays where it went
+  }
+
+  void tabGoesAmongTheFieldsOfTheTab() {
+    Fixture F;
+    F.Press(F.Search);
+    F.Type("s");
+    F.Key(Qt::Key_Tab);
+    QVERIFY(F.HasFocus(F.Name));
+    QVERIFY(!F.Search->Editing());
+    QVERIFY(F.Trace.contains("Search accept s"));
+    // The disabled field is passed over; the last field goes round to the first.
+    F.Key(Qt::Key_Tab);
+    QVERIFY(F.HasFocus(F.Zoom));
+    F.Key(Qt::Key_Tab);
+    QVERIFY(F.HasFocus(F.Search));
+    F.Key(Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(F.HasFocus(F.Zoom));
+    // Enter gives the focus back to where it was before the first field.
+    F.Key(Qt::Key_Return);
+    QVERIFY(F.Doc->Focused());
+    QVERIFY(!F.Title->Editing());
+  }
+
+  void maxLengthAndReadOnly() {
+    Fixture F;
+    F.Search->SetMaxLength(3);
+    F.Search->SetText(u"abcdef");
+    QCOMPARE(Q(F.Search->Text()), QString("abc"));
+    F.Name->SetMaxLength(4);  // cuts what is there
+    QCOMPARE(Q(F.Name->Text()), QString("Repo"));
+    F.Press(F.Search);
+    F.Key(Qt::Key_End);
+    F.Type("zz");
+    QCOMPARE(Q(F.Search->Text()), QString("abc"));
+    F.Key(Qt::Key_Return);
+    F.Zoom->SetReadOnly(true);
+    F.Press(F.Zoom);
+    QVERIFY(F.Zoom->Editing());  // still there to select and copy from
+    F.Type("9");
+    F.Key(Qt::Key_Return);
+    QCOMPARE(Q(F.Zoom->Text()), QString("100%"));
+  }
+
+  void keyboardKeyTipAndShortCutOpenTheEditor() {
+    Fixture F;
+    // The key tip of the field, with the text selected to be typed over.
+    F.Name->SetKeyTag(u"N");
+    F.Ribbon->NextKeyTipLevel();
+    F.Ribbon->HandleKeyTipChar(u'H');
+    QCOMPARE(F.Ribbon->KeyTipLevel(), 2);
+    F.Ribbon->HandleKeyTipChar(u'N');
+    QCOMPARE(F.Ribbon->KeyTipLevel(), 0);
+    QVERIFY(F.HasFocus(F.Name));
+    QCOMPARE(F.EditorOf(F.Name)->selectedText(), QString("Report"));
+    F.Key(Qt::Key_Escape);
+    QVERIFY(F.Doc->Focused());
+    // Enter on the field focused from the keyboard.
+    F.Ribbon->setFocus(Qt::TabFocusReason);
+    QVERIFY(QTest::qWaitFor([&] { return F.Ribbon->Focused(); }, 2000));
+    QVERIFY(F.Ribbon->SetFocusItem(F.Search));
+    QTest::keyClick(F.Ribbon, Qt::Key_Return);
+    QVERIFY(F.HasFocus(F.Search));
+    F.Key(Qt::Key_Escape);
+    // The field's shortcut, typed in the document.
+    F.Zoom->SetShortCut(ShortCut('Z', {TShiftStateFlag::ssCtrl}));
+    F.Ribbon->SetProcessShortCuts(true);
+    F.FocusDoc();
+    F.Key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(F.HasFocus(F.Zoom));
+    QCOMPARE(F.EditorOf(F.Zoom)->selectedText(), QString("100%"));
+  }
+
+  void noLayoutPassForHoverFocusOrTyping() {
+    Fixture F;
+    F.Ribbon->Relayout();
+    const int Before = TCountingLayout::Measures;
+    QTest::mouseMove(F.Ribbon, F.FieldCenter(F.Search));
+    F.Press(F.Search);
+    F.Type("abc");
+    F.Key(Qt::Key_Tab);
+    F.Type("d");
+    F.Key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(TCountingLayout::Measures, Before);
+  }
+
+  void editorFollowsItsFieldAndClosesWhenItGoes() {
+    Fixture F;
+    F.Press(F.Zoom);
+    const TRect Wide = F.Zoom->FieldRectInWindow();
+    // Narrower: the chunks collapse a stage and the large field takes its one-row form.
+    F.Ribbon->SetWidth(150);
+    QVERIFY(F.Zoom->Editing());
+    const TRect Narrow = F.Zoom->FieldRectInWindow();
+    QVERIFY(Narrow.Top != Wide.Top);
+    QCOMPARE(F.EditorOf(F.Zoom)->geometry().topLeft(), QPoint(Narrow.Left + 1, Narrow.Top + 1));
+    F.Type("5");
+    // Another tab: the field goes out of view and takes its text.
+    F.Ribbon->SetTabIndex(1);
+    QVERIFY(!F.Zoom->Editing());
+    QVERIFY(F.Trace.contains("Zoom accept 100%5"));
+    QVERIFY(!F.EditorOf(F.Zoom)->isVisible());
+  }
+
+  void fieldFreedWhileEditing() {
+    Fixture F;
+    F.Press(F.Search);
+    F.Type("a");
+    QPointer<QLineEdit> E = F.EditorOf(F.Search);
+    F.Search->Free();
+    QVERIFY(TVeskCustomRibbonEditItem::EditingItem() == nullptr);
+    QVERIFY(!E || !E->isVisible());
+    // A handler that frees its field as the text is taken.
+    F.Name->OnAcceptText = [&](TObject*, WideString&, bool&) { F.Name->Free(); };
+    F.Press(F.Name);
+    F.Key(Qt::Key_Return);
+    QVERIFY(F.Form->FindComponent(u"Name") == nullptr);
+    QCoreApplication::processEvents();
+  }
+
+  void fieldLooks() {
+    Fixture F;
+    F.Search->SetTextHint(u"Find text");
+    auto Interior = [&](const TVeskCustomRibbonEditItem* I, int DX) {
+      const TRect R = I->FieldRectInWindow();
+      return F.Ribbon->grab().toImage().pixelColor(R.Right - 1 - DX, R.Top + 2);
+    };
+    QCOMPARE(Interior(F.Name, 2), Slot(clrEditBack));
+    QCOMPARE(Interior(F.Off, 2), Slot(clrEditBackDisabled));
+    QTest::mouseMove(F.Ribbon, F.FieldCenter(F.Name));
+    QTRY_COMPARE(Interior(F.Name, 2), Slot(clrEditBackHot));
+    // The hint shows greyed in an empty field, and goes once there is text.
+    auto Inked = [&](const TVeskCustomRibbonEditItem* I) {
+      const QImage Img = F.Ribbon->grab().toImage();
+      const TRect R = I->FieldRectInWindow();
+      int N = 0;
+      for (int X = R.Left + 3; X < R.Right - 3; ++X)
+        for (int Y = R.Top + 3; Y < R.Bottom - 3; ++Y) N += Img.pixelColor(X, Y) != Img.pixelColor(R.Right - 3, R.Top + 2);
+      return N;
+    };
+    QVERIFY(Inked(F.Search) > 0);
+    F.Search->SetTextHint(u"");
+    QCOMPARE(Inked(F.Search), 0);
+  }
+
+  void collapseStages_data() {
+    QTest::addColumn<bool>("Large");
+    QTest::addColumn<int>("First");   // TItemCollapseAction
+    QTest::addColumn<int>("Second");
+    QTest::addColumn<QString>("Expected");  // per stage: c caption shown, s field shrunk, L large
+    QTest::newRow("default") << false << 2 << 1 << "c- -- -s";
+    QTest::newRow("large default") << true << 2 << 1 << "cL -- -s";
+    QTest::newRow("shrink first") << false << 1 << 0 << "c- cs cs";
+    QTest::newRow("none") << false << 0 << 0 << "c- c- c-";
+    QTest::newRow("large kept") << true << 0 << 2 << "cL cL --";
+  }
+  void collapseStages() {
+    QFETCH(bool, Large);
+    QFETCH(int, First);
+    QFETCH(int, Second);
+    QFETCH(QString, Expected);
+    Fixture F;
+    F.Search->SetLarge(Large);
+    F.Search->SetOnFirstCollapse(static_cast<TItemCollapseAction>(First));
+    F.Search->SetOnSecondCollapse(static_cast<TItemCollapseAction>(Second));
+    F.Search->SetEditWidth(120);
+    F.Search->SetMinEditWidth(40);
+    F.Ribbon->Relayout();
+    const auto* M = static_cast<const TVeskRibbonEditMetrics*>(F.Search->Metrics());
+    QStringList Got;
+    for (int S = 0; S < 3; ++S) {
+      const bool Shrunk = M->FieldShrunk(S), LargeForm = M->LargeAt(S), Caption = !M->CaptionHidden(S);
+      Got << QString(Caption ? "c" : "-") + (Shrunk ? "s" : LargeForm ? "L" : "-");
+      const int Field = Shrunk ? 40 : 120;
+      const int W = LargeForm ? std::max(Field, M->CaptionWidth)
+                              : Field + (Caption ? M->CaptionWidth + TVeskRibbonEditMetrics::CaptionGap : 0);
+      QCOMPARE(M->StageWidth[S], W);
+      QCOMPARE(M->StageHeight[S], LargeForm ? 66 : 22);
+    }
+    QCOMPARE(Got.join(' '), Expected);
+  }
+
+  void settersClampBadValues() {
+    Fixture F;
+    const int Passes = TCountingLayout::Measures;
+    F.Search->SetEditWidth(-5);
+    QCOMPARE(F.Search->EditWidth(), 0);
+    F.Search->SetEditWidth(1 << 30);
+    QCOMPARE(F.Search->EditWidth(), int(TVeskCustomRibbonEditItem::MaxEditWidth));
+    F.Search->SetMinEditWidth(-1);
+    QCOMPARE(F.Search->MinEditWidth(), 0);
+    F.Search->SetMaxLength(-3);
+    QCOMPARE(F.Search->MaxLength(), 0);
+    QVERIFY(TCountingLayout::Measures > Passes);  // the widths lay out again
+    // A field of no width still lays out, paints and opens an editor of one pixel.
+    F.Search->SetEditWidth(0);
+    F.Ribbon->Relayout();
+    F.Ribbon->grab();
+    QVERIFY(F.Search->BeginEdit());
+    F.Search->EndEdit(true);
+  }
+
+  void streamedProperties() {
+    const std::string Text = R"(object Form1: TForm
+  object R: TVeskRibbon
+    object T: TVeskRibbonTabs
+      object Home: TVeskRibbonTab
+        object C: TVeskRibbonChunk
+          object Find: TVeskRibbonEditItem
+            Caption = 'Find'
+            EditWidth = 150
+            MaxLength = 20
+            MinEditWidth = 60
+            OnFirstCollapse = icaNone
+            ReadOnly = True
+            Text = 'abc'
+            TextHint = 'Search'
+            OnAcceptText = FindAccept
+            OnChange = FindChange
+          end
+          object Plain: TVeskRibbonEditItem
+          end
+        end
+      end
+    end
+  end
+end
+)";
+    auto* Form = TForm::Create(nullptr);
+    Form->SetRecordsHandlers(true);
+    ReadComponentDescription(Text, Form);
+    auto* Find = As<TVeskRibbonEditItem>(Form->FindComponent(u"Find"));
+    QVERIFY(Find);
+    QCOMPARE(Find->EditWidth(), 150);
+    QCOMPARE(Find->MinEditWidth(), 60);
+    QCOMPARE(Find->MaxLength(), 20);
+    QVERIFY(Find->ReadOnly());
+    QCOMPARE(Q(Find->Text()), QString("abc"));
+    QCOMPARE(Q(Find->TextHint()), QString("Search"));
+    QCOMPARE(Find->OnFirstCollapse(), TItemCollapseAction::icaNone);
+    QVERIFY(Find->OnAcceptText && Find->OnChange);
+    const std::string Written = WriteComponentDescription(Form);
+    // A field at its defaults writes nothing but its frame.
+    QVERIFY(Written.find("object Plain: TVeskRibbonEditItem\n          end") != std::string::npos);
+    Form->Free();
+    auto* Again = TForm::Create(nullptr);
+    Again->SetRecordsHandlers(true);
+    ReadComponentDescription(Written, Again);
+    QCOMPARE(WriteComponentDescription(Again), Written);
+    Again->Free();
+  }
+
+  void badValuesAreRejectedWithTheirLine_data() {
+    QTest::addColumn<QString>("Line");
+    QTest::addColumn<QString>("Message");
+    QTest::newRow("negative width") << "EditWidth = -5" << "EditWidth: -5 is outside 0..4000";
+    QTest::newRow("too wide") << "MinEditWidth = 5000" << "MinEditWidth: 5000 is outside 0..4000";
+    QTest::newRow("negative length") << "MaxLength = -1" << "MaxLength: -1 is outside";
+    QTest::newRow("text as number") << "Text = 12" << "Text";
+  }
+  void badValuesAreRejectedWithTheirLine() {
+    QFETCH(QString, Line);
+    QFETCH(QString, Message);
+    const std::string Text = "object Form1: TForm\n  object R: TVeskRibbon\n    object T: TVeskRibbonTabs\n"
+                             "      object Home: TVeskRibbonTab\n        object C: TVeskRibbonChunk\n"
+                             "          object Find: TVeskRibbonEditItem\n            " +
+                             Line.toStdString() + "\n          end\n        end\n      end\n    end\n  end\nend\n";
+    auto* Form = TForm::Create(nullptr);
+    Form->SetRecordsHandlers(true);
+    QString Error;
+    try {
+      ReadComponentDescription(Text, Form);
+    } catch (const std::exception& E) {
+      Error = QString::fromUtf8(E.what());
+    }
+    Form->Free();
+    QVERIFY2(Error.contains("7") && Error.contains(Message), qPrintable(Error));
+  }
+
+  void accessibleAsATextField() {
+    Fixture F;
+    TAccessibleNode* N = F.Ribbon->Accessible()->NodeOf(F.Name);
+    QCOMPARE(N->AccRole(), TAccessibleRole::arEditableText);
+    QCOMPARE(Q(N->AccName()), QString("Name"));
+    QCOMPARE(Q(N->AccValue()), QString("Report"));
+    QVERIFY(N->AccActions().Contains(TAccessibleAction::aaPress));
+    N->AccDoAction(TAccessibleAction::aaPress);
+    QVERIFY(F.HasFocus(F.Name));
+    QVERIFY(N->AccStates().Contains(TAccessibleState::asFocused));
+    F.Name->SetReadOnly(true);
+    QVERIFY(N->AccStates().Contains(TAccessibleState::asReadOnly));
+  }
+};
+
+VESK_IMPLEMENT_CLASS(TCountingLayout, TVeskRibbonMetrics, nullptr)
+VESK_IMPLEMENT_COMPONENT(TCountingRibbon, TVeskRibbon, nullptr)
+
+QTEST_MAIN(TestRibbonFields)
+#include "tst_ribbonfields.moc"
