@@ -33,7 +33,7 @@ public:
   void Detach() { FOwner = nullptr; }
   TFieldEditor* Owner() const { return FOwner; }
 
-  bool eventFilter(QObject*, QEvent* Event) override {
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (!FOwner) return false;
     switch (Event->type()) {
       case QEvent::ShortcutOverride: {
@@ -45,6 +45,9 @@ public:
       }
       case QEvent::KeyPress: {
         auto* K = static_cast<QKeyEvent*>(Event);
+        // Enter goes through the editor first (returnPressed, editingFinished) and reaches the
+        // field from its returnPressed.
+        if (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter) return false;
         if (!FieldKey(K->key()) || !FOwner->OnKey) return false;
         uint16_t VK = K->key() == Qt::Key_Backtab ? VK_TAB : QtKeyToVirtualKey(K->key(), K->modifiers() & Qt::KeypadModifier);
         TShiftState Shift = ShiftStateFromQt(K->modifiers());
@@ -57,6 +60,14 @@ public:
         // Tab never moves the focus along the window's chain from a field: it stays or goes
         // where the field sends it.
         return Used || K->key() == Qt::Key_Tab || K->key() == Qt::Key_Backtab;
+      }
+      case QEvent::EnabledChange: {
+        // Only the widget's own state: a host disabled disables it too, and says so itself.
+        auto* E = static_cast<QWidget*>(Watched);
+        const bool Own = !E->testAttribute(Qt::WA_ForceDisabled);
+        if (Own != FLastOwn && FOwner->OnEnabledChanged) GuardEvent(nullptr, [&] { FOwner->OnEnabledChanged(Own); });
+        FLastOwn = Own;
+        return false;
       }
       case QEvent::FocusOut: {
         auto* F = static_cast<QFocusEvent*>(Event);
@@ -72,6 +83,7 @@ public:
 
 private:
   TFieldEditor* FOwner;
+  bool FLastOwn = true;
 };
 
 TFieldEditor::TFieldEditor() = default;
@@ -96,6 +108,12 @@ void TFieldEditor::EnsureWidget() const {
   FWatch = new TWatch(E, const_cast<TFieldEditor*>(this));
   QObject::connect(E, &QLineEdit::textEdited, [this] {
     if (!FSettingText && OnEdited) GuardEvent(nullptr, [this] { OnEdited(); });
+  });
+  QObject::connect(E, &QLineEdit::returnPressed, [this] {
+    if (OnKey) GuardEvent(nullptr, [this] { OnKey(VK_RETURN, {}); });
+  });
+  QObject::connect(E, &QLineEdit::textChanged, [this] {
+    if (!FSettingText && OnTextChanged) GuardEvent(nullptr, [this] { OnTextChanged(); });
   });
 }
 
@@ -155,6 +173,29 @@ void TFieldEditor::SetText(const WideString& Value) {
 
 void TFieldEditor::SelectAll() {
   if (FEdit) FEdit->selectAll();
+}
+
+int TFieldEditor::MaxLength() const {
+  // Qt's own limit stands for none.
+  return FEdit && FEdit->maxLength() < 32767 ? FEdit->maxLength() : 0;
+}
+
+bool TFieldEditor::ReadOnly() const { return FEdit && FEdit->isReadOnly(); }
+
+WideString TFieldEditor::Placeholder() const { return FEdit ? FEdit->placeholderText().toStdU16String() : WideString(); }
+
+void TFieldEditor::SetEnabled(bool Value) {
+  EnsureWidget();
+  FEdit->setEnabled(Value);
+}
+
+void TFieldEditor::SetHost(QWidget* Host) {
+  EnsureWidget();
+  if (Host && FEdit->parentWidget() != Host) {
+    const bool Open = IsOpen();
+    FEdit->setParent(Host);
+    if (!Open) FEdit->hide();
+  }
 }
 
 void TFieldEditor::SetMaxLength(int Value) {

@@ -37,10 +37,17 @@ public:
   void SetText(const WideString& Value);
   void SelectAll();
   /// The most characters typed; 0 for no limit (negative values count as 0).
+  int MaxLength() const;
   void SetMaxLength(int Value);
+  bool ReadOnly() const;
   void SetReadOnly(bool Value);
   /// Shown greyed while the text is empty.
+  WideString Placeholder() const;
   void SetPlaceholder(const WideString& Value);
+  /// Disables the editor widget itself (its host's state counts apart).
+  void SetEnabled(bool Value);
+  /// Gives the widget (made now when it is not yet) a home in Host while it is closed.
+  void SetHost(QWidget* Host);
   void SetColors(TColor Back, TColor Text);
   void SetFont(const TFont* Font);
   /// Room kept free left and right of the text inside the editor.
@@ -59,6 +66,11 @@ public:
   /// The focus left the open editor for another widget (not for the editor's own context
   /// menu, nor while another window is active). Runs guarded.
   std::function<void()> OnFocusLost;
+  /// The editor widget itself was enabled or disabled (by a program that holds it). Runs guarded.
+  std::function<void(bool Enabled)> OnEnabledChanged;
+  /// After every change of the text, by the user or by a program that holds the widget (not
+  /// through SetText). Runs guarded.
+  std::function<void()> OnTextChanged;
 
 private:
   class TWatch;

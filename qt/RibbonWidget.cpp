@@ -7,6 +7,7 @@
 
 #include "RibbonWidget_p.h"
 
+#include <VeskRibbon/FieldEditor.h>
 #include <VeskRibbon/FormStream.h>
 #include <VeskRibbon/Graphics.h>
 #include <VeskRibbon/Keys.h>
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -600,6 +602,21 @@ void RibbonWidgetPrivate::ComponentGone(TComponent* Component) {
   }
   Placed.erase(Item);
   LastStage.erase(Item);
+  // A field's editor goes with its field (the field frees it).
+  for (auto It = Fields.begin(); It != Fields.end();)
+    It = It->second == Item ? Fields.erase(It) : std::next(It);
+}
+
+void RibbonWidgetPrivate::KeepField(QObject* Editor, TVeskCustomRibbonEditItem* Field) {
+  Fields[Editor] = Field;
+  QObject::connect(Editor, &QObject::destroyed, q, [this, Editor] {
+    // A program deleted the editor: its field leaves the ribbon.
+    auto It = Fields.find(Editor);
+    if (It == Fields.end()) return;
+    TVeskCustomRibbonEditItem* Field = It->second;
+    Fields.erase(It);
+    if (!Field->InTeardown()) Field->Free();
+  });
 }
 
 void RibbonWidgetPrivate::DropLink(QAction* Action) { Links.erase(Action); }
@@ -936,6 +953,21 @@ TVeskRibbonLabelItem* RibbonChunk::addLabel(const QString& Text) {
   Item->SetCaption(Wide(Text));
   d->AutoRow(Item);
   return Item;
+}
+
+QLineEdit* RibbonChunk::addLineEdit(const QString& Caption, int Width) {
+  auto* Item = d->NewItem<TVeskRibbonEditItem>(FChunk);
+  SetCaptionAndTag(Item, Caption);
+  Item->SetEditWidth(Width);
+  d->AutoRow(Item);
+  QLineEdit* Edit = Item->EnsureEditor()->Widget();
+  d->KeepField(Edit, Item);
+  return Edit;
+}
+
+TVeskRibbonEditItem* RibbonChunk::fieldOf(const QLineEdit* Edit) const {
+  auto It = d->Fields.find(Edit);
+  return It == d->Fields.end() ? nullptr : As<TVeskRibbonEditItem>(It->second);
 }
 
 TVeskRibbonSeparatorItem* RibbonChunk::addSeparator() {

@@ -19,6 +19,7 @@
 // defined in the headers included here.
 
 #include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonEditItems.h>
 #include <VeskRibbon/VeskRibbonItems.h>
 
 #include <QColor>
@@ -35,6 +36,7 @@
 
 class QAction;
 class QActionGroup;
+class QLineEdit;
 class QMenu;
 
 namespace vesk {
@@ -177,6 +179,16 @@ public:
   TVeskRibbonCheckBoxItem* addCheckBox(QAction* Action);
   TVeskRibbonLabelItem* addLabel(const QString& Text);
   TVeskRibbonSeparatorItem* addSeparator();
+  /// A text field Width pixels wide with Caption at its left (an '&' marks the key tip; empty
+  /// for none), stacked in threes like a small item. Returns the QLineEdit that edits it: the
+  /// field's text is its text both ways (textChanged, textEdited, returnPressed and
+  /// editingFinished come as with any line edit), and its placeholder text, maximum length,
+  /// read-only flag and enabled state are the field's. The line edit shows over the field while
+  /// the field has the focus and belongs to the ribbon: deleting it removes the field, removing
+  /// the field deletes it. fieldOf() gives the field.
+  QLineEdit* addLineEdit(const QString& Caption = QString(), int Width = TVeskCustomRibbonEditItem::DefaultEditWidth);
+  /// The ribbon field a line edit from addLineEdit edits, or nullptr.
+  TVeskRibbonEditItem* fieldOf(const QLineEdit* Edit) const;
 
   /// As the ribbon narrows, chunks of a higher priority value give way first (0, the default, last).
   void setCollapsePriority(int Priority);

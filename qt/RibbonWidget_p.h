@@ -177,6 +177,10 @@ public:
   bool WatchPosted = false;
   int LastTab = -1;
   std::unordered_map<TVeskCustomRibbonItem*, int> LastStage;
+  /// The fields of addLineEdit (and the kinds made on them) by their Qt editors.
+  std::unordered_map<const QObject*, TVeskCustomRibbonEditItem*> Fields;
+  /// Ties Editor to Field: either going takes the other with it.
+  void KeepField(QObject* Editor, TVeskCustomRibbonEditItem* Field);
 
   QHash<QString, std::function<void()>> Handlers;  // by lower-case name
   QHash<QString, QPointer<QAction>> ActionHandlers;

@@ -59,12 +59,14 @@ TVeskRibbonItemPainterClass TVeskCustomRibbonEditItem::GetPainterClass() const {
 
 void TVeskCustomRibbonEditItem::EnabledChanged() {
   TVeskCustomRibbonItem::EnabledChanged();
+  if (FEditor) FEditor->SetEnabled(Enabled());
   // A field disabled while it is edited takes what was typed and lets the focus go.
   if (!Enabled() && Editing()) EndEdit(true);
 }
 
 void TVeskCustomRibbonEditItem::StoreText(const WideString& Value, bool Repaint) {
-  WideString V = FMaxLength > 0 && Value.size() > static_cast<size_t>(FMaxLength) ? Value.substr(0, FMaxLength) : Value;
+  const int Limit = MaxLength();
+  WideString V = Limit > 0 && Value.size() > static_cast<size_t>(Limit) ? Value.substr(0, Limit) : Value;
   if (V == FText) return;
   FText = std::move(V);
   // While the editor shows the text, the field under it needs no repaint.
@@ -74,7 +76,7 @@ void TVeskCustomRibbonEditItem::StoreText(const WideString& Value, bool Repaint)
 
 void TVeskCustomRibbonEditItem::SetText(const WideString& Value) {
   StoreText(Value, true);
-  if (Editing()) FEditor->SetText(FText);
+  if (FEditor) FEditor->SetText(FText);
 }
 
 void TVeskCustomRibbonEditItem::SetEditWidth(int Value) {
@@ -91,23 +93,29 @@ void TVeskCustomRibbonEditItem::SetMinEditWidth(int Value) {
   Changed(true);
 }
 
+int TVeskCustomRibbonEditItem::MaxLength() const { return FEditor ? FEditor->MaxLength() : FMaxLength; }
+
 void TVeskCustomRibbonEditItem::SetMaxLength(int Value) {
   Value = std::max(Value, 0);
-  if (Value == FMaxLength) return;
+  if (Value == MaxLength()) return;
   FMaxLength = Value;
   if (FEditor) FEditor->SetMaxLength(Value);
   // A text longer than the new limit is cut to it.
   if (FMaxLength > 0 && FText.size() > static_cast<size_t>(FMaxLength)) SetText(FText);
 }
 
+bool TVeskCustomRibbonEditItem::ReadOnly() const { return FEditor ? FEditor->ReadOnly() : FReadOnly; }
+
 void TVeskCustomRibbonEditItem::SetReadOnly(bool Value) {
-  if (Value == FReadOnly) return;
+  if (Value == ReadOnly()) return;
   FReadOnly = Value;
   if (FEditor) FEditor->SetReadOnly(Value);
 }
 
+WideString TVeskCustomRibbonEditItem::TextHint() const { return FEditor ? FEditor->Placeholder() : FTextHint; }
+
 void TVeskCustomRibbonEditItem::SetTextHint(const WideString& Value) {
-  if (Value == FTextHint) return;
+  if (Value == TextHint()) return;
   FTextHint = Value;
   if (FEditor) FEditor->SetPlaceholder(Value);
   if (FText.empty()) Changed(false);
@@ -132,14 +140,30 @@ TRect TVeskCustomRibbonEditItem::FieldRectInWindow() const {
   return M->FieldRect(Events()->GetItemRect(), M->Stage);
 }
 
-void TVeskCustomRibbonEditItem::PrepareEditor() {
+TFieldEditor* TVeskCustomRibbonEditItem::EnsureEditor() {
   if (!FEditor) {
     FEditor = std::make_unique<TFieldEditor>();
+    FEditor->SetMaxLength(FMaxLength);
+    FEditor->SetReadOnly(FReadOnly);
+    FEditor->SetPlaceholder(FTextHint);
+    FEditor->SetText(FText);
+    FEditor->SetEnabled(Enabled());
     FEditor->OnEdited = [this] { EditorEdited(); };
     FEditor->OnKey = [this](uint16_t Key, TShiftState Shift) { return EditorKeyPressed(Key, Shift); };
     // The focus has gone elsewhere already: it stays there.
     FEditor->OnFocusLost = [this] { EndEdit(true, false); };
+    // A program that holds the closed editor sets the field's text and state through it.
+    FEditor->OnTextChanged = [this] {
+      if (!Editing()) StoreText(FEditor->Text(), true);
+    };
+    FEditor->OnEnabledChanged = [this](bool V) { SetEnabled(V); };
   }
+  if (TVeskRibbonBase* Ribbon = GetRibbon(); Ribbon && !Editing()) FEditor->SetHost(Ribbon);
+  return FEditor.get();
+}
+
+void TVeskCustomRibbonEditItem::PrepareEditor() {
+  EnsureEditor();
   TVeskRibbonBase* Ribbon = GetRibbon();
   FEditor->SetFont(Ribbon ? Ribbon->Font() : nullptr);
   if (TTBXTheme* Theme = CurrentTheme()) {
@@ -150,9 +174,6 @@ void TVeskCustomRibbonEditItem::PrepareEditor() {
     FEditor->SetColors(Theme->QueryItemBackColor(S), Theme->QueryItemTextColor(S));
   }
   FEditor->SetTextMargins(TVeskRibbonEditPainter::TextMargin - 1, 0);
-  FEditor->SetMaxLength(FMaxLength);
-  FEditor->SetReadOnly(FReadOnly);
-  FEditor->SetPlaceholder(FTextHint);
   FEditor->SetText(FText);
 }
 

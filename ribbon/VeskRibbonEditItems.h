@@ -54,14 +54,16 @@ public:
   /// The width the field narrows to at a collapse stage (never wider than EditWidth).
   int MinEditWidth() const { return FMinEditWidth; }
   void SetMinEditWidth(int Value);
+  // Once the field has its editor, these three are the editor's own (a program holding the
+  // editor may set them there).
   /// The most characters the field takes; 0 for no limit (negative values count as 0).
-  int MaxLength() const { return FMaxLength; }
+  int MaxLength() const;
   void SetMaxLength(int Value);
   /// The text can be selected and copied but not changed.
-  bool ReadOnly() const { return FReadOnly; }
+  bool ReadOnly() const;
   void SetReadOnly(bool Value);
   /// Shown greyed in the field while its text is empty.
-  const WideString& TextHint() const { return FTextHint; }
+  WideString TextHint() const;
   void SetTextHint(const WideString& Value);
 
   /// What the field shows while no editor is open.
@@ -80,8 +82,11 @@ public:
   /// began with comes back. With GiveFocusBack the focus returns to where it was before.
   void EndEdit(bool Accept, bool GiveFocusBack = true);
   bool Editing() const;
-  /// The editor, made when the field is first edited; nullptr before.
+  /// The editor, made when the field is first edited (or EnsureEditor asks); nullptr before.
   TFieldEditor* Editor() const { return FEditor.get(); }
+  /// The editor, made now when the field has none yet. Its text follows the field's, and the
+  /// field's follows a text a program sets on it while it is closed.
+  TFieldEditor* EnsureEditor();
   /// The field being edited in any ribbon, or nullptr.
   static TVeskCustomRibbonEditItem* EditingItem();
   /// After a layout pass of Ribbon: the open editor follows its field, and closes (taking its
