@@ -4,6 +4,7 @@
 // platform's key bindings. The control paints the field while no editor shows.
 
 #include <VeskRibbon/Controls.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QPointer>
 
@@ -13,7 +14,7 @@ class QLineEdit;
 
 namespace vesk {
 
-class TFieldEditor {
+class VESK_PLATFORM_EXPORT TFieldEditor {
 public:
   TFieldEditor();
   /// Takes the editor widget away (later, when one of its own events is running).

@@ -13,6 +13,7 @@
 
 #include <VeskRibbon/VeskRibbonBase.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <memory>
 
@@ -33,7 +34,7 @@ using TRibbonAcceptTextEvent = TEvent<void(TObject* Sender, WideString& NewText,
 /// change or refuse it), Escape puts back the text the edit began with, and both give the focus
 /// back to where it was before. Tab goes on to the next field of the current tab, Shift+Tab
 /// back.
-class TVeskCustomRibbonEditItem : public TVeskCustomRibbonItem {
+class VESK_RIBBON_EXPORT TVeskCustomRibbonEditItem : public TVeskCustomRibbonItem {
   VESK_COMPONENT(TVeskCustomRibbonEditItem, TVeskCustomRibbonItem)
 public:
   /// Widths of the field in pixels are held to 0 .. MaxEditWidth.
@@ -122,7 +123,7 @@ private:
   std::unique_ptr<TFieldEditor> FEditor;
 };
 
-class TVeskRibbonEditItem : public TVeskCustomRibbonEditItem {
+class VESK_RIBBON_EXPORT TVeskRibbonEditItem : public TVeskCustomRibbonEditItem {
   VESK_COMPONENT(TVeskRibbonEditItem, TVeskCustomRibbonEditItem)
 protected:
   using TVeskCustomRibbonEditItem::TVeskCustomRibbonEditItem;
@@ -134,7 +135,7 @@ protected:
 
 /// A field's stages: the caption's width (when it shows) and a gap, then the field; the large
 /// form is as wide as the wider of caption and field and as high as a large item.
-class TVeskRibbonEditMetrics : public TVeskCustomRibbonItemMetrics {
+class VESK_RIBBON_EXPORT TVeskRibbonEditMetrics : public TVeskCustomRibbonItemMetrics {
   VESK_COMPANION(TVeskRibbonEditMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
 public:
   /// Between the caption and the field.
@@ -160,7 +161,7 @@ protected:
 
 /// Fields look hot under the pointer; a left press opens the editor where it went, and a click
 /// from the keyboard (Enter, the key tip, the shortcut) opens it with the text selected.
-class TVeskRibbonEditEvents : public TVeskCustomRibbonItemEvents {
+class VESK_RIBBON_EXPORT TVeskRibbonEditEvents : public TVeskCustomRibbonItemEvents {
   VESK_COMPANION(TVeskRibbonEditEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
 public:
   TRibbonItemStates GetAllowedStates() const override;
@@ -173,7 +174,7 @@ protected:
 
 /// The caption, and the menu theme's edit field (normal, hot, focused, disabled) with the text
 /// or the greyed hint.
-class TVeskRibbonEditPainter : public TVeskCustomRibbonItemPainter {
+class VESK_RIBBON_EXPORT TVeskRibbonEditPainter : public TVeskCustomRibbonItemPainter {
   VESK_COMPANION(TVeskRibbonEditPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 public:
   /// Left of the text inside the field's frame.
@@ -185,6 +186,6 @@ protected:
 };
 
 /// Registers the field classes for descriptions (part of the ribbon's registration).
-void RegisterRibbonEditClasses();
+VESK_RIBBON_EXPORT void RegisterRibbonEditClasses();
 
 }  // namespace vesk
