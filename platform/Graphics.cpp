@@ -302,6 +302,21 @@ TCanvasClip::~TCanvasClip() {
   FCanvas->FClip = FOld;
 }
 
+TCanvasOrigin::TCanvasOrigin(TCanvas* Canvas, int DX, int DY)
+    : FCanvas(Canvas && Canvas->IsPainting() ? Canvas : nullptr) {
+  if (!FCanvas) return;
+  FOld = FCanvas->FClip;
+  FCanvas->FClip = FOld.Offset(-DX, -DY);
+  FCanvas->FPainter->save();
+  FCanvas->FPainter->translate(DX, DY);
+}
+
+TCanvasOrigin::~TCanvasOrigin() {
+  if (!FCanvas || !FCanvas->FPainter) return;
+  FCanvas->FPainter->restore();
+  FCanvas->FClip = FOld;
+}
+
 void TCanvas::EndPaint() {
   FPainter = nullptr;
   FRatio = 1;

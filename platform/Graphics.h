@@ -238,6 +238,7 @@ private:
   TRect FClip;
   TPoint FPenPos;
   friend class TCanvasClip;
+  friend class TCanvasOrigin;
 };
 
 // ---------------------------------------------------------------------------
@@ -341,6 +342,22 @@ public:
   ~TCanvasClip();
   TCanvasClip(const TCanvasClip&) = delete;
   TCanvasClip& operator=(const TCanvasClip&) = delete;
+
+private:
+  TCanvas* FCanvas;
+  TRect FOld;
+};
+
+/// Moves a painting canvas's origin for one scope: what is then drawn at (X, Y) lands at
+/// (X + DX, Y + DY) of the surface, and the area being painted moves along. A control's part
+/// shown in a window of its own (a minimised ribbon's panel) paints in the control's pixels.
+/// Nothing for a canvas that is not painting.
+class VESK_PLATFORM_EXPORT TCanvasOrigin {
+public:
+  TCanvasOrigin(TCanvas* Canvas, int DX, int DY);
+  ~TCanvasOrigin();
+  TCanvasOrigin(const TCanvasOrigin&) = delete;
+  TCanvasOrigin& operator=(const TCanvasOrigin&) = delete;
 
 private:
   TCanvas* FCanvas;

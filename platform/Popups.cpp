@@ -206,6 +206,7 @@ private:
         // Other buttons pass untouched.
         if (!MouseButtonFromQt(Mouse->button(), M.Button)) return false;
         M.Kind = Event->type() == QEvent::MouseButtonRelease ? TLoopMessage::lmButtonUp : TLoopMessage::lmButtonDown;
+        M.Double = Event->type() == QEvent::MouseButtonDblClick;
         return true;
       }
       case QEvent::Wheel:

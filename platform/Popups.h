@@ -78,6 +78,8 @@ struct VESK_PLATFORM_EXPORT TLoopMessage {
     lmCancelMode,      // the application lost activation
   } Kind = lmPointerMove;
   TMouseButton Button = TMouseButton::mbLeft;
+  /// Presses: the second press of a double click.
+  bool Double = false;
   /// Pointer messages: the pointer on the screen.
   TPoint ScreenPos;
   /// Key presses: the virtual key (0 for typed text without a key, or a key without a code).

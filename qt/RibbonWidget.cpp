@@ -112,6 +112,13 @@ void TVeskQtRibbon::Resize() {
   if (Layer) Layer->Watch();
 }
 
+void TVeskQtRibbon::MinimizedChanged() {
+  const QPointer<RibbonWidget> Widget(Layer ? Layer->q : nullptr);
+  TVeskRibbon::MinimizedChanged();
+  // The handler may have freed the widget, or loaded another description into it.
+  if (Widget && Widget->core() == this) Q_EMIT Widget->minimizedChanged(Minimized());
+}
+
 // ---------------------------------------------------------------------------
 // Menus that drop down from items
 // ---------------------------------------------------------------------------
@@ -767,6 +774,10 @@ void RibbonWidget::setCurrentIndex(int Index) {
   d->Core->SetTabIndex(Index);
   d->AnnounceTab();
 }
+
+bool RibbonWidget::isMinimized() const { return d->Core->Minimized(); }
+
+void RibbonWidget::setMinimized(bool Minimized) { d->Core->SetMinimized(Minimized); }
 
 TVeskCustomRibbonItem* RibbonWidget::addQuickAccessAction(QAction* Action) {
   return d->PlaceAction<TVeskRibbonToolItem>(d->Core->Toolbar(), Action, ActionItemKind::Tool);

@@ -50,6 +50,10 @@ class VESK_QT_EXPORT RibbonWidget : public QWidget {
   Q_OBJECT
   /// The current tab (see currentIndex()).
   Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentChanged)
+  /// Only the tab strip and the quick-access toolbar show; a tab's click shows its chunks in a
+  /// panel over the window, which closes after a command, on Escape or a click elsewhere.
+  /// Double-clicking a tab and Ctrl+F1 toggle it.
+  Q_PROPERTY(bool minimized READ isMinimized WRITE setMinimized NOTIFY minimizedChanged)
 public:
   /// The suite starts on first use; the tab collection and the quick-access toolbar exist at once.
   explicit RibbonWidget(QWidget* Parent = nullptr);
@@ -76,6 +80,10 @@ public:
   int currentIndex() const;
   /// Selects a shown tab; an index outside the tabs, or of a hidden tab, changes nothing.
   void setCurrentIndex(int Index);
+
+  /// The ribbon is minimised (see the minimized property); the widget's size hint follows.
+  bool isMinimized() const;
+  void setMinimized(bool Minimized);
 
   /// Appends Action to the quick-access toolbar (its small image, or its text without one).
   TVeskCustomRibbonItem* addQuickAccessAction(QAction* Action);
@@ -119,6 +127,9 @@ Q_SIGNALS:
   void collapseStageChanged(vesk::RibbonChunk* Chunk, int Stage);
   /// A chunk's dialog launcher was clicked.
   void launcherClicked(vesk::RibbonChunk* Chunk);
+  /// The ribbon was minimised (true) or brought back (false), by the user or setMinimized;
+  /// emitted at once, after the height has changed.
+  void minimizedChanged(bool Minimized);
 
 private:
   friend class RibbonWidgetPrivate;

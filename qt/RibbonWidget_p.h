@@ -39,6 +39,7 @@ public:
 protected:
   explicit TVeskQtRibbon(TComponent* AOwner) : TVeskRibbon(AOwner) {}
   void Resize() override;
+  void MinimizedChanged() override;
 };
 
 /// How an action's item shows it.

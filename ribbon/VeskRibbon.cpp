@@ -173,6 +173,12 @@ void TVeskRibbonBase::SetStripFlag(bool& Flag, bool V) {
   const bool Before = FShowTabs || FShowToolbar;
   Flag = V;
   const bool After = FShowTabs || FShowToolbar;
+  // Minimised, the strip stays as high: the height taken back follows.
+  if (FMinimized) {
+    if (Before != After) FExpandedHeight = std::max(ExpandedHeight() + (After ? TopStripHeight : -TopStripHeight), 0);
+    ItemChanged(true, TRibbonItemKind::ikTab, nullptr);
+    return;
+  }
   // The top strip appears or goes: the control grows or shrinks by it, which lays out again.
   if (Before != After) SetHeight(Height() + (After ? TopStripHeight : -TopStripHeight));
   else ItemChanged(false, TRibbonItemKind::ikTab, nullptr);
@@ -251,7 +257,53 @@ WideString TVeskRibbonBase::UniqueComponentName(const WideString& ClassName) con
 }
 
 int TVeskRibbonBase::MinimumHeight() const {
+  if (FMinimized) return MinimizedHeight;
   return FShowTabs || FShowToolbar ? MinHeightWithStrip : MinHeightWithoutStrip;
+}
+
+int TVeskRibbonBase::ExpandedHeight() const {
+  if (!FMinimized) return Height();
+  return std::max(FExpandedHeight, FShowTabs || FShowToolbar ? MinHeightWithStrip : MinHeightWithoutStrip);
+}
+
+void TVeskRibbonBase::SetMinimized(bool V) {
+  if (V == FMinimized) return;
+  // A description holds the height that goes with the flag; Loaded settles it.
+  if (IsLoading()) {
+    FMinimized = V;
+    return;
+  }
+  CloseTabPopup();
+  const TComponentPtr<TVeskRibbonBase> Alive(this);
+  if (V) {
+    FExpandedHeight = Height();
+    FMinimized = true;
+    SetHeight(MinimizedHeight);
+  } else {
+    const int Back = ExpandedHeight();
+    FMinimized = false;
+    FExpandedHeight = 0;
+    SetHeight(Back);
+  }
+  if (!Alive) return;
+  // The chunks show or go, and the preferred height follows the height.
+  ItemChanged(true, TRibbonItemKind::ikTab, nullptr);
+  PreferredSizeChanged();
+  if (!IsDestroying()) MinimizedChanged();
+}
+
+void TVeskRibbonBase::SetShowMinimizeButton(bool V) {
+  if (V == FShowMinimizeButton) return;
+  FShowMinimizeButton = V;
+  // Set before the tab collection exists, it only waits for the first layout.
+  if (FRootItemsSettled) ItemChanged(true, TRibbonItemKind::ikToolItem, nullptr);
+  else MetricsChanged();
+}
+
+TRect TVeskRibbonBase::MinimizeButtonRect() const {
+  enum { ButtonTop = 3, ButtonBottom = 21, RightGap = 1 };
+  if (!FShowMinimizeButton || !(FShowTabs || FShowToolbar)) return {};
+  return {Width() - RightGap - MinimizeButtonWidth, ButtonTop, Width() - RightGap, ButtonBottom};
 }
 
 void TVeskRibbonBase::CreateDefaultRootItems() {
@@ -300,6 +352,11 @@ void TVeskRibbonBase::CreateWnd() {
 
 void TVeskRibbonBase::Loaded() {
   TCustomControl::Loaded();
+  // A minimised ribbon read with a larger height takes that height back when it expands.
+  if (FMinimized && Height() > MinimizedHeight) {
+    FExpandedHeight = Height();
+    SetHeight(MinimizedHeight);
+  }
   KeepMinimumHeight();
   FRootItemsSettled = true;
   if (FRootItem->ChildCount() == 0) {
@@ -358,6 +415,16 @@ void TVeskRibbonBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
   }
+  if (Button == TMouseButton::mbLeft && MinimizeButtonRect().Contains({X, Y})) {
+    SetMinimized(!FMinimized);
+    return;
+  }
+  // A double click on a tab minimises the ribbon or brings it back.
+  if (Button == TMouseButton::mbLeft && Shift.Contains(TShiftStateFlag::ssDouble))
+    if (TVeskCustomRibbonItem* Hit = FRibbonEvents->FindItemAt({X, Y}); Hit && Hit->GetItemKind() == TRibbonItemKind::ikTab) {
+      SetMinimized(!FMinimized);
+      return;
+    }
   const TComponentPtr<TVeskRibbonBase> Alive(this);
   SetKeyboardInUse(false);
   FRibbonEvents->MouseDown(Button, Shift, {X, Y});
@@ -447,7 +514,10 @@ static void DefineRibbon(TPropList& L) {
       .Ord("ShowTabs", &TVeskRibbon::ShowTabs, &TVeskRibbon::SetShowTabs, 1)
       .Ord("ShowToolbar", &TVeskRibbon::ShowToolbar, &TVeskRibbon::SetShowToolbar, 1)
       .Ord("AutoKeyTips", &TVeskRibbon::AutoKeyTips, &TVeskRibbon::SetAutoKeyTips, 0)
-      .Event("OnShortCut", &TVeskRibbon::OnShortCut);
+      .Ord("Minimized", &TVeskRibbon::Minimized, &TVeskRibbon::SetMinimized, 0)
+      .Ord("ShowMinimizeButton", &TVeskRibbon::ShowMinimizeButton, &TVeskRibbon::SetShowMinimizeButton, 0)
+      .Event("OnShortCut", &TVeskRibbon::OnShortCut)
+      .Event("OnMinimizedChanged", &TVeskRibbon::OnMinimizedChanged);
 }
 VESK_IMPLEMENT_COMPONENT(TVeskRibbon, TVeskRibbonBase, DefineRibbon)
 

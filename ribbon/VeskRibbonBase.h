@@ -30,6 +30,7 @@ class TVeskSuperTooltip;
 class TVeskRibbonContexts;
 class TVeskRibbonKeyTip;
 class TVeskRibbonAccessible;
+class TVeskRibbonTabPopup;
 class TForm;
 
 // ---------------------------------------------------------------------------
@@ -623,6 +624,12 @@ public:
   static constexpr int MinHeightWithoutStrip = 93;
   static constexpr int TopStripHeight = 22;
   static constexpr int DefaultFirstTabIndent = 46;
+  /// The height of a minimised ribbon: the tab strip and the line under it.
+  static constexpr int MinimizedHeight = 25;
+  /// The width of the arrow button at the tab strip's right end that minimises the ribbon.
+  static constexpr int MinimizeButtonWidth = 16;
+  /// The key that minimises the ribbon and brings it back (Ctrl+F1).
+  static constexpr TShortCut MinimizeShortCut = scCtrl | 0x70;
   /// One notch of the wheel: the turn that moves one tab.
   static constexpr int WheelNotch = 120;
 
@@ -656,6 +663,28 @@ public:
   /// earlier one of its level holds (or begins, or begins with) another; off by default.
   bool AutoKeyTips() const { return FAutoKeyTips; }
   void SetAutoKeyTips(bool V);
+  /// Only the tab strip and the toolbar show, and the height shrinks to MinimizedHeight; a
+  /// tab's press (or its key tip) shows its chunks in a panel over what lies below
+  /// (ShowTabPopup). Setting it fires OnMinimizedChanged.
+  bool Minimized() const { return FMinimized; }
+  void SetMinimized(bool V);
+  /// The height the ribbon has when not minimised: its height, or while minimised the height
+  /// it takes back (at least the minimum height).
+  int ExpandedHeight() const;
+  /// An arrow button at the tab strip's right end minimises the ribbon and brings it back;
+  /// off by default. The toolbar moves left by its width.
+  bool ShowMinimizeButton() const { return FShowMinimizeButton; }
+  void SetShowMinimizeButton(bool V);
+  /// The arrow button's rectangle; empty while it does not show.
+  TRect MinimizeButtonRect() const;
+  /// The panel with the current tab's chunks that a minimised ribbon shows over what lies
+  /// below it, while it is open (VeskRibbonTabPopup.h).
+  TVeskRibbonTabPopup* TabPopup() const { return FTabPopup; }
+  /// Shows the panel of the current tab and returns once it has closed (a command run in it,
+  /// Escape, a press elsewhere); nothing unless minimised with a shown current tab.
+  void ShowTabPopup();
+  /// Closes the panel while it is open.
+  void CloseTabPopup();
   /// Gives the automatic tags anew from the captions while AutoKeyTips holds
   /// (VeskRibbonKeyTips.cpp). Key tips and layout passes call it.
   void UpdateAutoKeyTags();
@@ -768,6 +797,8 @@ public:
   void Notification(TComponent* Component, TOperation Operation) override;
 
   TShortCutEvent OnShortCut;
+  /// Fires after Minimized has changed (not while reading a description).
+  TNotifyEvent OnMinimizedChanged;
 
 protected:
   explicit TVeskRibbonBase(TComponent* AOwner);
@@ -810,6 +841,8 @@ protected:
   /// Removes the message hook and the shortcut registration, and stops being the key-tip
   /// ribbon (the destructor's part).
   void ReleaseKeyboard();
+  /// Minimized has changed and the height followed: fires OnMinimizedChanged.
+  virtual void MinimizedChanged() { OnMinimizedChanged(this); }
   /// Stores the current tab's index without selecting anything.
   void StoreTabIndex(int V) { FTabIndex = V; }
   /// Something item metrics depend on has changed: the next layout measures again.
@@ -835,6 +868,11 @@ private:
   bool FShowToolbar = true;
   bool FProcessShortCuts = false;
   bool FAutoKeyTips = false;
+  bool FMinimized = false;
+  bool FShowMinimizeButton = false;
+  int FExpandedHeight = 0;  // the height to take back when the ribbon is minimised; 0: the minimum
+  TVeskRibbonTabPopup* FTabPopup = nullptr;
+  friend class TVeskRibbonTabPopupManager;
   uint8_t FKeyTipLevel = 0;
   bool FKeyTipSelectsTab = false;  // a tab's tag is selecting its tab: key-tip mode goes on
   WideString FKeyTipPrefix;

@@ -159,6 +159,9 @@ void TVeskRibbonChunkPopupManager::ShowPopup() {
       if (Chunk && M->FEscaped && Ribbon->Focused()) Ribbon->SetFocusItem(Chunk);
       // A chunk gone leaves nothing to type into at the popup's level.
       Ribbon->ChunkPopupClosed(Chunk && M->FEscaped);
+      // Shown from a minimised ribbon's panel, the popup takes the panel along unless Escape
+      // stepped back into it.
+      if (!M->FEscaped) Ribbon->CloseTabPopup();
     }
   } Guard{this};
   FKeyItem = nullptr;

@@ -402,6 +402,8 @@ void TVeskCustomRibbonItemEvents::DoDropDown() {
   // ShowDropDownMenu returns when the menu has closed; a drop-down opened from inside a chunk
   // popup then closes the popup too.
   if (TVeskCustomRibbonChunk* Chunk = ParentChunk(); Chunk && Chunk->PopupOpen()) Chunk->ClosePopup();
+  // So does the panel of a minimised ribbon that the item shows in.
+  if (TVeskRibbonBase* Ribbon = I->GetRibbon(); Ribbon && Ribbon->TabPopup() && ParentChunk()) Ribbon->CloseTabPopup();
 }
 
 TRect TVeskCustomRibbonItemEvents::GetShownRect() const {
@@ -545,9 +547,18 @@ void TVeskRibbonTabEvents::DoCheckedChanged() {
 }
 
 void TVeskRibbonTabEvents::DoMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(Item());
   TVeskCustomRibbonItemEvents::DoMouseDown(Button, Shift, P);
+  if (!Alive) return;
   // Tabs are a radio group: the setter cannot uncheck the current tab.
   Item()->SetChecked(Button == TMouseButton::mbLeft);
+  if (!Alive || Button != TMouseButton::mbLeft) return;
+  // A minimised ribbon shows the tab's chunks in its panel; the panel took the press's
+  // release, so the tab forgets the press.
+  TVeskRibbonBase* Ribbon = Item()->GetRibbon();
+  if (!Ribbon || !Ribbon->Minimized() || !Item()->Checked()) return;
+  Ribbon->ShowTabPopup();
+  if (Alive) CancelPress();
 }
 
 TRibbonItemStates TVeskRibbonCheckBoxEvents::GetAllowedStates() const { return StatesUpTo(risCheckedPressed); }

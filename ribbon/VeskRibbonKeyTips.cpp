@@ -566,6 +566,7 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
   TVeskCustomRibbonItem* ToDrop = nullptr;
   TVeskCustomRibbonChunk* ToOpenDialog = nullptr;
   TVeskCustomRibbonChunk* ToClose = nullptr;  // the popup that goes before the click
+  bool OpenPanel = false;
   {
     TKeyTipBatch Batch(this);
     const WideString Tag = (FKeyTipPrefix + Ch).substr(0, MaxKeyTagLength);
@@ -603,6 +604,8 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
           } Reset{FKeyTipSelectsTab};
           Tab->Click();
           NextKeyTipLevel();
+          // A minimised ribbon shows the tab's chunks, with their tips, in its panel.
+          OpenPanel = FMinimized;
           break;
         }
         Narrow([&] {
@@ -676,6 +679,9 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
     }
   }
   if (ToClose) ToClose->ClosePopup();
+  // A minimised ribbon's panel goes before what its item does, as a chunk's popup does; it
+  // stays under a collapsed chunk's popup, which takes it along as it ends.
+  if (FTabPopup && (ToClick || ToOpenDialog || (ToDrop && !AsChunk(ToDrop)))) CloseTabPopup();
   if (ToClick) ToClick->Click();
   if (ToDrop) {
     // What runs in the drop-down may free the item or the whole ribbon.
@@ -688,6 +694,7 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
     if (Chunk && FKeyTipLevel == 3) ExitKeyTips();
   }
   if (ToOpenDialog) ToOpenDialog->OpenDialog();
+  if (OpenPanel) ShowTabPopup();
 }
 
 std::vector<TVeskRibbonKeyTip*> TVeskRibbonBase::ShownKeyTips() const {

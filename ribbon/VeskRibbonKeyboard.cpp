@@ -105,6 +105,8 @@ std::vector<TVeskCustomRibbonItem*> TVeskRibbonBase::FocusStops() const {
   if (!IsValidTabIndex(FTabIndex)) return Stops;
   TVeskCustomRibbonItem* Tab = Tabs()->GetItem(FTabIndex);
   if (IsFocusStop(Tab)) Stops.push_back(Tab);
+  // A minimised ribbon's chunks are not on it.
+  if (FMinimized) return Stops;
   for (int C = 0; C < Tab->ChildCount(); ++C) {
     TVeskCustomRibbonItem* Chunk = Tab->GetItem(C);
     for (int K = 0; K < Chunk->ChildCount(); ++K)
@@ -244,6 +246,12 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   // Key-tip mode owns the keyboard; a handler may have taken the key.
   if (Key == 0 || FKeyTipLevel != 0) return;
+  // Ctrl+F1 with the focus here; a ribbon registered for shortcuts took it before.
+  if (!FShortCutsRegistered && ShortCut(Key, Shift) == MinimizeShortCut) {
+    Key = 0;
+    SetMinimized(!FMinimized);
+    return;
+  }
   const bool Alt = Shift.Contains(TShiftStateFlag::ssAlt);
   if (Shift.Contains(TShiftStateFlag::ssCtrl)) return;
   switch (Key) {

@@ -225,6 +225,11 @@ bool IsVisibleTab(const TVeskCustomRibbonItem* Tab) {
 }
 }  // namespace
 
+namespace {
+/// The room the minimise button takes at the strip's right end.
+int StripEndReserve(const TVeskRibbonBase* Ribbon) { return Ribbon->MinimizeButtonRect().Width(); }
+}  // namespace
+
 int TVeskRibbonMetrics::GetChunkBandTop() const {
   return FRibbon->ShowTabs() || FRibbon->ShowToolbar() ? BandTopWithStrip : BandTopWithoutStrip;
 }
@@ -244,7 +249,7 @@ int TVeskRibbonMetrics::ToolbarWidth() const {
 }
 
 int TVeskRibbonMetrics::TabSpace() const {
-  return FRibbon->Width() - ToolbarWidth() - FRibbon->FirstTabIndent() - TabStripReserve;
+  return FRibbon->Width() - ToolbarWidth() - FRibbon->FirstTabIndent() - TabStripReserve - StripEndReserve(FRibbon);
 }
 
 namespace {
@@ -427,7 +432,7 @@ void TVeskRibbonMetrics::ArrangeToolbarItems(int First, int Last) {
   const TVeskRibbonToolbar* Toolbar = FRibbon->Toolbar();
   if (!Toolbar || Toolbar->ChildCount() == 0) return;
   const TRange R = ChildRange(Toolbar, First, Last);
-  int X = R.First == 0 ? FRibbon->Width() - ToolbarWidth() - ToolbarRightMargin
+  int X = R.First == 0 ? FRibbon->Width() - ToolbarWidth() - ToolbarRightMargin - StripEndReserve(FRibbon)
                        : Toolbar->GetItem(R.First - 1)->Metrics()->Right();
   for (int K = R.First; K <= R.Last; ++K) {
     TVeskCustomRibbonItemMetrics* M = Toolbar->GetItem(K)->Metrics();

@@ -66,6 +66,19 @@ bool ShowsCaption(const TVeskCustomRibbonItem* Item) {
 
 TRibbonItemState StateOf(const TVeskCustomRibbonItem* Item) { return Item->Events()->State; }
 
+/// A tab's look: the state, but on a minimised ribbon the current tab looks selected only while
+/// its panel is open.
+TRibbonItemState TabLookOf(const TVeskCustomRibbonItem* Tab) {
+  const TRibbonItemState S = StateOf(Tab);
+  const TVeskRibbonBase* Ribbon = Tab->GetRibbon();
+  if (!Ribbon || !Ribbon->Minimized() || Ribbon->TabPopup()) return S;
+  switch (S) {
+    case risChecked: return risNormal;
+    case risCheckedHot: return risHot;
+    default: return S;
+  }
+}
+
 /// The ribbon's font, or nullptr for an item without a ribbon.
 const TFont* RibbonFont(const TVeskCustomRibbonItem* Item) {
   const TVeskRibbonBase* Ribbon = Item->GetRibbon();
@@ -1067,7 +1080,7 @@ void TVeskRibbonTabPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
     return PaintTab(Canvas, Rect);
   TARGB Context = 0;
   const bool Contextual = ContextColorOf(Tab, Context);
-  TPictureKey Key = NewPictureKey({ptTab, uint32_t(StateOf(Tab)), Contextual, Context});
+  TPictureKey Key = NewPictureKey({ptTab, uint32_t(TabLookOf(Tab)), Contextual, Context});
   AppendRect(Key, Tab->Metrics()->GetBoundsRect(), Rect);
   AppendToKey(Key, Tab->Caption());
   AppendFont(Key, RibbonFont(Tab));
@@ -1080,7 +1093,7 @@ void TVeskRibbonTabPainter::PaintLook(TCanvas* Canvas, const TRect& Rect) {
   G.SetClipRect(Rect);
   TARGB Context = 0;
   const bool Contextual = ContextColorOf(Item(), Context);
-  switch (StateOf(Item())) {
+  switch (TabLookOf(Item())) {
     case risHot:
       if (Contextual) PaintHotTab(G, ColorWithAlpha(HotContextAlpha, Context), true);
       else PaintHotTab(G, clrTabHotGlow, false);
@@ -1241,6 +1254,8 @@ const TVeskCustomRibbonTab* PanelTab(const TVeskRibbonBase* Ribbon) {
 bool TabJoinsPanel(const TVeskRibbonBase* Ribbon, const TVeskCustomRibbonTab* Tab, TRect& Shown) {
   Shown = {};
   if (!Tab || !Ribbon->ShowTabs() || !Tab->Checked()) return false;
+  // A minimised ribbon's tab joins the panel only while that shows.
+  if (Ribbon->Minimized() && !Ribbon->TabPopup()) return false;
   const TRect R = Tab->Metrics()->GetBoundsRect();
   const TVeskRibbonMetrics::TScrollBand& Band = Ribbon->RibbonMetrics()->Scroll(TVeskRibbonMetrics::TScrollPart::spTabs);
   if (!Band.Overflows()) {
@@ -1261,6 +1276,11 @@ void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
     TGraphics G(On);
     const TRect Area = IntersectRect(R, On->ClipRect());
     FillRect(G, TSolidBrush(clrRibbonBackground), Area.Left, Area.Top, Area.Width(), Area.Height());
+    // Minimised, the strip ends in the panel's border line instead of the panel.
+    if (Ribbon->Minimized()) {
+      Line(G, clrPanelBorder, 1, Ribbon->Height() - 1, Ribbon->Width() - 2, Ribbon->Height() - 1);
+      return;
+    }
     G.SetSmoothingMode(smHighQuality);
     PaintRibbonPanel(Ribbon, G, Area);
   };
@@ -1270,9 +1290,23 @@ void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   TRect TabRect;
   const bool Joined = TabJoinsPanel(Ribbon, Tab, TabRect);
   TPictureKey Key = NewPictureKey({Ribbon->ShowTabs(), Ribbon->ShowToolbar(), Contextual, Context, Joined,
-                                   uint32_t(TabRect.Left), uint32_t(TabRect.Right)});
+                                   uint32_t(TabRect.Left), uint32_t(TabRect.Right), Ribbon->Minimized()});
   Key.push_back(ColorSchemeStamp());
   DrawOpaqueCached(Canvas, Whole, std::move(Key), Paint);
+}
+}  // namespace
+
+namespace {
+/// The arrow button that minimises the ribbon (a chevron pointing up) or brings it back (down).
+void PaintMinimizeButton(TVeskRibbonBase* Ribbon, TCanvas* Canvas, const TRect& R) {
+  enum { GlyphHalf = 4, GlyphRise = 2 };
+  TGraphics G(Canvas);
+  G.SetSmoothingMode(smHighQuality);
+  const int Cx = R.Left + R.Width() / 2, Cy = R.Top + R.Height() / 2;
+  const int Way = Ribbon->Minimized() ? 1 : -1;  // the way the ribbon goes when it is pressed
+  const TGPPen Pen(clrTabText);
+  G.DrawLine(Pen, Cx - GlyphHalf, Cy - Way * GlyphRise, Cx, Cy + Way * GlyphRise);
+  G.DrawLine(Pen, Cx, Cy + Way * GlyphRise, Cx + GlyphHalf, Cy - Way * GlyphRise);
 }
 }  // namespace
 
@@ -1318,7 +1352,16 @@ void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
     }
     PaintScrollArrows(Ribbon, Canvas, TScrollPart::spTabs);
   }
-  if (!Ribbon->IsValidTabIndex(Ribbon->TabIndex())) return;
+  if (const TRect Button = Ribbon->MinimizeButtonRect(); Meets(Button, Clip)) PaintMinimizeButton(Ribbon, Canvas, Button);
+  // A minimised ribbon's chunks show in its panel only.
+  if (!Ribbon->Minimized()) PaintChunkBand(Ribbon, Canvas);
+}
+
+void PaintChunkBand(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
+  TVeskRibbonTabs* Tabs = Ribbon->Tabs();
+  const TVeskRibbonMetrics* Layout = Ribbon->RibbonMetrics();
+  using TScrollPart = TVeskRibbonMetrics::TScrollPart;
+  if (!Tabs || !Ribbon->IsValidTabIndex(Ribbon->TabIndex())) return;
   auto* Current = As<TVeskCustomRibbonTab>(Tabs->GetItem(Ribbon->TabIndex()));
   if (!Current || !IsTabVisible(Current)) return;
   {
@@ -1370,7 +1413,8 @@ void PaintScrollArrows(TVeskRibbonBase* Ribbon, TCanvas* Canvas, TVeskRibbonMetr
 void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) {
   if (!Ribbon || Clip.IsEmpty()) return;
   const bool Strip = Ribbon->ShowTabs() || Ribbon->ShowToolbar();
-  const TRect P{1, Strip ? PanelTopWithStrip : 0, Ribbon->Width() - 1, Ribbon->Height() - PanelBottomInset};
+  const int Height = Ribbon->ExpandedHeight();
+  const TRect P{1, Strip ? PanelTopWithStrip : 0, Ribbon->Width() - 1, Height - PanelBottomInset};
   const TVeskCustomRibbonTab* Current = PanelTab(Ribbon);
   TARGB Context = 0;
   const bool Contextual = Current && IsTabVisible(Current) && ContextColorOf(Current, Context);
@@ -1378,7 +1422,7 @@ void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) 
   // The fill is smoothed, so its edges blend half a pixel: it covers the whole ribbon, never
   // just the area painted, or a repaint would blend its first row and column where a whole
   // paint has the plain fill.
-  FillRect(G, TSolidBrush(clrPanelBackground), 0, 0, Ribbon->Width(), Ribbon->Height());
+  FillRect(G, TSolidBrush(clrPanelBackground), 0, 0, Ribbon->Width(), Height);
   // The band always spans the whole panel: one cut at the clip's edges would draw the band's
   // light side edges there, in the middle of the panel, whenever one item repaints.
   const TRect Band{-1, P.Top, Ribbon->Width() + 1, P.Bottom};

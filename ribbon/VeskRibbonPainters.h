@@ -165,8 +165,11 @@ private:
 /// background, the panel, the toolbar items, the tabs with their separators, and the chunks
 /// of the current tab with their items. Draws nothing while the ribbon loads or is destroyed.
 VESK_RIBBON_EXPORT void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas);
+/// The chunks of the current tab with their items and the chunk band's scroll arrows, in the
+/// ribbon's pixels: on the ribbon, or on the panel a minimised ribbon shows.
+VESK_RIBBON_EXPORT void PaintChunkBand(TVeskRibbonBase* Ribbon, TCanvas* Canvas);
 /// The panel under the tab strip with its outline, open under the current tab; Clip is the
-/// area being painted.
+/// area being painted. It reaches down to the ribbon's expanded height.
 VESK_RIBBON_EXPORT void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& Graphics, const TRect& Clip);
 /// The scroll arrows of the tab strip or the chunk band while it overflows (see
 /// TVeskRibbonMetrics::Scroll), each greyed when it cannot scroll further.

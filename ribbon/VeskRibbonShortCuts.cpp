@@ -113,7 +113,13 @@ bool TVeskRibbonBase::FireShortCut(TVeskRibbonBase* Ribbon, TWMKey& Key) {
   if (!Ribbon->TakesKeys()) return false;
   bool Handled = false;
   Ribbon->OnShortCut(Key, Handled);
-  TVeskCustomRibbonItem* Item = Ribbon->FindItemByShortCut(vesk::ShortCut(Key.CharCode, KeyDataToShiftState(Key.KeyData)));
+  const TShortCut Pressed = vesk::ShortCut(Key.CharCode, KeyDataToShiftState(Key.KeyData));
+  TVeskCustomRibbonItem* Item = Ribbon->FindItemByShortCut(Pressed);
+  // Ctrl+F1 minimises the ribbon or brings it back, unless an item or OnShortCut takes it.
+  if (!Handled && (!Item || !Item->IsEffectivelyEnabled()) && Pressed == MinimizeShortCut) {
+    GuardEvent(Ribbon, [Ribbon] { Ribbon->SetMinimized(!Ribbon->Minimized()); });
+    return true;
+  }
   // OnShortCut decides only for keys no enabled item claims.
   if (!Item || !Item->IsEffectivelyEnabled()) return Handled;
   GuardEvent(Ribbon, [Item] {
