@@ -8,6 +8,7 @@
 #include <VeskRibbon/RibbonWidget.h>
 #include <VeskRibbon/VeskRibbon.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskRibbonKeyTips.h>
 #include <VeskRibbon/VeskRibbonMetrics.h>
 #include <VeskRibbon/VeskRibbonTabPopup.h>
 
@@ -186,6 +187,33 @@ private slots:
     QCOMPARE(F.Core()->TabPopup(), nullptr);
     QVERIFY(F.Ribbon->isMinimized());
     QCOMPARE(F.Core()->Height(), TVeskRibbonBase::MinimizedHeight);
+  }
+
+  void aTabsKeyTipOpensThePanelWithItsItemsTips() {
+    Fixture F;
+    QVERIFY(F.Show());
+    QVERIFY(F.Minimise());
+    QSignalSpy Pasted(&F.Paste, &QAction::triggered);
+    QTest::keyClick(&F.Window, Qt::Key_Alt);
+    QCOMPARE(F.Core()->KeyTipLevel(), 1);
+    const WideString TabTag = F.Tab(0)->KeyTipWindow()->KeyText;
+    bool TipOnPanel = false;
+    int Level = 0;
+    F.WhileOpen.push_back([&](TVeskRibbonTabPopup* P) {
+      Level = F.Core()->KeyTipLevel();
+      // The item's tip shows over the panel, where the item is.
+      TVeskRibbonKeyTip* Tip = F.ItemOf(&F.Paste)->KeyTipWindow();
+      TipOnPanel = Tip && Tip->isVisible() && P->geometry().intersects(Tip->geometry());
+      const WideString Tag = F.ItemOf(&F.Paste)->KeyTipWindow()->KeyText;
+      for (char16_t C : Tag) QTest::keyClick(P, char(C));
+    });
+    for (char16_t C : TabTag) QTest::keyClick(&F.Window, char(C));
+    QTRY_VERIFY(F.WhileOpen.empty());
+    QTRY_VERIFY(!OpenPanel());
+    QCOMPARE(Level, 2);
+    QVERIFY(TipOnPanel);
+    QCOMPARE(Pasted.count(), 1);
+    QCOMPARE(F.Core()->KeyTipLevel(), 0);
   }
 
   void thePanelShowsTheChunksAsTheRibbonDoes() {
