@@ -8,9 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # fonts-wine: a free font with Tahoma's widths, which the demo's captions are sized for;
-# fonts-dejavu-extra: the bold face of its letters.
+# fonts-dejavu-extra: the bold face of its letters; dpkg-dev, file and pkgconf: the Debian
+# package (cpack -G DEB) and its check.
 packages=(cmake g++ make python3 qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev adwaita-icon-theme
-          fonts-wqy-microhei fonts-wine fonts-dejavu-extra xvfb xauth)
+          fonts-wqy-microhei fonts-wine fonts-dejavu-extra xvfb xauth dpkg-dev file pkgconf)
 # More for some builds: scripts/sanitize-input.env names clang's for the fuzz targets.
 read -r -a extra <<< "${VESK_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
