@@ -216,7 +216,8 @@ struct TIconFile {
   bool Symbolic = false;
 };
 
-// Every icon file of the current theme and the themes it inherits, by icon name. Qt's loader
+// Every icon file of the icon theme the suite reads (the program's, else an installed full one)
+// and the themes it inherits, by icon name. Qt's loader
 // falls back to shorter names ("format-justify-fill" to "format-justify") when a name is
 // missing, so it cannot tell us whether the theme has the exact name; and Qt 6.4 does not
 // read the ".symbolic.png" files of symbolic-only themes at all.
@@ -224,13 +225,15 @@ class TThemeIndex {
 public:
   TThemeIndex() {
     const bool Svg = QImageReader::supportedImageFormats().contains("svg");
-    QStringList Pending{QIcon::themeName()};
+    QStringList Pending = FallbackIconThemes();
+    if (Pending.isEmpty()) Pending << QIcon::themeName();
+    const QStringList Folders = IconThemeFolders();
     QSet<QString> Seen;
     while (!Pending.isEmpty()) {
       const QString Theme = Pending.takeFirst();
       if (Theme.isEmpty() || Seen.contains(Theme)) continue;
       Seen.insert(Theme);
-      for (const QString& Base : QIcon::themeSearchPaths()) {
+      for (const QString& Base : Folders) {
         const QString Dir = Base + '/' + Theme;
         if (!QFileInfo(Dir + "/index.theme").isFile()) continue;
         QSettings Index(Dir + "/index.theme", QSettings::IniFormat);
@@ -293,7 +296,6 @@ private:
 };
 
 const TThemeIndex& ThemeIndex() {
-  UseInstalledIconTheme();
   static const TThemeIndex Index;
   return Index;
 }
@@ -323,7 +325,7 @@ QImage Recolour(QImage Mask, const QColor& Colour) {
 }
 
 QImage FromTheme(const QString& Name, int Size) {
-  const QIcon Icon = QIcon::fromTheme(Name);
+  const QIcon Icon = FindThemeIcon(Name);
   if (Icon.isNull()) return {};
   int Request = 0;
   for (const QSize& Available : Icon.availableSizes()) {

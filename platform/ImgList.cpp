@@ -1,6 +1,7 @@
 #include <VeskRibbon/ImgList.h>
 
 #include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/IconTheme.h>
 
 #include <QImage>
 #include <QPainter>
@@ -143,7 +144,7 @@ int TImageList::AddIcon(const QIcon& Icon) {
 }
 
 int TImageList::AddThemeIcon(const QString& Name) {
-  const QIcon Icon = QIcon::fromTheme(Name);
+  const QIcon Icon = FindThemeIcon(Name);
   if (!Icon.isNull()) return AddIcon(Icon);
   QPixmap Blank(FWidth, FHeight);
   Blank.fill(Qt::transparent);

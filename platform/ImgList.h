@@ -66,8 +66,9 @@ public:
   /// Appends an icon and returns its index: its picture at the list's size, and the icon for
   /// high-density drawing. Raises Exception for a null icon.
   int AddIcon(const QIcon& Icon);
-  /// Appends the icon theme's icon Name (QIcon::fromTheme) and returns its index. A name the
-  /// theme lacks gets a transparent picture, so that the indexes of those after it stay.
+  /// Appends the icon Name of the icon theme (FindThemeIcon: the program's theme, else an
+  /// installed full one) and returns its index. A name the theme lacks gets a transparent
+  /// picture, so that the indexes of those after it stay.
   int AddThemeIcon(const QString& Name);
   /// Replaces the picture at Index with an icon; raises EListError outside the list and
   /// Exception for a null icon.

@@ -2,10 +2,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFileInfo>
-#include <QIcon>
-#include <QStandardPaths>
-#include <QStringList>
 #include <QFile>
 
 #include <unistd.h>
@@ -24,36 +20,12 @@ void PrepareQtEnvironment() {
   }
 }
 
-
 void RegisterPlatformClasses() {
   for (const TClassInfo* C :
        {&TControl::StaticClass(), &TCustomControl::StaticClass(), &TForm::StaticClass(), &TButton::StaticClass(),
         &TCheckBox::StaticClass(), &TEdit::StaticClass(), &TLabel::StaticClass(), &TPanel::StaticClass(),
         &TImageList::StaticClass(), &TPopupMenu::StaticClass(), &TMenuItem::StaticClass()})
     RegisterClass(*C);
-}
-
-void UseInstalledIconTheme() {
-  // Without a desktop's platform theme Qt searches no system folder for icons.
-  QStringList Paths = QIcon::themeSearchPaths();
-  const QStringList System =
-      QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
-  bool Added = false;
-  for (const QString& Dir : System)
-    if (!Paths.contains(Dir)) {
-      Paths << Dir;
-      Added = true;
-    }
-  if (Added) QIcon::setThemeSearchPaths(Paths);
-  const QString Current = QIcon::themeName();
-  if (!Current.isEmpty() && Current != QLatin1String("hicolor")) return;
-  // Full themes of the common desktops, most complete first.
-  for (const char* Theme : {"Adwaita", "breeze", "oxygen", "Tango", "gnome"})
-    for (const QString& Dir : Paths)
-      if (QFileInfo::exists(Dir + QLatin1Char('/') + QLatin1String(Theme) + QLatin1String("/index.theme"))) {
-        QIcon::setThemeName(QLatin1String(Theme));
-        return;
-      }
 }
 
 }  // namespace vesk

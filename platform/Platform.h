@@ -5,6 +5,7 @@
 #include <VeskRibbon/Controls.h>
 #include <VeskRibbon/Forms.h>
 #include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/IconTheme.h>
 #include <VeskRibbon/ImgList.h>
 #include <VeskRibbon/Keys.h>
 #include <VeskRibbon/Menus.h>
@@ -23,9 +24,5 @@ VESK_PLATFORM_EXPORT void RegisterPlatformClasses();
 /// session has none. Call first thing in main.
 VESK_PLATFORM_EXPORT void PrepareQtEnvironment();
 
-/// Lets QIcon::fromTheme find the freedesktop icon names where the session names no full icon
-/// theme (the offscreen platform, a bare window manager): an installed full theme becomes the
-/// icon theme. A theme the session or the program chose stays.
-VESK_PLATFORM_EXPORT void UseInstalledIconTheme();
 
 }  // namespace vesk

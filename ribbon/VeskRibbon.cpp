@@ -648,7 +648,6 @@ void InitializeRibbonSuite() {
   if (Done) return;
   Done = true;
   RegisterPlatformClasses();
-  UseInstalledIconTheme();
   RegisterTBXClasses();
   RegisterPaintClasses();
   RegisterRibbonClasses();

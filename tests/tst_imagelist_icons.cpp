@@ -1,14 +1,21 @@
-// Image lists filled from icons and theme names, drawn sharp at high pixel ratios; shortcuts and
-// captions as Qt key sequences.
+// Image lists filled from icons and theme names, drawn sharp at high pixel ratios; icons by
+// theme name without touching the program's icon theme; shortcuts and captions as Qt key
+// sequences.
 
 #include <VeskRibbon/Graphics.h>
 #include <VeskRibbon/ImgList.h>
 #include <VeskRibbon/Keys.h>
 #include <VeskRibbon/Platform.h>
+#include <VeskRibbon/VeskRibbon.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
 
 using namespace vesk;
 
@@ -43,12 +50,113 @@ QImage DrawAt(TImageList* List, int Index, qreal Ratio, bool Enabled = true) {
   return Out;
 }
 
+// The program's icon theme as Qt holds it, put back when the scope ends.
+struct TIconThemeState {
+  QString Name = QIcon::themeName();
+  QStringList Paths = QIcon::themeSearchPaths();
+  QString Fallback = QIcon::fallbackThemeName();
+  bool operator==(const TIconThemeState&) const = default;
+};
+struct TIconThemeRestore {
+  TIconThemeState Saved;
+  ~TIconThemeRestore() {
+    QIcon::setThemeSearchPaths(Saved.Paths);
+    QIcon::setThemeName(Saved.Name);
+    QIcon::setFallbackThemeName(Saved.Fallback);
+  }
+};
+
 }  // namespace
 
 class TestImageListIcons : public QObject {
   Q_OBJECT
 
 private slots:
+  // First, before anything in this process starts the suite.
+  void makingARibbonLeavesTheProgramsIconTheme() {
+    const TIconThemeState Before;
+    InitializeRibbonSuite();
+    std::unique_ptr<TVeskRibbon> Ribbon(TVeskRibbon::Create(nullptr));
+    std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
+    List->AddThemeIcon(QStringLiteral("edit-paste"));
+    // The icon still comes from an installed theme where the program names none.
+    if (!FallbackIconThemes().isEmpty()) QVERIFY(List->Pixmap(0).toImage().pixelColor(8, 8).alpha() > 0);
+    QVERIFY(TIconThemeState() == Before);
+    QCOMPARE(QIcon::themeName(), Before.Name);
+    QCOMPARE(QIcon::themeSearchPaths(), Before.Paths);
+  }
+
+  // The suite's reading of the fallback theme gives the pictures Qt's loader gives with that
+  // theme made the program's: the same files, sizes, scaling and shorter-name fallback.
+  void fallbackIconsMatchQtsLoader() {
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QStringLiteral("hicolor"))
+      QSKIP("the session names a full icon theme");
+    const QStringList Themes = FallbackIconThemes();
+    if (Themes.isEmpty()) QSKIP("no full icon theme installed");
+    QCOMPARE(Themes.last(), QStringLiteral("hicolor"));
+    const QStringList Names{"edit-paste", "edit-cut", "document-open", "format-text-bold", "folder",
+                            "edit-paste-nothing-of-this-name", "no-such-icon-anywhere-xyz"};
+    const QList<int> Sides{16, 22, 24, 32, 48};
+    struct TShot {
+      QString Name;
+      int Side;
+      qreal Ratio;
+      QImage Picture;
+    };
+    std::vector<TShot> Ours;
+    QHash<QString, QList<QSize>> OurSizes;
+    for (const QString& Name : Names) {
+      const QIcon Icon = FindThemeIcon(Name);
+      OurSizes[Name] = Icon.availableSizes();
+      for (int Side : Sides)
+        for (qreal Ratio : {1.0, 2.0}) Ours.push_back({Name, Side, Ratio, Icon.pixmap(QSize(Side, Side), Ratio).toImage()});
+    }
+    QVERIFY(!FindThemeIcon(QStringLiteral("edit-paste")).isNull());
+    QVERIFY(FindThemeIcon(QStringLiteral("no-such-icon-anywhere-xyz")).isNull());
+
+    TIconThemeRestore Restore;
+    QIcon::setThemeSearchPaths(IconThemeFolders());
+    QIcon::setThemeName(Themes.first());
+    for (const TShot& Shot : Ours) {
+      const QIcon Qt = QIcon::fromTheme(Shot.Name);
+      const QImage Expected = Qt.pixmap(QSize(Shot.Side, Shot.Side), Shot.Ratio).toImage();
+      const QByteArray What = QStringLiteral("%1 at %2, ratio %3").arg(Shot.Name).arg(Shot.Side).arg(Shot.Ratio).toUtf8();
+      QVERIFY2(Shot.Picture.size() == Expected.size(), What);
+      QVERIFY2(Shot.Picture.convertToFormat(QImage::Format_ARGB32) == Expected.convertToFormat(QImage::Format_ARGB32),
+               What);
+    }
+    // The same sizes (their order follows the theme's icon cache where it has one).
+    for (const QString& Name : Names) {
+      QList<QSize> Theirs = QIcon::fromTheme(Name).availableSizes();
+      QList<QSize> Mine = OurSizes[Name];
+      const auto BySide = [](const QSize& A, const QSize& B) { return A.width() < B.width(); };
+      std::sort(Theirs.begin(), Theirs.end(), BySide);
+      std::sort(Mine.begin(), Mine.end(), BySide);
+      QCOMPARE(Mine, Theirs);
+    }
+  }
+
+  // A full theme the program chose answers first; the suite then reads no theme of its own.
+  void theProgramsFullThemeComesFirst() {
+    QTemporaryDir Folder;
+    QVERIFY(Folder.isValid());
+    const QString Theme = Folder.filePath(QStringLiteral("VeskTestTheme"));
+    QVERIFY(QDir().mkpath(Theme + QStringLiteral("/16x16/actions")));
+    QFile Index(Theme + QStringLiteral("/index.theme"));
+    QVERIFY(Index.open(QIODevice::WriteOnly));
+    Index.write("[Icon Theme]\nName=VeskTestTheme\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+    Index.close();
+    QVERIFY(Filled(16, Qt::red).save(Theme + QStringLiteral("/16x16/actions/edit-paste.png")));
+
+    TIconThemeRestore Restore;
+    QIcon::setThemeSearchPaths(QStringList{Folder.path()} + QIcon::themeSearchPaths());
+    QIcon::setThemeName(QStringLiteral("VeskTestTheme"));
+    QVERIFY(FallbackIconThemes().isEmpty());
+    std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
+    QCOMPARE(List->AddThemeIcon(QStringLiteral("edit-paste")), 0);
+    QCOMPARE(List->Pixmap(0).toImage().pixelColor(8, 8), QColor(Qt::red));
+  }
+
   void iconKeepsItsLargerSizesForDenseDevices() {
     // The icon has a plain 16-pixel picture and a striped 32-pixel one: drawn at ratio 1 the list
     // shows the plain one, at ratio 2 every device pixel of the stripes.
@@ -161,17 +269,6 @@ private slots:
     QCOMPARE(List->AddThemeIcon(QStringLiteral("no-such-icon-anywhere-xyz")), 0);
     QCOMPARE(List->AddIcon(QIcon(Filled(16, Qt::red))), 1);
     QCOMPARE(List->Pixmap(0).toImage().pixelColor(8, 8).alpha(), 0);
-  }
-
-  void themeNamesFromTheInstalledTheme() {
-    // Offscreen there is no desktop theme: the icons come from an installed full theme.
-    UseInstalledIconTheme();
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
-      QSKIP("no full icon theme installed");
-    std::unique_ptr<TImageList> List(TImageList::Create(nullptr));
-    QCOMPARE(List->AddThemeIcon(QStringLiteral("edit-paste")), 0);
-    QVERIFY(!List->Icon(0).isNull());
-    QVERIFY(List->Pixmap(0).toImage().pixelColor(8, 8).alpha() > 0);
   }
 
   void shortcutsAsKeySequences_data() {
