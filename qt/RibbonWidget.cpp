@@ -10,6 +10,7 @@
 #include <VeskRibbon/FieldEditor.h>
 #include <VeskRibbon/FormStream.h>
 #include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/IconTheme.h>
 #include <VeskRibbon/Keys.h>
 #include <VeskRibbon/TBItem.h>
 #include <VeskRibbon/VeskRibbonColorsManager.h>
@@ -1000,5 +1001,7 @@ void RibbonChunk::setLauncherVisible(bool Visible) { FChunk->SetHasDialog(Visibl
 bool RibbonChunk::isLauncherVisible() const { return FChunk->HasDialog(); }
 
 int RibbonChunk::stage() const { return ChunkStage(FChunk); }
+
+QIcon themeIcon(const QString& name) { return FindThemeIcon(name); }
 
 }  // namespace vesk

@@ -23,6 +23,7 @@
 #include <VeskRibbon/VeskRibbonItems.h>
 
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -219,5 +220,10 @@ private:
   RibbonWidgetPrivate* d;
   TVeskCustomRibbonChunk* FChunk;
 };
+
+/// The icon of a freedesktop name, as QIcon::fromTheme gives it where the program's icon theme is
+/// a full one; elsewhere (the offscreen platform, a bare window manager) an installed full
+/// theme's, read without changing the program's icon theme.
+VESK_QT_EXPORT QIcon themeIcon(const QString& name);
 
 }  // namespace vesk

@@ -12,11 +12,11 @@ int main(int argc, char** argv) {
   Window.setCentralWidget(Status);
   auto* Ribbon = new vesk::RibbonWidget;
   Window.setMenuWidget(Ribbon);
-  auto Action = [&](const char* Icon, const char* Text) { return new QAction(QIcon::fromTheme(Icon), Text, &Window); };
+  auto Action = [&](const char* Icon, const char* Text) { return new QAction(vesk::themeIcon(Icon), Text, &Window); };
   QAction* Paste = Action("edit-paste", "&Paste");
   QObject::connect(Paste, &QAction::triggered, [=] { Status->setText("Pasted"); });
   auto* PasteMenu = new QMenu(&Window);
-  PasteMenu->addAction("Paste &Special")->setIcon(QIcon::fromTheme("edit-paste"));
+  PasteMenu->addAction("Paste &Special")->setIcon(vesk::themeIcon("edit-paste"));
   vesk::RibbonTab* Home = Ribbon->addTab("Home");
   vesk::RibbonChunk* Clipboard = Home->addChunk("Clipboard");
   Clipboard->addSplit(Paste, PasteMenu);
