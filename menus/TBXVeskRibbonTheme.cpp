@@ -5,6 +5,7 @@
 
 #include <VeskRibbon/Graphics.h>
 #include <VeskRibbon/ImgList.h>
+#include <VeskRibbon/PictureCache.h>
 #include "TBXVeskRibbonTheme_p.h"
 #include <VeskRibbon/VeskGraphUtils.h>
 #include <VeskRibbon/VeskRibbonColors.h>
@@ -410,8 +411,39 @@ void TTBXVeskRibbonTheme::DrawSeparatorLine(TCanvas* Canvas, const TRect& ARect,
 // Status bar
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The status bar's bands and edge lines over ARect.
+void DrawWholeStatusBar(TCanvas* Canvas, const TRect& ARect) {
+  const int L = ARect.Left, T = ARect.Top, R = ARect.Right, B = ARect.Bottom, W = ARect.Width(), H = ARect.Height();
+  const int Third = H / 3 + 1;
+  TGraphics G(Canvas);
+  G.SetSmoothingMode(smHighQuality);
+  auto VBand = [&](double X, double Y, double BW, double BH, TARGB Top, TARGB Bottom) {
+    G.FillRectangle(TLinearGradientBrush({X, Y}, {X, Y + BH}, Top, Bottom), X, Y, BW, BH);
+  };
+  auto Line = [&](TARGB Color, int X1, int Y1, int X2, int Y2) { DrawPixelLine(G, TGPPen(Color), X1, Y1, X2, Y2); };
+  VBand(L - 1, T, W + 1, Third + 1, clrMenuCaptionBand1, clrMenuCaptionBand2);
+  VBand(L - 1, T + Third - 1, W + 1, H - Third + 1, clrMenuCaptionBand3, clrMenuCaptionBand4);
+  Line(clrMenuCaption, L, T, R - 1, T);
+  Line(clrMenuCaptionLight, L, T + 1, R - 1, T + 1);
+  Line(clrMenuCaptionBand2, L - 1, B - 2, R - 1, B - 2);
+  Line(clrMenuCaptionBand3, L - 1, B - 1, R - 1, B - 1);
+}
+
+}  // namespace
+
 void TTBXVeskRibbonTheme::DrawStatusBarPart(TCanvas* Canvas, const TRect& ARect, int PartKind) {
   if (!CanDraw(Canvas, u"DrawStatusBarPart")) return;
+  if (PartKind == tsbWholeBar) {
+    // The bar's bands and lines run across its whole width: one picture of its ends and a
+    // column stands for every width, so a window being resized paints it once.
+    enum { BarEnd = 4 };
+    TPictureKey Key = NewPictureKey({uint32_t(tsbWholeBar), ColorSchemeStamp()});
+    DrawStretchedCached(Canvas, ARect, std::move(Key), BarEnd, BarEnd,
+                        [](TCanvas* On, const TRect& R) { DrawWholeStatusBar(On, R); });
+    return;
+  }
   const int L = ARect.Left, T = ARect.Top, R = ARect.Right, B = ARect.Bottom, W = ARect.Width(), H = ARect.Height();
   const int Third = H / 3 + 1;
   TGraphics G(Canvas);
@@ -427,14 +459,6 @@ void TTBXVeskRibbonTheme::DrawStatusBarPart(TCanvas* Canvas, const TRect& ARect,
   };
 
   switch (PartKind) {
-    case tsbWholeBar:
-      VBand(L - 1, T, W + 1, Third + 1, clrMenuCaptionBand1, clrMenuCaptionBand2);
-      VBand(L - 1, T + Third - 1, W + 1, H - Third + 1, clrMenuCaptionBand3, clrMenuCaptionBand4);
-      Line(clrMenuCaption, L, T, R - 1, T);
-      Line(clrMenuCaptionLight, L, T + 1, R - 1, T + 1);
-      Line(clrMenuCaptionBand2, L - 1, B - 2, R - 1, B - 2);
-      Line(clrMenuCaptionBand3, L - 1, B - 1, R - 1, B - 1);
-      break;
     case tsbPanelDivider:
       Glow(R - 2, T, B - 1, T, A(50, clrMenuCaption), A(150, clrMenuCaption));
       Glow(R - 1, T, B - 1, T, A(60, clrMenuCaptionLight), A(180, clrMenuCaptionLight));

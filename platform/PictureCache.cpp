@@ -214,6 +214,31 @@ void Put(QPainter& P, const TPlace& Place, const TRect& Rect, const TRect& Shown
   P.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+// Paints Paint's drawing of Rect as it lands on Device of an image of Format, alone on a
+// scratch surface; the picture when it covers Device with opaque colours, else a null image.
+QImage PaintOpaquePicture(TCanvas* Canvas, const TRect& Rect, const QRect& Device, QImage::Format Format,
+                          const TPicturePaint& Paint) {
+  QImage& S = Scratch();
+  const int Right = Device.right() + 1, Bottom = Device.bottom() + 1;
+  if (S.width() < Right || S.height() < Bottom || S.format() != Format)
+    S = QImage(std::max(S.width(), Right), std::max(S.height(), Bottom), Format);
+  {
+    QPainter On(&S);
+    On.setCompositionMode(QPainter::CompositionMode_Source);
+    On.fillRect(Device, Qt::transparent);
+    On.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // the canvas's coordinates land on the device pixels they have where the drawing goes
+    On.setTransform(QTransform::fromTranslate(Device.x() - Rect.Left, Device.y() - Rect.Top));
+    TCanvas PictureCanvas;
+    PictureCanvas.SetFont(Canvas->Font());
+    TCanvasPainting Bound(PictureCanvas, On, Rect);
+    Paint(&PictureCanvas, Rect);
+  }
+  QImage Picture = S.copy(Device);
+  if (Picture.hasAlphaChannel() && !Opaque(Picture.convertToFormat(QImage::Format_ARGB32))) return {};
+  return Picture;
+}
+
 }  // namespace
 
 void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint) {
@@ -228,30 +253,67 @@ void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const
   auto It = Cache.Pictures.find(Key);
   const TKeptPicture* Kept = It != Cache.Pictures.end() && It->second.Kind != TKind::kOver ? &It->second : nullptr;
   if (!Kept) {
-    QImage& S = Scratch();
-    const int Right = Device.right() + 1, Bottom = Device.bottom() + 1;
-    if (S.width() < Right || S.height() < Bottom || S.format() != Format)
-      S = QImage(std::max(S.width(), Right), std::max(S.height(), Bottom), Format);
-    {
-      QPainter On(&S);
-      On.setCompositionMode(QPainter::CompositionMode_Source);
-      On.fillRect(Device, Qt::transparent);
-      On.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      // the canvas's coordinates land on the device pixels they have where the drawing goes
-      On.setTransform(QTransform::fromTranslate(Device.x() - Rect.Left, Device.y() - Rect.Top));
-      TCanvas PictureCanvas;
-      PictureCanvas.SetFont(Canvas->Font());
-      TCanvasPainting Bound(PictureCanvas, On, Rect);
-      Paint(&PictureCanvas, Rect);
-    }
-    QImage Picture = S.copy(Device);
-    if (Picture.hasAlphaChannel() && !Opaque(Picture.convertToFormat(QImage::Format_ARGB32)))
+    QImage Picture = PaintOpaquePicture(Canvas, Rect, Device, Format, Paint);
+    if (Picture.isNull())
       Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kDirect, {}, {}});
     else
       Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kOpaque, std::move(Picture), {}});
   }
   if (Kept->Kind == TKind::kDirect) return Paint(Canvas, Rect);
   Put(*P, Place, Rect, IntersectRect(Rect, Canvas->ClipRect()), Kept->Drawn);
+}
+
+void DrawStretchedCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, int LeftKeep, int RightKeep,
+                         const TPicturePaint& Paint) {
+  const int Width = Rect.Width();
+  if (LeftKeep < 0 || RightKeep < 0 || LeftKeep > MaxStretchKeep || RightKeep > MaxStretchKeep ||
+      Width <= LeftKeep + 1 + RightKeep)
+    return Paint(Canvas, Rect);
+  TPlace Place;
+  QPainter* P = Usable(Canvas, Rect, Place);
+  if (!P || Place.Target->depth() != 32 || !Place.Target->rect().contains(Place.Device)) return Paint(Canvas, Rect);
+  const TRect Shown = IntersectRect(Rect, Canvas->ClipRect());
+  if (Shown.IsEmpty()) return;
+  // The pixels go straight into the image: the painter must be free to draw on all of them.
+  if (!ClipHolds(*P, Shown)) return Paint(Canvas, Rect);
+  // The model: the drawing at its narrowest, on the same device rows and first column.
+  const int ModelWidth = LeftKeep + 1 + RightKeep;
+  const TRect Model{Rect.Left, Rect.Top, Rect.Left + ModelWidth, Rect.Bottom};
+  const QRect Device(Place.Device.topLeft(), QSize(ModelWidth, Place.Device.height()));
+  if (qint64(Device.right() + 1) * (Device.bottom() + 1) > MaxScratchPixels) return Paint(Canvas, Rect);
+  const QImage::Format Format = Place.Target->format();
+  Key.insert(Key.begin(), {uint32_t(Device.x()), uint32_t(Device.y()), uint32_t(LeftKeep), uint32_t(RightKeep),
+                           uint32_t(Device.height()), uint32_t(Format), 0xFFFFFFFFu});
+  TStore& Cache = Store();
+  auto It = Cache.Pictures.find(Key);
+  const TKeptPicture* Kept = It != Cache.Pictures.end() && It->second.Kind != TKind::kOver ? &It->second : nullptr;
+  if (!Kept) {
+    QImage Picture = PaintOpaquePicture(Canvas, Model, Device, Format, Paint);
+    if (Picture.isNull())
+      Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kDirect, {}, {}});
+    else
+      Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kOpaque, std::move(Picture), {}});
+  }
+  if (Kept->Kind == TKind::kDirect) return Paint(Canvas, Rect);
+  // Each shown row: the model's first LeftKeep pixels, its middle pixel repeated, its last
+  // RightKeep pixels, each where it lands in the whole drawing.
+  const QImage& M = Kept->Drawn;
+  const int Stretch = Rect.Right - RightKeep;  // the first column of the right end
+  const QPoint Origin = Place.Device.topLeft();
+  auto* Bits = const_cast<uchar*>(Place.Target->constBits());  // the painter draws into these very bytes
+  const qsizetype Step = Place.Target->bytesPerLine();
+  for (int Y = Shown.Top; Y < Shown.Bottom; ++Y) {
+    const auto* From = reinterpret_cast<const uint32_t*>(M.constScanLine(Y - Rect.Top));
+    auto* To = reinterpret_cast<uint32_t*>(Bits + qsizetype(Origin.y() + Y - Rect.Top) * Step) + (Origin.x() - Rect.Left);
+    int X = Shown.Left;
+    for (; X < Shown.Right && X < Rect.Left + LeftKeep; ++X) To[X] = From[X - Rect.Left];
+    const int MiddleEnd = std::min(Shown.Right, Stretch);
+    if (X < MiddleEnd) {
+      std::fill(To + X, To + MiddleEnd, From[LeftKeep]);
+      X = MiddleEnd;
+    }
+    for (; X < Shown.Right; ++X) To[X] = From[ModelWidth - (Rect.Right - X)];
+  }
 }
 
 void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint) {

@@ -57,6 +57,19 @@ VESK_PLATFORM_EXPORT void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, T
 /// opacity, always get Paint.
 VESK_PLATFORM_EXPORT void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint);
 
+/// Draws into Rect on Canvas what Paint draws there, for a drawing that only stretches with
+/// its width: whatever the width, its first LeftKeep and last RightKeep columns are the same,
+/// and every column between them is the same. Paint draws at the width it is given and is
+/// painted once per key, height and device place at its narrowest (LeftKeep + 1 + RightKeep
+/// columns); any width is then made from that picture, so a window resized keeps one picture
+/// instead of painting and keeping one per width. The rest is as DrawOpaqueCached (a drawing
+/// that leaves a pixel clear, a width no wider than the narrowest, or a canvas the picture
+/// cannot be copied onto gets Paint on the canvas itself). Ends wider than MaxStretchKeep
+/// are painted every time.
+VESK_PLATFORM_EXPORT void DrawStretchedCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, int LeftKeep, int RightKeep,
+                         const TPicturePaint& Paint);
+inline constexpr int MaxStretchKeep = 4096;
+
 /// A key of these first words with room for what is usually appended (a caption and a font
 /// name) and for the place the store adds, so that building and looking it up allocates once.
 VESK_PLATFORM_EXPORT TPictureKey NewPictureKey(std::initializer_list<uint32_t> Words);

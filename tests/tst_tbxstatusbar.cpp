@@ -5,11 +5,15 @@
 
 #include <VeskRibbon/FormStream.h>
 #include <VeskRibbon/Forms.h>
+#include <VeskRibbon/PictureCache.h>
 #include <VeskRibbon/TBXStatusBar.h>
+#include <VeskRibbon/TBXThemes.h>
 #include <VeskRibbon/VeskRibbon.h>
 #include <VeskRibbon/VeskRibbonColors.h>
 #include <VeskRibbon/VeskRibbonColorsManager.h>
 
+#include <QPainter>
+#include <QRegion>
 #include <QWindow>
 #include <QtTest>
 
@@ -76,6 +80,47 @@ private slots:
     clrMenuCaptionBand2 = Saved2;
     QCOMPARE(Image.pixel(150, 3), qRgb(255, 0, 0));  // the bar's upper band
     Form->Free();
+  }
+
+  // The bar's background comes from one picture at every width; it must be what the theme
+  // draws there. The drawing itself is had with a clip that leaves out one pixel (pictures go
+  // only where the clip takes every pixel), that pixel then set alike in both.
+  void theBarLooksTheSameAtEveryWidth() {
+    TTBXTheme* Theme = CurrentTheme();
+    QVERIFY(Theme);
+    DropPictures();
+    for (int Height : {23, 30})
+      for (int Width : {5, 9, 10, 64, 333, 1920}) {
+        auto Draw = [&](QImage& On, const QRegion& Clip) {
+          QPainter P(&On);
+          P.setClipRegion(Clip);
+          const QRect Area = Clip.boundingRect();
+          TCanvas Canvas;
+          TCanvasPainting Bound(Canvas, P, Bounds(Area.x(), Area.y(), Area.width(), Area.height()));
+          Theme->DrawStatusBarPart(&Canvas, Rect(0, 0, Width, Height), tsbWholeBar);
+        };
+        const QRect Whole(0, 0, Width, Height);
+        const QPoint Hole(0, Height - 1);
+        QImage Want(Width, Height, QImage::Format_ARGB32_Premultiplied);
+        Want.fill(Qt::black);
+        Draw(Want, QRegion(Whole) - QRegion(Hole.x(), Hole.y(), 1, 1));
+        const QString Size = QString("%1 x %2").arg(Width).arg(Height);
+        QImage Image(Width, Height, Want.format());
+        for (int Round = 0; Round < 2; ++Round) {  // painted, then copied
+          Image.fill(Qt::black);
+          Draw(Image, Whole);
+          Want.setPixel(Hole, Image.pixel(Hole));
+          QVERIFY2(Image == Want, qPrintable(Size + QString(", round %1").arg(Round)));
+        }
+        // a repaint of a part, an end or the middle, writes that part alone
+        for (const QRect& Part : {QRect(0, 0, 3, Height), QRect(Width / 3, 2, Width / 3 + 1, Height - 4),
+                                  QRect(Width - 2, 0, 2, Height)}) {
+          QImage Repainted = Want;
+          QPainter(&Repainted).fillRect(Part, Qt::green);
+          Draw(Repainted, Part);
+          QVERIFY2(Repainted == Want, qPrintable(Size + QString(", part from %1").arg(Part.x())));
+        }
+      }
   }
 
   void themedControlsRepaintWhenTheColourSchemeChanges_data() {
