@@ -166,6 +166,9 @@ int main(int argc, char** argv) {
   if (Options.Screenshot.isEmpty() && !Offscreen) {
     if (Options.Scale) return BadOption("--scale is for the picture: give --screenshot FILE too");
     Window->Show();
+    // A window manager activates a new window; on a bare X server the window asks for the
+    // keys itself.
+    Window->activateWindow();
     return vesk::Application()->Run();
   }
 

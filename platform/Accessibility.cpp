@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace vesk {
@@ -80,6 +81,15 @@ QStringList ActionNames(TAccessibleActions A) {
   if (A.Contains(TAccessibleAction::aaToggle)) Names << QAccessibleActionInterface::toggleAction();
   if (A.Contains(TAccessibleAction::aaShowMenu)) Names << QAccessibleActionInterface::showMenuAction();
   return Names;
+}
+
+/// The keys in the parts the Action interface's key binding joins with ';': the mnemonic, the
+/// whole sequence with its keys joined by ':', the shortcut ("V;Alt:H:V;Ctrl+V").
+QStringList KeyBindingParts(const TAccessibleKeys& Keys) {
+  if (Keys.Empty()) return {};
+  QStringList Sequence;
+  for (const WideString& Key : Keys.Sequence) Sequence << Q(Key);
+  return {Q(Keys.Mnemonic), Sequence.join(u':'), Q(Keys.ShortCut)};
 }
 
 bool ActionByName(const QString& Name, TAccessibleAction& Action) {
@@ -202,7 +212,7 @@ public:
     switch (T) {
       case QAccessible::Name: return Q(FNode->AccName());
       case QAccessible::Description: return Q(FNode->AccDescription());
-      case QAccessible::Accelerator: return Q(FNode->AccAccelerator());
+      case QAccessible::Accelerator: return Q(FNode->AccKeys().ShortCut);
       case QAccessible::Value: return Q(FNode->AccValue());
       default: return {};
     }
@@ -236,8 +246,7 @@ public:
     TAccessibleAction A;
     if (!FNode || !ActionByName(Name, A) || !FNode->AccActions().Contains(A) || A == TAccessibleAction::aaShowMenu)
       return {};
-    const QString Keys = Q(FNode->AccAccelerator());
-    return Keys.isEmpty() ? QStringList() : QStringList{Keys};
+    return KeyBindingParts(FNode->AccKeys());
   }
 
   void Detach() { FNode = nullptr; }
@@ -251,13 +260,19 @@ int TControlInterface::indexOfChild(const QAccessibleInterface* Child) const {
   return FRoot && C && C->Node() ? FRoot->AccIndexOfChild(C->Node()) : -1;
 }
 
-QAccessibleInterface* Factory(const QString&, QObject* Object) {
-  auto* Control = dynamic_cast<TControl*>(Object);
+/// The root of Control's tree, or nullptr when its class has none.
+TAccessibleNode* RootOf(TControl* Control) {
   if (!Control || Control->IsDestroying()) return nullptr;
   for (const TRegistration& R : Registrations())
     if (Control->ClassType()->InheritsFrom(R.Class))
-      if (TAccessibleNode* Root = R.RootOf(Control)) return new TControlInterface(Control, Root);
+      if (TAccessibleNode* Root = R.RootOf(Control)) return Root;
   return nullptr;
+}
+
+QAccessibleInterface* Factory(const QString&, QObject* Object) {
+  auto* Control = dynamic_cast<TControl*>(Object);
+  TAccessibleNode* Root = RootOf(Control);
+  return Root ? new TControlInterface(Control, Root) : nullptr;
 }
 
 }  // namespace
@@ -331,15 +346,51 @@ void RegisterAccessibleControl(const TClassInfo& Class, TAccessibleRootOf RootOf
 
 void SetAccessibleListener(TAccessibleListener Listener) { GListener = Listener; }
 
+namespace {
+
+/// The controls whose focused node is told once their own focus has been.
+std::vector<QPointer<TControl>>& FocusLater() {
+  static std::vector<QPointer<TControl>> Controls;
+  return Controls;
+}
+
+void TellFocusLater(TControl* Control) {
+  auto& Later = FocusLater();
+  std::erase_if(Later, [](const QPointer<TControl>& C) { return C.isNull(); });
+  if (std::find(Later.begin(), Later.end(), Control) != Later.end()) return;
+  Later.emplace_back(Control);
+  QTimer::singleShot(0, Control, [Control] {
+    std::erase(FocusLater(), Control);
+    if (!Control->Focused()) return;
+    TAccessibleNode* Root = RootOf(Control);
+    if (TAccessibleNode* Node = Root ? Root->AccFocused() : nullptr) NotifyAccessible(Node, TAccessibleEvent::aeFocus);
+  });
+}
+
+}  // namespace
+
 void NotifyAccessible(TAccessibleNode* Node, TAccessibleEvent Event, TAccessibleStates Changed) {
   // Only a tree someone asked for tells of changes; Qt passes them on to whoever listens.
   if (!Node) return;
+  if (TControl* Control = Node->AccControl(); Control && Control->TakingFocus()) {
+    // Qt tells of the control's own focus after this: the node's focus goes after that, and
+    // its focused state with it (the bridge tells the state with every focus).
+    if (Event == TAccessibleEvent::aeFocus) return TellFocusLater(Control);
+    if (Event == TAccessibleEvent::aeStateChanged) {
+      Changed.Exclude(TAccessibleState::asFocused);
+      if (Changed.Empty()) return;
+    }
+  }
   if (GListener) GListener(Node, Event, Changed);
   QAccessibleInterface* I = TAccessiblePresenter::Present(Node);
   if (!I) return;
   if (Event == TAccessibleEvent::aeStateChanged) {
-    QAccessibleStateChangeEvent E(I, ToQtState(Changed));
-    QAccessible::updateAccessibility(&E);
+    // One notice per state: a bridge reads one state from each.
+    for (unsigned Bit = 0; Bit < 32; ++Bit)
+      if (Changed.Bits() & (1u << Bit)) {
+        QAccessibleStateChangeEvent E(I, ToQtState(TAccessibleStates::FromBits(1u << Bit)));
+        QAccessible::updateAccessibility(&E);
+      }
     return;
   }
   QAccessible::Event Type = QAccessible::Focus;
@@ -348,6 +399,7 @@ void NotifyAccessible(TAccessibleNode* Node, TAccessibleEvent Event, TAccessible
     case TAccessibleEvent::aeStateChanged: break;
     case TAccessibleEvent::aeNameChanged: Type = QAccessible::NameChanged; break;
     case TAccessibleEvent::aeSelection: Type = QAccessible::Selection; break;
+    case TAccessibleEvent::aeSelectionRemoved: Type = QAccessible::SelectionRemove; break;
     case TAccessibleEvent::aeChildrenChanged: Type = QAccessible::ObjectReorder; break;
   }
   QAccessibleEvent E(I, Type);

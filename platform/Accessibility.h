@@ -11,6 +11,8 @@
 #include <VeskRibbon/Types.h>
 #include <VeskRibbon/VeskExport.h>
 
+#include <vector>
+
 namespace vesk {
 
 class TControl;
@@ -55,11 +57,24 @@ using TAccessibleActions = TSet<TAccessibleAction>;
 
 /// What a control tells assistive technology about one of its nodes.
 enum class TAccessibleEvent : uint8_t {
-  aeFocus,            // the node took the keyboard focus
-  aeStateChanged,     // the states given changed
+  aeFocus,             // the node took the keyboard focus
+  aeStateChanged,      // the states given changed
   aeNameChanged,
-  aeSelection,        // the node became the selected one among its siblings
-  aeChildrenChanged,  // the node's children were replaced or reordered
+  aeSelection,         // the node became the selected one among its siblings
+  aeChildrenChanged,   // the node's children were replaced or reordered
+  aeSelectionRemoved,  // the node is no longer the selected one
+};
+
+/// The keys that reach a node, in the parts assistive technology tells apart.
+struct TAccessibleKeys {
+  /// What is typed while the node shows ("V", the key tip on it), or empty.
+  WideString Mnemonic;
+  /// Every key from anywhere, in order ({"Alt", "H", "V"}), or none.
+  std::vector<WideString> Sequence;
+  /// The one key that acts at once from anywhere ("Ctrl+V"), or empty.
+  WideString ShortCut;
+
+  bool Empty() const { return Mnemonic.empty() && Sequence.empty() && ShortCut.empty(); }
 };
 
 /// One element of a control's accessibility tree. The root stands for the control itself;
@@ -86,8 +101,8 @@ public:
   virtual WideString AccDescription() const { return {}; }
   /// What the node holds: a field's text; empty for nodes without a value.
   virtual WideString AccValue() const { return {}; }
-  /// The keys that reach the node ("Ctrl+V"; a key tip as "Alt, H, V"), or empty.
-  virtual WideString AccAccelerator() const { return {}; }
+  /// The keys that reach the node; none by default.
+  virtual TAccessibleKeys AccKeys() const { return {}; }
   virtual TAccessibleStates AccStates() const = 0;
   /// Where the node shows, in screen pixels; empty when it does not show.
   virtual TRect AccScreenRect() const = 0;
@@ -112,7 +127,9 @@ using TAccessibleRootOf = TAccessibleNode* (*)(TControl* Control);
 /// with the first call.
 VESK_PLATFORM_EXPORT void RegisterAccessibleControl(const TClassInfo& Class, TAccessibleRootOf RootOf);
 /// Tells assistive technology about Node (Qt drops it while no bridge listens). Changed names
-/// the states that changed with aeStateChanged.
+/// the states that changed with aeStateChanged. A focus told while the node's control takes
+/// the keyboard focus is told once the control's own focus has been (Qt tells of a widget's
+/// focus after its focus-in handler ran), for the node focused then.
 VESK_PLATFORM_EXPORT void NotifyAccessible(TAccessibleNode* Node, TAccessibleEvent Event, TAccessibleStates Changed = {});
 /// Hears every notice before Qt does: tracing tools and tests use it (Qt hands notices on only
 /// while a platform bridge is active). nullptr removes it.

@@ -673,7 +673,11 @@ void TControl::keyPressEvent(QKeyEvent* Event) {
 void TControl::focusInEvent(QFocusEvent* Event) {
   QWidget::focusInEvent(Event);
   const bool Restored = Event->reason() == Qt::PopupFocusReason || Event->reason() == Qt::ActiveWindowFocusReason;
-  if (!IsDestroying()) Guarded([&] { DoEnter(Restored); });
+  if (IsDestroying()) return;
+  const QPointer<QWidget> Alive(this);
+  FTakingFocus = true;
+  Guarded([&] { DoEnter(Restored); });
+  if (Alive) FTakingFocus = false;
 }
 
 void TControl::focusOutEvent(QFocusEvent* Event) {

@@ -167,6 +167,9 @@ public:
   void SetTabOrder(int Value);
   /// The control (or the widget it wraps) has the keyboard focus.
   bool Focused() const;
+  /// The control's focus-in handler runs (DoEnter): Qt tells assistive technology of the
+  /// control's focus once it returns.
+  bool TakingFocus() const { return FTakingFocus; }
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value);
   /// Painting goes through an off-screen buffer (always so on Qt; kept for descriptions).
@@ -347,6 +350,7 @@ private:
   bool FFollowingParent = false;  // adopting the parent's font or colour, which keeps Parent* set
   bool FClicked = false;
   bool FPressedInside = false;
+  bool FTakingFocus = false;
   // Alignment.
   int FAlignLock = 0;
   bool FAligning = false;

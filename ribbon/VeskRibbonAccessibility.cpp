@@ -5,9 +5,11 @@
 #include <VeskRibbon/Keys.h>
 #include <VeskRibbon/TBItem.h>
 #include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonEditItems.h>
 #include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/VeskRibbonKeyboard.h>
 #include <VeskRibbon/VeskRibbonMetrics.h>
 #include <VeskRibbon/VeskSuperTooltips.h>
 
@@ -66,24 +68,30 @@ bool IsPressed(TRibbonItemState S) {
   return S == risPressed || S == risCheckedPressed || S == risComboPressed || S == risCheckedComboPressed;
 }
 
-/// "Alt, H, V": the keys that reach the item through key tips, or empty when a tag is missing.
-WideString KeyTipPath(std::initializer_list<WideString> Tags) {
-  WideString Path = u"Alt";
-  for (const WideString& Tag : Tags) {
-    if (Tag.empty()) return {};
-    WideString Upper = Tag;
-    for (char16_t& C : Upper)
-      if (C >= u'a' && C <= u'z') C = static_cast<char16_t>(C - u'a' + u'A');
-    Path += u", " + Upper;
-  }
-  return Path;
+WideString Upper(WideString Tag) {
+  for (char16_t& C : Tag)
+    if (C >= u'a' && C <= u'z') C = static_cast<char16_t>(C - u'a' + u'A');
+  return Tag;
 }
 
-/// The shortcut and the key-tip path, as one text.
-WideString Accelerator(TShortCut ShortCut, const WideString& Path) {
-  const WideString Keys = ShortCutToNativeText(ShortCut);
-  if (Keys.empty()) return Path;
-  return Path.empty() ? Keys : Keys + u"; " + Path;
+/// The keys that reach an item through key tips (Alt, then every character of the tags from
+/// the tab's down to the item's own, which is the mnemonic) and its shortcut. A missing tag
+/// leaves the key tips out.
+TAccessibleKeys KeysOf(std::initializer_list<WideString> Tags, TShortCut ShortCut = 0) {
+  TAccessibleKeys Keys;
+  Keys.ShortCut = ShortCutToNativeText(ShortCut);
+  if (std::any_of(Tags.begin(), Tags.end(), [](const WideString& Tag) { return Tag.empty(); })) return Keys;
+  Keys.Sequence.push_back(u"Alt");
+  for (const WideString& Tag : Tags) {
+    Keys.Mnemonic = Upper(Tag);
+    for (char16_t C : Keys.Mnemonic) Keys.Sequence.push_back(WideString(1, C));
+  }
+  return Keys;
+}
+
+/// A click of the item toggles it: it shows as a check box, as a checkable tool button does.
+bool Toggles(const TVeskCustomRibbonItem* Item) {
+  return Item->InheritsFrom(TVeskCustomRibbonCheckBoxItem::StaticClass()) || Item->AutoCheck();
 }
 
 }  // namespace
@@ -218,13 +226,53 @@ private:
   TPart FPart;
 };
 
-/// A tab, tool item, chunk or chunk item.
+/// An open chunk popup: a grouping named by its chunk, with the chunk's items and launcher.
+class TVeskRibbonAccessible::TPopupNode : public TNode {
+public:
+  using TNode::TNode;
+  TControl* AccControl() const override { return FModel->FPopup ? FModel->FPopup : TNode::AccControl(); }
+  TAccessibleNode* AccParent() const override { return nullptr; }
+  int AccChildCount() const override {
+    const TVeskCustomRibbonChunk* Chunk = FModel->FPopupChunk;
+    return Chunk ? Chunk->ChildCount() + (Chunk->HasDialog() ? 1 : 0) : 0;
+  }
+  TAccessibleNode* AccChild(int Index) override {
+    TVeskCustomRibbonChunk* Chunk = FModel->FPopupChunk;
+    if (!Chunk || Index < 0) return nullptr;
+    if (Index < Chunk->ChildCount()) return FModel->PopupNodeOf(Chunk->GetItem(Index));
+    return Index == Chunk->ChildCount() && Chunk->HasDialog() ? FModel->PopupNodeOf(Chunk) : nullptr;
+  }
+  TAccessibleRole AccRole() const override { return TAccessibleRole::arGrouping; }
+  WideString AccName() const override {
+    return FModel->FPopupChunk ? StripMnemonic(FModel->FPopupChunk->Caption()) : WideString();
+  }
+  TAccessibleStates AccStates() const override {
+    return FModel->FPopup && FModel->FPopup->isVisible() ? TAccessibleStates{} : TAccessibleStates{asInvisible};
+  }
+  TRect AccScreenRect() const override {
+    TVeskRibbonChunkPopup* P = FModel->FPopup;
+    if (!P || !P->isVisible()) return {};
+    const TPoint Origin = P->ClientToScreen({0, 0});
+    return Bounds(Origin.X, Origin.Y, P->Width(), P->Height());
+  }
+  TAccessibleNode* AccFocused() override {
+    return FModel->FPopup ? FModel->PopupNodeOf(FModel->FPopup->KeyItem()) : nullptr;
+  }
+};
+
+/// A tab, tool item, chunk or chunk item; or an item of a chunk as its open popup shows it.
 class TVeskRibbonAccessible::TItemNode : public TNode {
 public:
-  TItemNode(TVeskRibbonAccessible* Model, TVeskCustomRibbonItem* Item) : TNode(Model), FItem(Item) {}
+  TItemNode(TVeskRibbonAccessible* Model, TVeskCustomRibbonItem* Item, bool InPopup = false)
+      : TNode(Model), FItem(Item), FInPopup(InPopup) {}
   TVeskCustomRibbonItem* Item() const { return FItem; }
 
+  TControl* AccControl() const override {
+    if (FInPopup && FModel->FPopup) return FModel->FPopup;
+    return TNode::AccControl();
+  }
   TAccessibleNode* AccParent() const override {
+    if (FInPopup) return FModel->FPopupRoot.get();
     switch (FItem->GetItemKind()) {
       case TRibbonItemKind::ikToolItem: return FModel->ToolbarNode();
       case TRibbonItemKind::ikTab: return FModel->TabListNode();
@@ -255,6 +303,7 @@ public:
     if (FItem->InheritsFrom(TVeskCustomRibbonCheckBoxItem::StaticClass())) return TAccessibleRole::arCheckBox;
     if (FItem->InheritsFrom(TVeskCustomRibbonEditItem::StaticClass())) return TAccessibleRole::arEditableText;
     if (FItem->DropDown()) return FItem->ComboPart() ? TAccessibleRole::arButtonMenu : TAccessibleRole::arButtonDropDown;
+    if (Toggles(FItem)) return TAccessibleRole::arCheckBox;
     return TAccessibleRole::arButton;
   }
   WideString AccName() const override {
@@ -273,34 +322,34 @@ public:
     const TVeskSuperTooltip* Tip = FItem->SuperTooltipIfMade();
     return Tip ? Tip->Text() : WideString();
   }
-  WideString AccAccelerator() const override {
-    WideString Path;
+  TAccessibleKeys AccKeys() const override {
     switch (FItem->GetItemKind()) {
       case TRibbonItemKind::ikToolItem:
-      case TRibbonItemKind::ikTab: Path = KeyTipPath({FItem->EffectiveKeyTag()}); break;
+      case TRibbonItemKind::ikTab: return KeysOf({FItem->EffectiveKeyTag()}, FItem->ShortCut());
       case TRibbonItemKind::ikChunk: {
         // A collapsed chunk's tag opens its popup; a whole chunk's tag is its launcher's.
         const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem);
-        if (Chunk->Collapsed && Chunk->ParentItem()) Path = KeyTipPath({Chunk->ParentItem()->EffectiveKeyTag(), Chunk->EffectiveKeyTag()});
+        if (Chunk->Collapsed && Chunk->ParentItem())
+          return KeysOf({Chunk->ParentItem()->EffectiveKeyTag(), Chunk->EffectiveKeyTag()}, FItem->ShortCut());
         break;
       }
       case TRibbonItemKind::ikChunkItem: {
         const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem->ParentItem());
         const TVeskCustomRibbonItem* Tab = TabOf(FItem);
         if (!Chunk || !Tab) break;
-        Path = Chunk->Collapsed ? KeyTipPath({Tab->EffectiveKeyTag(), Chunk->EffectiveKeyTag(), FItem->EffectiveKeyTag()})
-                                : KeyTipPath({Tab->EffectiveKeyTag(), FItem->EffectiveKeyTag()});
-        break;
+        if (Chunk->Collapsed)
+          return KeysOf({Tab->EffectiveKeyTag(), Chunk->EffectiveKeyTag(), FItem->EffectiveKeyTag()}, FItem->ShortCut());
+        return KeysOf({Tab->EffectiveKeyTag(), FItem->EffectiveKeyTag()}, FItem->ShortCut());
       }
     }
-    return Accelerator(FItem->ShortCut(), Path);
+    return KeysOf({u""}, FItem->ShortCut());
   }
   TAccessibleStates AccStates() const override {
     TVeskRibbonBase* R = Ribbon();
     const TVeskCustomRibbonItemEvents* E = FItem->Events();
     const TAccessibleRole Role = AccRole();
     TAccessibleStates S;
-    if (!Shown(R, FItem)) S.Include(asInvisible);
+    if (!Showing()) S.Include(asInvisible);
     if (!FItem->IsEffectivelyEnabled()) S.Include(asDisabled);
     if (const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem)) {
       if (Chunk->Collapsed) {
@@ -322,9 +371,16 @@ public:
       if (IsHot(E->State)) S.Include(asHotTracked);
       if (IsPressed(E->State) || E->DroppedDown) S.Include(asPressed);
       if (FItem->DropDown()) S.Include(asHasPopup);
-      if (Role == TAccessibleRole::arCheckBox || FItem->AutoCheck() || FItem->GroupIndex() != 0 || FItem->Checked())
-        S.Include(asCheckable);
+      if (Toggles(FItem) || FItem->GroupIndex() != 0 || FItem->Checked()) S.Include(asCheckable);
       if (FItem->Checked()) S.Include(asChecked);
+    }
+    if (FInPopup) {
+      // The popup's keys are on one of its items at a time.
+      if (ActsOnKeys(FItem) && FItem->IsEffectivelyEnabled()) {
+        S.Include(asFocusable);
+        if (FModel->FPopup && FModel->FPopup->KeyItem() == FItem) S.Include(asFocused);
+      }
+      return S;
     }
     // A whole chunk takes the focus on its launcher, not as a group.
     const TVeskCustomRibbonChunk* Chunk = AsChunk(FItem);
@@ -335,11 +391,11 @@ public:
     return S;
   }
   TRect AccScreenRect() const override {
-    if (!Shown(Ribbon(), FItem)) return {};
+    if (!Showing()) return {};
     return ScreenRect(FItem->Events(), FItem->Events()->GetItemRect());
   }
   TAccessibleActions AccActions() const override {
-    if (!FItem->IsEffectivelyEnabled() || !Shown(Ribbon(), FItem)) return {};
+    if (!FItem->IsEffectivelyEnabled() || !Showing()) return {};
     switch (AccRole()) {
       case TAccessibleRole::arPageTab: return {TAccessibleAction::aaPress};
       case TAccessibleRole::arGrouping:
@@ -347,8 +403,10 @@ public:
                                          : TAccessibleActions{};
       case TAccessibleRole::arButton: return {TAccessibleAction::aaPress};
       case TAccessibleRole::arButtonMenu:
+        // A split button's own part may toggle.
+        return {Toggles(FItem) ? TAccessibleAction::aaToggle : TAccessibleAction::aaPress, TAccessibleAction::aaShowMenu};
       case TAccessibleRole::arButtonDropDown: return {TAccessibleAction::aaPress, TAccessibleAction::aaShowMenu};
-      case TAccessibleRole::arCheckBox: return {TAccessibleAction::aaPress, TAccessibleAction::aaToggle};
+      case TAccessibleRole::arCheckBox: return {TAccessibleAction::aaToggle};
       case TAccessibleRole::arEditableText: return {TAccessibleAction::aaPress};  // focuses the field
       default: return {};
     }
@@ -362,20 +420,40 @@ public:
       default: break;
     }
     // The press of a whole-button drop-down, and every show-menu, opens the menu.
-    if (Action == TAccessibleAction::aaShowMenu || (FItem->DropDown() && !FItem->ComboPart())) FItem->ShowDropDown();
-    else FItem->Click();
+    if (Action == TAccessibleAction::aaShowMenu || (FItem->DropDown() && !FItem->ComboPart())) {
+      FItem->ShowDropDown();
+      return;
+    }
+    // A click in the popup closes it, as the pointer's does. The click may free the item and
+    // this node with it.
+    const TComponentPtr<TVeskCustomRibbonChunk> Chunk(FInPopup ? AsChunk(FItem->ParentItem()) : nullptr);
+    FItem->Click();
+    if (Chunk) Chunk->ClosePopup();
   }
 
 private:
+  bool Showing() const {
+    if (FInPopup) return FModel->FPopup && FModel->FPopup->isVisible();
+    return Shown(Ribbon(), FItem);
+  }
   TVeskCustomRibbonItem* FItem;
+  bool FInPopup;
 };
 
-/// The dialog launcher at the bottom right of a chunk shown whole.
+/// The dialog launcher at the bottom right of a chunk shown whole, or in the chunk's popup.
 class TVeskRibbonAccessible::TLauncherNode : public TNode {
 public:
-  TLauncherNode(TVeskRibbonAccessible* Model, TVeskCustomRibbonChunk* Chunk) : TNode(Model), FChunk(Chunk) {}
+  TLauncherNode(TVeskRibbonAccessible* Model, TVeskCustomRibbonChunk* Chunk, bool InPopup = false)
+      : TNode(Model), FChunk(Chunk), FInPopup(InPopup) {}
 
-  TAccessibleNode* AccParent() const override { return FModel->NodeOf(FChunk); }
+  TControl* AccControl() const override {
+    if (FInPopup && FModel->FPopup) return FModel->FPopup;
+    return TNode::AccControl();
+  }
+  TAccessibleNode* AccParent() const override {
+    if (FInPopup) return FModel->FPopupRoot.get();
+    return FModel->NodeOf(FChunk);
+  }
   int AccChildCount() const override { return 0; }
   TAccessibleNode* AccChild(int) override { return nullptr; }
   TAccessibleRole AccRole() const override { return TAccessibleRole::arButton; }
@@ -387,9 +465,11 @@ public:
     const TVeskSuperTooltip* Tip = FChunk->SuperTooltipIfMade();
     return Tip ? Tip->Text() : WideString();
   }
-  WideString AccAccelerator() const override {
+  TAccessibleKeys AccKeys() const override {
     const TVeskCustomRibbonItem* Tab = FChunk->ParentItem();
-    return Tab ? KeyTipPath({Tab->EffectiveKeyTag(), FChunk->EffectiveDialogKeyTag()}) : WideString();
+    if (!Tab) return {};
+    if (FInPopup) return KeysOf({Tab->EffectiveKeyTag(), FChunk->EffectiveKeyTag(), FChunk->EffectiveDialogKeyTag()});
+    return KeysOf({Tab->EffectiveKeyTag(), FChunk->EffectiveDialogKeyTag()});
   }
   TAccessibleStates AccStates() const override {
     TVeskRibbonBase* R = Ribbon();
@@ -399,7 +479,12 @@ public:
     const TRibbonItemState State = FChunk->Events()->State;
     if (State == risComboHot) S.Include(asHotTracked);
     if (State == risComboPressed) S.Include(asPressed);
-    if (!FChunk->Collapsed && R->IsFocusStop(FChunk)) {
+    if (FInPopup) {
+      if (Enabled()) {
+        S.Include(asFocusable);
+        if (FModel->FPopup && FModel->FPopup->KeyItem() == FChunk) S.Include(asFocused);
+      }
+    } else if (!FChunk->Collapsed && R->IsFocusStop(FChunk)) {
       S.Include(asFocusable);
       if (R->Focused() && R->FocusItem() == FChunk) S.Include(asFocused);
     }
@@ -412,15 +497,22 @@ public:
     return Showing() && Enabled() ? TAccessibleActions{TAccessibleAction::aaPress} : TAccessibleActions{};
   }
   void AccDoAction(TAccessibleAction Action) override {
-    if (AccActions().Contains(Action)) FChunk->OpenDialog();
+    if (!AccActions().Contains(Action)) return;
+    // The popup closes after the dialog, as from its keys. The dialog may free the chunk and
+    // this node with it.
+    const TComponentPtr<TVeskCustomRibbonChunk> Chunk(FInPopup ? FChunk : nullptr);
+    FChunk->OpenDialog();
+    if (Chunk) Chunk->ClosePopup();
   }
 
 private:
   bool Showing() const {
+    if (FInPopup) return FChunk->HasDialog() && FModel->FPopup && FModel->FPopup->isVisible();
     return FChunk->HasDialog() && Shown(Ribbon(), FChunk) && FChunk->ShownWhole();
   }
   bool Enabled() const { return FChunk->DialogEnabled() && FChunk->IsEffectivelyEnabled(); }
   TVeskCustomRibbonChunk* FChunk;
+  bool FInPopup;
 };
 
 // ---------------------------------------------------------------------------
@@ -431,7 +523,8 @@ TVeskRibbonAccessible::TVeskRibbonAccessible(TVeskRibbonBase* Ribbon) : FRibbon(
   // Hears of the destruction of items that have nodes.
   FWatch.reset(TFreeWatch::Create(nullptr));
   FWatch->OnFree = [this](TComponent* Gone) {
-    if (auto* Item = As<TVeskCustomRibbonItem>(Gone)) ItemGone(Item);
+    if (Gone && Gone == FPopup) ForgetPopup();
+    else if (auto* Item = As<TVeskCustomRibbonItem>(Gone)) ItemGone(Item);
   };
   FPaneTab = FRibbon->IsValidTabIndex(FRibbon->TabIndex()) ? FRibbon->Tabs()->GetItem(FRibbon->TabIndex()) : nullptr;
 }
@@ -439,6 +532,9 @@ TVeskRibbonAccessible::TVeskRibbonAccessible(TVeskRibbonBase* Ribbon) : FRibbon(
 TVeskRibbonAccessible::~TVeskRibbonAccessible() {
   // Children before parents, so that nothing presented refers to a node gone.
   FWatch->OnFree = nullptr;
+  FPopupItems.clear();
+  FPopupLauncher.reset();
+  FPopupRoot.reset();
   FLaunchers.clear();
   FItems.clear();
   FPane.reset();
@@ -501,13 +597,80 @@ TAccessibleNode* TVeskRibbonAccessible::FocusedNode() {
   return NodeOf(Item);
 }
 
+TAccessibleNode* TVeskRibbonAccessible::PopupRoot(TVeskRibbonChunkPopup* Popup) {
+  TVeskCustomRibbonChunk* Chunk = Popup ? Popup->Chunk() : nullptr;
+  if (!Chunk || Chunk->GetRibbon() != FRibbon || Popup->IsDestroying()) return nullptr;
+  if (Popup != FPopup || Chunk != FPopupChunk) {
+    ForgetPopup();
+    FPopup = Popup;
+    FPopupChunk = Chunk;
+    FWatch->Watch(Popup);
+    FWatch->Watch(Chunk);
+  }
+  if (!FPopupRoot) {
+    FPopupRoot = std::make_unique<TPopupNode>(this);
+    FPopupRoot->LastStates = FPopupRoot->AccStates();
+    FPopupRoot->LastName = FPopupRoot->AccName();
+  }
+  return FPopupRoot.get();
+}
+
+TVeskRibbonAccessible::TNode* TVeskRibbonAccessible::PopupNodeOf(TVeskCustomRibbonItem* Item) {
+  TVeskCustomRibbonChunk* Chunk = FPopupChunk;
+  if (!Item || !FPopupRoot || !Chunk || Item->IsDestroying()) return nullptr;
+  if (Item == Chunk) {
+    if (!Chunk->HasDialog()) return nullptr;
+    if (!FPopupLauncher) {
+      FPopupLauncher = std::make_unique<TLauncherNode>(this, Chunk, true);
+      FPopupLauncher->LastStates = FPopupLauncher->AccStates();
+    }
+    return FPopupLauncher.get();
+  }
+  if (Item->ParentItem() != Chunk) return nullptr;
+  auto& Slot = FPopupItems[Item];
+  if (!Slot) {
+    Slot = std::make_unique<TItemNode>(this, Item, true);
+    Slot->LastStates = Slot->AccStates();
+    Slot->LastName = Slot->AccName();
+    FWatch->Watch(Item);
+  }
+  return Slot.get();
+}
+
+void TVeskRibbonAccessible::ForgetPopup() {
+  if (!FPopup && !FPopupRoot) return;
+  // Children before the root, which the popup's own interface presents.
+  FPopupItems.clear();
+  FPopupLauncher.reset();
+  FPopupRoot.reset();
+  FPopup = nullptr;
+  FPopupChunk = nullptr;
+  // The focus was told inside the popup: it is back where the ribbon has it.
+  if (std::exchange(FPopupFocusTold, false) && FRibbon->Focused() && !FRibbon->IsDestroying())
+    if (TAccessibleNode* Node = FocusedNode()) NotifyAccessible(Node, TAccessibleEvent::aeFocus);
+}
+
+void TVeskRibbonAccessible::PopupKeyItemChanged(TVeskRibbonChunkPopup* Popup, TVeskCustomRibbonItem* Old,
+                                                TVeskCustomRibbonItem* New) {
+  // The keys reach the popup before assistive technology may have asked for it.
+  if (!PopupRoot(Popup)) return;
+  // Old may be gone: it is looked for by address only.
+  if (Old == FPopupChunk && FPopupLauncher) Refresh(FPopupLauncher.get());
+  else if (auto It = FPopupItems.find(Old); It != FPopupItems.end()) Refresh(It->second.get());
+  TNode* Node = PopupNodeOf(New);
+  if (!Node) return;
+  Refresh(Node);
+  FPopupFocusTold = true;
+  NotifyAccessible(Node, TAccessibleEvent::aeFocus);
+}
+
 void TVeskRibbonAccessible::Refresh(TNode* Node) {
   const TAccessibleStates Now = Node->AccStates();
   const TAccessibleStates Changed = TAccessibleStates::FromBits(Now.Bits() ^ Node->LastStates.Bits());
-  const bool Selected = Changed.Contains(asSelected) && Now.Contains(asSelected);
   Node->LastStates = Now;
   if (!Changed.Empty()) NotifyAccessible(Node, TAccessibleEvent::aeStateChanged, Changed);
-  if (Selected) NotifyAccessible(Node, TAccessibleEvent::aeSelection);
+  if (Changed.Contains(asSelected))
+    NotifyAccessible(Node, Now.Contains(asSelected) ? TAccessibleEvent::aeSelection : TAccessibleEvent::aeSelectionRemoved);
   WideString Name = Node->AccName();
   if (Name != Node->LastName) {
     Node->LastName = std::move(Name);
@@ -520,9 +683,13 @@ void TVeskRibbonAccessible::ItemChanged(TVeskCustomRibbonItem* Item) {
   if (!Item) {
     for (auto& [I, Node] : FItems) Refresh(Node.get());
     for (auto& [C, Node] : FLaunchers) Refresh(Node.get());
+    for (auto& [I, Node] : FPopupItems) Refresh(Node.get());
+    if (FPopupLauncher) Refresh(FPopupLauncher.get());
     return;
   }
   if (auto It = FItems.find(Item); It != FItems.end()) Refresh(It->second.get());
+  if (auto It = FPopupItems.find(Item); It != FPopupItems.end()) Refresh(It->second.get());
+  if (Item == FPopupChunk && FPopupLauncher) Refresh(FPopupLauncher.get());
   // The current tab's caption names the pane.
   if (Item == FPaneTab && FPane) Refresh(FPane.get());
   if (auto* Chunk = AsChunk(Item)) {
@@ -543,7 +710,10 @@ void TVeskRibbonAccessible::ChildListChanged(TChildListOperation Operation, TVes
       FPaneTab = nullptr;
     }
     if (AsChunk(Child)) ForgetChunk(Child);
-    else FItems.erase(Child);
+    else {
+      FItems.erase(Child);
+      FPopupItems.erase(Child);
+    }
   }
   TNode* Node = nullptr;
   if (Parent == FRibbon->Toolbar()) Node = FToolbar.get();
@@ -552,6 +722,7 @@ void TVeskRibbonAccessible::ChildListChanged(TChildListOperation Operation, TVes
   else if (auto It = FItems.find(Parent); It != FItems.end()) Node = It->second.get();
   // A node not made yet has told nothing of its children.
   if (Node) NotifyAccessible(Node, TAccessibleEvent::aeChildrenChanged);
+  if (Parent == FPopupChunk && FPopupRoot) NotifyAccessible(FPopupRoot.get(), TAccessibleEvent::aeChildrenChanged);
 }
 
 void TVeskRibbonAccessible::FollowCurrentTab() {
@@ -568,6 +739,7 @@ void TVeskRibbonAccessible::FollowCurrentTab() {
 }
 
 void TVeskRibbonAccessible::ForgetChunk(TVeskCustomRibbonItem* Chunk) {
+  if (Chunk == FPopupChunk) ForgetPopup();
   for (int K = 0; K < Chunk->ChildCount(); ++K) FItems.erase(Chunk->GetItem(K));
   FLaunchers.erase(Chunk);
   FItems.erase(Chunk);
@@ -585,6 +757,8 @@ void TVeskRibbonAccessible::ItemGone(TVeskCustomRibbonItem* Item) {
     for (int K = 0; K < Item->ChildCount(); ++K) ForgetChunk(Item->GetItem(K));
     FPaneTab = nullptr;
   }
+  if (Item == FPopupChunk) ForgetPopup();
+  FPopupItems.erase(Item);
   FLaunchers.erase(Item);
   FItems.erase(Item);
 }
@@ -597,6 +771,12 @@ void RegisterRibbonAccessibility() {
   RegisterAccessibleControl(TVeskRibbonBase::StaticClass(), [](TControl* Control) -> TAccessibleNode* {
     auto* Ribbon = As<TVeskRibbonBase>(Control);
     return Ribbon ? Ribbon->Accessible()->Root() : nullptr;
+  });
+  RegisterAccessibleControl(TVeskRibbonChunkPopup::StaticClass(), [](TControl* Control) -> TAccessibleNode* {
+    auto* Popup = As<TVeskRibbonChunkPopup>(Control);
+    TVeskCustomRibbonChunk* Chunk = Popup ? Popup->Chunk() : nullptr;
+    TVeskRibbonBase* Ribbon = Chunk ? Chunk->GetRibbon() : nullptr;
+    return Ribbon ? Ribbon->Accessible()->PopupRoot(Popup) : nullptr;
   });
 }
 

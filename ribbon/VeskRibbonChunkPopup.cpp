@@ -7,6 +7,7 @@
 #include <VeskRibbon/Forms.h>
 #include <VeskRibbon/Keys.h>
 #include <VeskRibbon/VeskGraphUtils.h>
+#include <VeskRibbon/VeskRibbonAccessibility.h>
 #include <VeskRibbon/VeskRibbonColors.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonKeyboard.h>
@@ -286,7 +287,10 @@ void TVeskRibbonChunkPopupManager::ReleaseItems() {
 void TVeskRibbonChunkPopupManager::SetKeyItem(TVeskCustomRibbonItem* Item) {
   TVeskCustomRibbonItem* Old = FKeyItem;
   FKeyItem = Item;
+  if (FPopup) FPopup->FKeyItem = Item;
   if (!FChunk) return;  // freed with its items
+  if (Old != Item && FPopup && FRibbon)
+    if (TVeskRibbonAccessible* A = FRibbon->AccessibleIfAny()) A->PopupKeyItemChanged(FPopup.Get(), Old, Item);
   if (!Old || Old == Item) {
     if (Item) ShowKeyLook(Item);
     return;

@@ -29,6 +29,9 @@ public:
   TVeskCustomRibbonChunk* Chunk() const { return FChunk; }
   /// Hides the popup, which ends its loop.
   void ClosePopup() { SetVisible(false); }
+  /// The item the keys are on (the chunk for its dialog launcher), or nullptr; compared only,
+  /// as it may have gone.
+  TVeskCustomRibbonItem* KeyItem() const { return FKeyItem; }
   /// The super tooltip of the chunk's launcher or of the item under the pointer.
   bool HintShow(THintInfo& HintInfo) override;
   /// Forgets the chunk and closes when the chunk is freed.
@@ -42,7 +45,9 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
+  friend class TVeskRibbonChunkPopupManager;
   TVeskCustomRibbonChunk* FChunk = nullptr;
+  TVeskCustomRibbonItem* FKeyItem = nullptr;
 };
 
 /// Places, shows and runs one chunk popup; made by the chunk's drop-down for one opening.

@@ -39,6 +39,7 @@ void RecordEvent(TAccessibleNode* Node, TAccessibleEvent Event, TAccessibleState
   switch (Event) {
     case TAccessibleEvent::aeFocus: GEvents << "focus " + Name; return;
     case TAccessibleEvent::aeSelection: GEvents << "selection " + Name; return;
+    case TAccessibleEvent::aeSelectionRemoved: GEvents << "unselected " + Name; return;
     case TAccessibleEvent::aeNameChanged: GEvents << "name " + Name; return;
     case TAccessibleEvent::aeChildrenChanged: GEvents << "children " + Name; return;
     case TAccessibleEvent::aeStateChanged: break;
@@ -120,32 +121,41 @@ private slots:
     }
     QCOMPARE(Selected, QStringList{"Home"});
     QCOMPARE(Hidden, QStringList{"Test"});
-    QCOMPARE(Strip->child(0)->text(QAccessible::Accelerator), QString("Alt, H"));
+    // A tab has its key tip and no shortcut.
+    QCOMPARE(Strip->child(0)->text(QAccessible::Accelerator), QString());
+    QCOMPARE(Strip->child(0)->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             (QStringList{"H", "Alt:H", ""}));
     // The same node each time: assistive technology keeps it.
     QCOMPARE(Strip->child(0), Strip->child(0));
   }
 
+  // The key binding of an item's first action: its key tip, every key of the key-tip path
+  // joined by ':', its shortcut; the accelerator text is the shortcut alone.
   void homeChunksAndItemsHaveNamesAndRoles_data() {
     QTest::addColumn<QString>("Chunk");
     QTest::addColumn<QString>("Item");
     QTest::addColumn<int>("Role");
     QTest::addColumn<QString>("Description");
-    QTest::addColumn<QString>("Accelerator");
+    QTest::addColumn<QString>("ShortCut");
+    QTest::addColumn<QStringList>("Keys");
     QTest::addColumn<bool>("Enabled");
     QTest::newRow("split button") << "Clipboard" << "Paste" << int(QAccessible::ButtonMenu)
-                                  << "Paste the contents of the Clipboard." << "Ctrl+V; Alt, H, V" << true;
+                                  << "Paste the contents of the Clipboard." << "Ctrl+V"
+                                  << QStringList{"V", "Alt:H:V", "Ctrl+V"} << true;
     QTest::newRow("disabled button") << "Clipboard" << "Cut" << int(QAccessible::Button)
                                      << "Cut the selection from the document and put it on the Clipboard"
-                                     << "Ctrl+X; Alt, H, X" << false;
-    QTest::newRow("two-letter key tip") << "Clipboard" << "Format Painter" << int(QAccessible::Button)
+                                     << "Ctrl+X" << QStringList{} << false;
+    QTest::newRow("toggling, two-letter key tip") << "Clipboard" << "Format Painter" << int(QAccessible::CheckBox)
                                         << "Copy formatting from one place and apply it to another."
-                                        << "Ctrl+Shift+C; Alt, H, FP" << true;
+                                        << "Ctrl+Shift+C" << QStringList{"FP", "Alt:H:F:P", "Ctrl+Shift+C"} << true;
     QTest::newRow("dialog launcher, named by its tooltip") << "Font" << "Font Dialog" << int(QAccessible::Button)
-                                                           << "Show the Font  dialog box." << "Alt, H, FN" << true;
-    QTest::newRow("image only, no tooltip: its caption") << "Font" << "Bold" << int(QAccessible::Button) << ""
-                                                         << "Ctrl+B; Alt, H, 1" << true;
+                                                           << "Show the Font  dialog box." << ""
+                                                           << QStringList{"FN", "Alt:H:F:N", ""} << true;
+    QTest::newRow("toggling, image only, no tooltip: its caption")
+        << "Font" << "Bold" << int(QAccessible::CheckBox) << "" << "Ctrl+B" << QStringList{"1", "Alt:H:1", "Ctrl+B"}
+        << true;
     QTest::newRow("whole-button drop-down") << "Font" << "Change Case" << int(QAccessible::ButtonDropDown) << ""
-                                            << "Alt, H, 7" << true;
+                                            << "" << QStringList{"7", "Alt:H:7", ""} << true;
   }
 
   void homeChunksAndItemsHaveNamesAndRoles() {
@@ -153,7 +163,8 @@ private slots:
     QFETCH(QString, Item);
     QFETCH(int, Role);
     QFETCH(QString, Description);
-    QFETCH(QString, Accelerator);
+    QFETCH(QString, ShortCut);
+    QFETCH(QStringList, Keys);
     QFETCH(bool, Enabled);
     QAccessibleInterface* Pane = Root->child(2);
     QCOMPARE(Pane->text(QAccessible::Name), QString("Home"));
@@ -167,7 +178,8 @@ private slots:
     QCOMPARE(int(I->role()), Role);
     QCOMPARE(I->parent(), C);
     QCOMPARE(I->text(QAccessible::Description), Description);
-    QCOMPARE(I->text(QAccessible::Accelerator), Accelerator);
+    QCOMPARE(I->text(QAccessible::Accelerator), ShortCut);
+    if (Enabled) QCOMPARE(I->actionInterface()->keyBindingsForAction(Actions(I).value(0)), Keys);
     QVERIFY(!I->state().invisible);
     // Only what can be used takes the focus and offers actions.
     QCOMPARE(I->state().disabled, !Enabled);
@@ -185,8 +197,16 @@ private slots:
     QAccessibleInterface* Font = ChildNamed(Root->child(2), "Font");
     QAccessibleInterface* Bold = ChildNamed(Font, "Bold");
     QVERIFY(Bold->state().checkable && !Bold->state().checked);
-    // An image-only item with a tooltip title is named by the title, and tells when it changes.
+    // A button a click toggles is a check box, toggled through its action.
+    QCOMPARE(Actions(Bold), QStringList{QAccessibleActionInterface::toggleAction()});
     auto* BoldItem = As<TVeskCustomRibbonItem>(Window->FindComponent(u"VeskRibbonItem54"));
+    GEvents.clear();
+    Bold->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_VERIFY(BoldItem->Checked());
+    QVERIFY(Bold->state().checked);
+    QCOMPARE(GEvents, QStringList{"state Bold checked"});
+    BoldItem->SetChecked(false);
+    // An image-only item with a tooltip title is named by the title, and tells when it changes.
     GEvents.clear();
     BoldItem->SuperTooltip()->SetCaption(u"Bold text");
     QCOMPARE(Bold->text(QAccessible::Name), QString("Bold text"));
@@ -196,10 +216,12 @@ private slots:
     BoldItem->SetEnabled(false);
     QVERIFY(Bold->state().disabled);
     QVERIFY(Actions(Bold).isEmpty());
-    // A split button has a popup; the menu opens through its own action.
+    // A split button has a popup; the menu opens through its own action, and a split button
+    // whose own part toggles is checkable and toggles.
     QAccessibleInterface* Underline = ChildNamed(Font, "Underline");
-    QVERIFY(Underline->state().hasPopup);
-    QCOMPARE(Actions(Underline), (QStringList{QAccessibleActionInterface::pressAction(),
+    QVERIFY(Underline->state().hasPopup && Underline->state().checkable);
+    QCOMPARE(Underline->role(), QAccessible::ButtonMenu);
+    QCOMPARE(Actions(Underline), (QStringList{QAccessibleActionInterface::toggleAction(),
                                               QAccessibleActionInterface::showMenuAction()}));
   }
 
@@ -222,12 +244,11 @@ private slots:
   }
 
   void pressingClicksTheItem() {
-    QAccessibleInterface* Painter = ChildNamed(ChildNamed(Root->child(2), "Clipboard"), "Format Painter");
-    QCOMPARE(Actions(Painter), QStringList{QAccessibleActionInterface::pressAction()});
-    QCOMPARE(Painter->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
-             (QStringList{"Ctrl+Shift+C; Alt, H, FP"}));
-    Painter->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(Messages, QStringList{"You clicked \"Format Painter\""});
+    QAccessibleInterface* Grow = ChildNamed(ChildNamed(Root->child(2), "Font"), "Grow Font");
+    QCOMPARE(Grow->role(), QAccessible::Button);
+    QCOMPARE(Actions(Grow), QStringList{QAccessibleActionInterface::pressAction()});
+    Grow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(Messages, QStringList{"You clicked \"Grow Font\""});
   }
 
   void checkBoxOnAnotherTab() {
@@ -284,12 +305,13 @@ private slots:
     // State: a check, the pointer's hot tracking.
     As<TVeskCustomRibbonItem>(Window->FindComponent(u"VeskRibbonItem54"))->SetChecked(true);
     QCOMPARE(GEvents, QStringList{"state Bold checked"});
-    // Focus: into the ribbon, and along with the arrow keys.
+    // Focus: into the ribbon, and along with the arrow keys. Qt tells of the ribbon's own focus
+    // once its focus-in handler returns: the item's is told after that.
     GEvents.clear();
     Ribbon->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(Ribbon->Focused());
-    QVERIFY2(GEvents.contains("focus Paste"), qPrintable(GEvents.join('\n')));
-    QVERIFY(GEvents.contains("state Paste hot,focused"));
+    QVERIFY(Ribbon->Focused());
+    QCOMPARE(GEvents, QStringList{"state Paste hot"});
+    QTRY_COMPARE(GEvents, (QStringList{"state Paste hot", "focus Paste"}));
     GEvents.clear();
     QTest::keyClick(Ribbon, Qt::Key_Right);
     QCOMPARE(GEvents, (QStringList{"state Paste hot,focused", "state Format Painter hot,focused", "focus Format Painter"}));
@@ -300,6 +322,8 @@ private slots:
     QTRY_VERIFY(GEvents.contains("selection View"));
     QVERIFY2(GEvents.contains("children View") && GEvents.contains("name View") && GEvents.contains("state Home selected"),
              qPrintable(GEvents.join('\n')));
+    // The tab left is told as no longer selected.
+    QVERIFY2(GEvents.contains("unselected Home"), qPrintable(GEvents.join('\n')));
   }
 
   void nodesGoWithTheirItems() {
