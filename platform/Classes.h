@@ -43,6 +43,8 @@ VESK_PLATFORM_EXPORT WideString Ascii(const char* Text);
 
 /// Colours: 0x00BBGGRR for RGB values, 0xFF0000nn for system colours.
 using TColor = int32_t;
+/// Bytes a program keeps for the suite (saved state).
+using TBytes = std::vector<uint8_t>;
 inline constexpr TColor clNone = 0x1FFFFFFF;
 inline constexpr TColor clDefault = 0x20000000;
 inline constexpr TColor clBlack = 0x000000;

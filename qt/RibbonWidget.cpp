@@ -113,6 +113,25 @@ void TVeskQtRibbon::Resize() {
   if (Layer) Layer->Watch();
 }
 
+WideString TVeskQtRibbon::StateNameOf(const TVeskCustomRibbonItem* Item) const {
+  if (WideString Name = TVeskRibbon::StateNameOf(Item); !Name.empty() || !Layer) return Name;
+  const auto Link = Layer->ItemLinks.find(const_cast<TVeskCustomRibbonItem*>(Item));
+  if (Link == Layer->ItemLinks.end() || !Link->second->action()) return {};
+  return Link->second->action()->objectName().toStdU16String();
+}
+
+TVeskCustomRibbonItem* TVeskQtRibbon::FindStateItem(const WideString& Name) const {
+  if (TVeskCustomRibbonItem* Item = TVeskRibbon::FindStateItem(Name)) return Item;
+  TVeskRibbonToolbar* Bar = Toolbar();
+  const QString Wanted = QString::fromStdU16String(Name);
+  for (int K = 0; Bar && Layer && !Wanted.isEmpty() && K < Bar->ChildCount(); ++K) {
+    const auto Link = Layer->ItemLinks.find(Bar->GetItem(K));
+    if (Link != Layer->ItemLinks.end() && Link->second->action() && Link->second->action()->objectName() == Wanted)
+      return Bar->GetItem(K);
+  }
+  return nullptr;
+}
+
 void TVeskQtRibbon::MinimizedChanged() {
   const QPointer<RibbonWidget> Widget(Layer ? Layer->q : nullptr);
   TVeskRibbon::MinimizedChanged();
@@ -777,6 +796,15 @@ void RibbonWidget::setCurrentIndex(int Index) {
 }
 
 bool RibbonWidget::isMinimized() const { return d->Core->Minimized(); }
+
+QByteArray RibbonWidget::saveState() const {
+  const TBytes State = d->Core->SaveState();
+  return QByteArray(reinterpret_cast<const char*>(State.data()), qsizetype(State.size()));
+}
+
+bool RibbonWidget::restoreState(const QByteArray& State) {
+  return d->Core->RestoreState(TBytes(State.begin(), State.end()));
+}
 
 void RibbonWidget::setMinimized(bool Minimized) { d->Core->SetMinimized(Minimized); }
 

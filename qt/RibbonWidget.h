@@ -22,6 +22,7 @@
 #include <VeskRibbon/VeskRibbonEditItems.h>
 #include <VeskRibbon/VeskRibbonItems.h>
 
+#include <QByteArray>
 #include <QColor>
 #include <QIcon>
 #include <QList>
@@ -85,6 +86,15 @@ public:
   /// The ribbon is minimised (see the minimized property); the widget's size hint follows.
   bool isMinimized() const;
   void setMinimized(bool Minimized);
+
+  /// What the user arranged, for the program to keep (in QSettings) and give back to
+  /// restoreState, as QMainWindow::saveState: the quick-access items (by component name, else
+  /// by their action's object name), minimized, the current tab, the base colour set through
+  /// the ribbon and the sizes of resize lists.
+  QByteArray saveState() const;
+  /// Puts back a saved state in one layout pass. Data of another version, cut short, altered
+  /// or naming what no longer exists restores what it can and returns false.
+  bool restoreState(const QByteArray& State);
 
   /// Appends Action to the quick-access toolbar (its small image, or its text without one).
   TVeskCustomRibbonItem* addQuickAccessAction(QAction* Action);

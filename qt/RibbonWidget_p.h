@@ -40,6 +40,9 @@ protected:
   explicit TVeskQtRibbon(TComponent* AOwner) : TVeskRibbon(AOwner) {}
   void Resize() override;
   void MinimizedChanged() override;
+  /// A toolbar item without a component name is kept by its action's object name.
+  WideString StateNameOf(const TVeskCustomRibbonItem* Item) const override;
+  TVeskCustomRibbonItem* FindStateItem(const WideString& Name) const override;
 };
 
 /// How an action's item shows it.

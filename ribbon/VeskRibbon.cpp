@@ -185,6 +185,10 @@ void TVeskRibbonBase::SetStripFlag(bool& Flag, bool V) {
 }
 
 void TVeskRibbonBase::LayoutParts(TRibbonLayoutParts Parts) {
+  if (FLayoutHold > 0) {
+    FLayoutPending = true;
+    return;
+  }
   FRibbonMetrics->Measure(Parts, Canvas());
   FRibbonMetrics->Arrange(Parts);
   if (Parts.Contains(TRibbonLayoutPart::lpChunks)) ChunksLaidOut();
@@ -220,6 +224,10 @@ void TVeskRibbonBase::ChunksLaidOut() {
 
 void TVeskRibbonBase::Relayout() {
   MetricsChanged();
+  if (FLayoutHold > 0) {
+    FLayoutPending = true;
+    return;
+  }
   if (!Tabs() || !Toolbar()) return;
   LayoutParts({TRibbonLayoutPart::lpTabs, TRibbonLayoutPart::lpToolbar});
   LayoutParts({TRibbonLayoutPart::lpChunkItems});
@@ -231,7 +239,20 @@ void TVeskRibbonBase::Relayout() {
   UpdateAutoKeyTags();
 }
 
+void TVeskRibbonBase::EndLayoutHold() {
+  if (FLayoutHold == 0 || --FLayoutHold > 0 || !FLayoutPending) return;
+  FLayoutPending = false;
+  if (IsLoading() || IsDestroying()) return;
+  Relayout();
+  Invalidate();
+}
+
 void TVeskRibbonBase::RelayoutForWidth() {
+  if (FLayoutHold > 0) {
+    MetricsChanged();
+    FLayoutPending = true;
+    return;
+  }
   if (!FMeasured || !Tabs() || !Toolbar() || FMeasuredTab != FRibbonMetrics->CurrentTab() ||
       FMeasuredBandTop != FRibbonMetrics->GetChunkBandTop()) {
     Relayout();

@@ -685,6 +685,29 @@ public:
   void ShowTabPopup();
   /// Closes the panel while it is open.
   void CloseTabPopup();
+  // Saved state (VeskRibbonState.cpp).
+  /// What the user arranged, as bytes for the program to keep (in its settings) and give back
+  /// to RestoreState: the quick-access toolbar's items by name and its place, Minimized, the
+  /// current tab by name, the base colour a program set (ApplyBaseColor, or a cool-colours
+  /// component linked to the ribbon), and the rows and widths of the resize lists of the
+  /// ribbon's owner.
+  TBytes SaveState() const;
+  /// Puts back what SaveState saved, in one layout pass. Data of another version, cut short,
+  /// altered, or naming what no longer exists restores what it can, drops the rest and
+  /// returns false; true when all of it was restored.
+  bool RestoreState(const TBytes& State);
+  /// The name the saved state keeps a toolbar item by: its component name; empty when it has
+  /// none (the item is not kept).
+  virtual WideString StateNameOf(const TVeskCustomRibbonItem* Item) const;
+  /// The toolbar item a name kept by StateNameOf stands for, or nullptr.
+  virtual TVeskCustomRibbonItem* FindStateItem(const WideString& Name) const;
+  /// Derives the colour scheme from Base (IVeskRibbonColorsManager::ApplyBaseColor), repaints
+  /// the ribbon and keeps the colour for SaveState.
+  void ApplyBaseColor(uint8_t Alpha, TColor Base, bool Highlights = true);
+  /// Layout passes asked for between these wait for the last EndLayoutHold, which runs one
+  /// when any was asked for.
+  void BeginLayoutHold() { ++FLayoutHold; }
+  void EndLayoutHold();
   /// Gives the automatic tags anew from the captions while AutoKeyTips holds
   /// (VeskRibbonKeyTips.cpp). Key tips and layout passes call it.
   void UpdateAutoKeyTags();
@@ -872,6 +895,12 @@ private:
   bool FShowMinimizeButton = false;
   int FExpandedHeight = 0;  // the height to take back when the ribbon is minimised; 0: the minimum
   TVeskRibbonTabPopup* FTabPopup = nullptr;
+  int FLayoutHold = 0;
+  bool FLayoutPending = false;
+  bool FBaseColorSet = false;  // ApplyBaseColor was called: the state keeps the colour
+  TColor FBaseColor = 0;
+  uint8_t FBaseAlpha = 255;
+  bool FBaseHighlights = true;
   friend class TVeskRibbonTabPopupManager;
   uint8_t FKeyTipLevel = 0;
   bool FKeyTipSelectsTab = false;  // a tab's tag is selecting its tab: key-tip mode goes on

@@ -5,7 +5,11 @@
 // the signal; and the saved state of the ribbon and of RibbonWidget.
 // VESK_XCB_TOO
 
+#include "SavedColorSlots.h"
 #include <VeskRibbon/RibbonWidget.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonItems.h>
+#include <VeskRibbon/vskTBXItems.h>
 #include <VeskRibbon/VeskRibbon.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonKeyTips.h>
@@ -15,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -110,12 +115,142 @@ struct Fixture {
   void ClickItem(QAction* A) { ClickRibbon(CentreOf(ItemOf(A)->Events()->GetItemRect())); }
 };
 
+// Home (Clipboard: Paste) and View (Show: Ruler); the toolbar holds Save, Undo, Redo.
+const char* const Description =
+    "object Ribbon: TVeskRibbon\n"
+    "  Width = 600\n"
+    "  Height = 115\n"
+    "  object Tabs: TVeskRibbonTabs\n"
+    "    object Home: TVeskRibbonTab\n"
+    "      Caption = 'Home'\n"
+    "      object Clipboard: TVeskRibbonChunk\n"
+    "        Caption = 'Clipboard'\n"
+    "        object Paste: TVeskRibbonItem\n"
+    "          Caption = 'Paste'\n"
+    "          Large = True\n"
+    "        end\n"
+    "      end\n"
+    "    end\n"
+    "    object View: TVeskRibbonTab\n"
+    "      Caption = 'View'\n"
+    "      object Show: TVeskRibbonChunk\n"
+    "        Caption = 'Show'\n"
+    "        object Ruler: TVeskRibbonCheckBoxItem\n"
+    "          Caption = 'Ruler'\n"
+    "        end\n"
+    "      end\n"
+    "    end\n"
+    "  end\n"
+    "  object Toolbar: TVeskRibbonToolbar\n"
+    "    object Save: TVeskRibbonToolItem\n"
+    "      Caption = 'Save'\n"
+    "    end\n"
+    "    object Undo: TVeskRibbonToolItem\n"
+    "      Caption = 'Undo'\n"
+    "    end\n"
+    "    object Redo: TVeskRibbonToolItem\n"
+    "      Caption = 'Redo'\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+
+/// What the layout computed, as text: the ribbon's size, state and every rectangle.
+QString LayoutOf(TVeskRibbon* R) {
+  R->Relayout();
+  QString Out = QStringLiteral("%1x%2 tab %3 minimized %4\n").arg(R->Width()).arg(R->Height()).arg(R->TabIndex()).arg(R->Minimized());
+  auto Rect = [](const TVeskCustomRibbonItem* I) {
+    const TVeskCustomRibbonItemMetrics* M = I->Metrics();
+    return QStringLiteral("%1 %2,%3 %4x%5\n").arg(QString::fromStdU16String(I->Name())).arg(M->Left).arg(M->Top).arg(M->Width).arg(M->Height);
+  };
+  for (int K = 0; K < R->Toolbar()->ChildCount(); ++K) Out += Rect(R->Toolbar()->GetItem(K));
+  for (int K = 0; K < R->Tabs()->ChildCount(); ++K) Out += Rect(R->Tabs()->GetItem(K));
+  if (const TVeskCustomRibbonTab* Tab = R->RibbonMetrics()->CurrentTab())
+    for (int C = 0; C < Tab->ChildCount(); ++C) {
+      Out += Rect(Tab->GetItem(C));
+      for (int K = 0; K < Tab->GetItem(C)->ChildCount(); ++K) Out += Rect(Tab->GetItem(C)->GetItem(K));
+    }
+  return Out;
+}
+
+/// A RibbonWidget that read Description, shown in a window of its own.
+struct Described {
+  QWidget Window;
+  RibbonWidget* Ribbon = new RibbonWidget;
+  TvskResizeList* List = nullptr;
+  explicit Described(const QString& Path) {
+    auto* Layout = new QVBoxLayout(&Window);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(Ribbon);
+    Layout->addStretch();
+    Ribbon->loadDescription(Path);
+    // A resize list of the ribbon's, as a drop-down of it would hold.
+    List = TvskResizeList::Create(Ribbon->core());
+    List->SetName(u"Styles");
+    Window.resize(600, 300);
+  }
+  TVeskRibbon* Core() const { return Ribbon->core(); }
+  bool Show() {
+    Window.show();
+    return QTest::qWaitForWindowExposed(&Window);
+  }
+};
+
+/// Counts the layout passes that place the toolbar.
+class TCountingMetrics : public TVeskRibbonMetrics {
+  VESK_CLASS(TCountingMetrics, TVeskRibbonMetrics)
+public:
+  using TVeskRibbonMetrics::TVeskRibbonMetrics;
+  void Measure(TRibbonLayoutParts Parts, TCanvas* Canvas) override {
+    if (Parts.Contains(TRibbonLayoutPart::lpToolbar)) ++Passes;
+    TVeskRibbonMetrics::Measure(Parts, Canvas);
+  }
+  int Passes = 0;
+};
+VESK_IMPLEMENT_CLASS(TCountingMetrics, TVeskRibbonMetrics, nullptr)
+
+class TCountingRibbon : public TVeskRibbon {
+  VESK_COMPONENT(TCountingRibbon, TVeskRibbon)
+public:
+  TVeskRibbonMetricsClass GetRibbonMetricsClass() const override {
+    return &CreateRibbonCompanion<TCountingMetrics, TVeskRibbonMetrics>;
+  }
+  int Passes() const { return static_cast<TCountingMetrics*>(RibbonMetrics())->Passes; }
+
+protected:
+  using TVeskRibbon::TVeskRibbon;
+};
+VESK_IMPLEMENT_COMPONENT(TCountingRibbon, TVeskRibbon, nullptr)
+
+QByteArray Bytes(std::initializer_list<int> B) {
+  QByteArray Out;
+  for (int V : B) Out.append(char(V));
+  return Out;
+}
+
+/// State with Record appended and the length after the magic and version made to hold it.
+QByteArray WithRecord(QByteArray State, const QByteArray& Record) {
+  State.append(Record);
+  const uint32_t Body = uint32_t(State.size() - 10);
+  for (int K = 0; K < 4; ++K) State[6 + K] = char(Body >> (8 * K));
+  return State;
+}
+
 }  // namespace
 
 class TestRibbonState : public QObject {
   Q_OBJECT
+  test::TSavedColorSlots Colors;
+  QTemporaryFile File;
 
 private slots:
+  void initTestCase() {
+    QVERIFY(File.open());
+    File.write(Description);
+    File.close();
+  }
+  void init() { Colors.Save(); }
+  void cleanup() { Colors.Restore(); }
+
   void minimisingShrinksToTheStripAndBack() {
     Fixture F;
     QVERIFY(F.Show());
@@ -219,6 +354,9 @@ private slots:
   void thePanelShowsTheChunksAsTheRibbonDoes() {
     Fixture F;
     QVERIFY(F.Show());
+    // The pointer rests away from both, which would light what it is over.
+    QCursor::setPos(F.Below->mapToGlobal(QPoint(600, 250)));
+    QTest::mouseMove(F.Below, QPoint(600, 250));
     const QImage Whole = F.Core()->grab().toImage();
     QVERIFY(F.Minimise());
     QImage Shown;
@@ -296,6 +434,168 @@ private slots:
     QCOMPARE(F.Core()->ExpandedHeight(), 140);
     F.Ribbon->setMinimized(false);
     QCOMPARE(F.Core()->Height(), 140);
+  }
+
+  void aStateRestoredIntoANewRibbonLaysItOutAsBefore() {
+    QByteArray State;
+    QString Before;
+    uint32_t Panel = 0;
+    {
+      Described A(File.fileName());
+      QVERIFY(A.Show());
+      TVeskRibbon* R = A.Core();
+      R->Toolbar()->MoveItem(2, 0);  // Redo, Save, Undo
+      A.Ribbon->setCurrentIndex(1);
+      A.List->SetMaxVisibleItems(5);
+      A.List->SetMinWidth(230);
+      R->ApplyBaseColor(255, 0x00336699);
+      Panel = clrPanelBackground;
+      A.Ribbon->setMinimized(true);
+      QTRY_COMPARE(A.Ribbon->height(), TVeskRibbonBase::MinimizedHeight);
+      // The panel pops open and closes again.
+      bool Opened = false;
+      QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(OpenPanel());
+        Opened = true;
+        QTest::keyClick(OpenPanel(), Qt::Key_Escape);
+      });
+      const QPoint Tab = CentreOf(R->Tabs()->GetItem(1)->Metrics()->GetBoundsRect());
+      QTest::mouseClick(R, Qt::LeftButton, {}, Tab);
+      QTRY_VERIFY(Opened);
+      QTRY_VERIFY(!OpenPanel());
+      State = A.Ribbon->saveState();
+      Before = LayoutOf(R);
+    }
+    Colors.Restore();
+    Described B(File.fileName());
+    QVERIFY(B.Show());
+    QVERIFY(LayoutOf(B.Core()) != Before);
+    QVERIFY(B.Ribbon->restoreState(State));
+    QCOMPARE(LayoutOf(B.Core()), Before);
+    QVERIFY(B.Ribbon->isMinimized());
+    QCOMPARE(B.List->MaxVisibleItems(), 5);
+    QCOMPARE(B.List->MinWidth(), 230);
+    QCOMPARE(clrPanelBackground, Panel);
+    // And it saves what it restored.
+    QCOMPARE(B.Ribbon->saveState(), State);
+  }
+
+  void aDamagedStateRestoresWhatItCan_data() {
+    QTest::addColumn<QByteArray>("State");
+    QTest::addColumn<bool>("Minimized");  // restored before the damage
+    // A state saved from the ribbon minimised: magic, version, then the records.
+    Described A(File.fileName());
+    A.Ribbon->setMinimized(true);
+    const QByteArray Good = A.Ribbon->saveState();
+    QVERIFY(Good.startsWith("VRBS"));
+    // The records: toolbar items (tag 1), toolbar place (2), minimised (3), ...
+    const int Minimised = Good.indexOf(Bytes({3, 1, 0, 0, 0}));
+    QVERIFY(Minimised > 0);
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("another magic") << QByteArray("VRBX").append(Good.mid(4)) << false;
+    QTest::newRow("another version: its known records restore")
+        << QByteArray(Good).replace(4, 2, Bytes({2, 0})) << true;
+    QTest::newRow("cut inside a record") << Good.left(Good.size() - 1) << true;
+    QTest::newRow("grown past its length") << QByteArray(Good).append(Bytes({3, 1, 0, 0, 0, 0})) << true;
+    QTest::newRow("a record's length past the end") << WithRecord(Good, Bytes({4, 0xFF, 0xFF, 0xFF, 0xFF, 'x'})) << true;
+    QTest::newRow("a minimised flag of 7") << QByteArray(Good).replace(Minimised + 5, 1, Bytes({7})) << false;
+    QTest::newRow("a tab that no longer exists")
+        << WithRecord(Good, Bytes({4, 9, 0, 0, 0, 5, 0, 0, 0}).append("Gone!")) << true;
+    QTest::newRow("a toolbar item that no longer exists")
+        << WithRecord(Good, Bytes({1, 13, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0}).append("Print")) << true;
+    QTest::newRow("a toolbar item named twice")
+        << WithRecord(Good, Bytes({1, 20, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0}).append("Undo").append(Bytes({4, 0, 0, 0})).append("Undo"))
+        << true;
+    QTest::newRow("a name longer than its record") << WithRecord(Good, Bytes({4, 5, 0, 0, 0, 0x40, 0, 0, 0, 'x'})) << true;
+    QTest::newRow("a count of names past the record")
+        << WithRecord(Good, Bytes({1, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F})) << true;
+    QTest::newRow("a record this version does not know") << WithRecord(Good, Bytes({99, 0, 0, 0, 0})) << true;
+    QTest::newRow("the toolbar below the ribbon") << WithRecord(Good, Bytes({2, 1, 0, 0, 0, 1})) << true;
+    QTest::newRow("a resize list that no longer exists")
+        << WithRecord(Good, Bytes({6, 20, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0}).append("Gone").append(Bytes({4, 0, 0, 0, 9, 0, 0, 0})))
+        << true;
+    QTest::newRow("a resize list of no rows")
+        << WithRecord(Good, Bytes({6, 22, 0, 0, 0, 1, 0, 0, 0, 6, 0, 0, 0}).append("Styles").append(Bytes({0, 0, 0, 0, 9, 0, 0, 0})))
+        << true;
+  }
+  void aDamagedStateRestoresWhatItCan() {
+    QFETCH(QByteArray, State);
+    QFETCH(bool, Minimized);
+    Described B(File.fileName());
+    {
+      // The same records whole restore: what fails below is the damage.
+      Described Whole(File.fileName());
+      Whole.Ribbon->setMinimized(true);
+      QVERIFY(B.Ribbon->restoreState(WithRecord(Whole.Ribbon->saveState(), Bytes({6, 22, 0, 0, 0, 1, 0, 0, 0, 6, 0, 0, 0}).append("Styles").append(Bytes({4, 0, 0, 0, 9, 0, 0, 0})))));
+      QCOMPARE(B.List->MaxVisibleItems(), 4);
+      B.Ribbon->setMinimized(false);
+    }
+    const QString Order = LayoutOf(B.Core()).section('\n', 1, 3);
+    QVERIFY(!B.Ribbon->restoreState(State));
+    QCOMPARE(B.Ribbon->isMinimized(), Minimized);
+    // The toolbar keeps its items, whatever the state named.
+    QCOMPARE(B.Core()->Toolbar()->ChildCount(), 3);
+    if (!Minimized) QCOMPARE(LayoutOf(B.Core()).section('\n', 1, 3), Order);
+  }
+
+  void everyCutOfAStateIsRefused() {
+    Described A(File.fileName());
+    A.Core()->Toolbar()->MoveItem(2, 0);
+    A.Ribbon->setCurrentIndex(1);
+    const QByteArray Good = A.Ribbon->saveState();
+    for (int N = 0; N < Good.size(); ++N) {
+      Described B(File.fileName());
+      QVERIFY2(!B.Ribbon->restoreState(Good.left(N)), qPrintable(QString::number(N)));
+    }
+    Described B(File.fileName());
+    QVERIFY(B.Ribbon->restoreState(Good));
+  }
+
+  void theQtLayerKeepsToolbarItemsByTheirActionsNames() {
+    auto Make = [](RibbonWidget& W, std::vector<std::unique_ptr<QAction>>& Actions, bool Reversed) {
+      W.addTab(QStringLiteral("Home"))->addChunk(QStringLiteral("Edit"));
+      for (int K = 0; K < 3; ++K) {
+        const int N = Reversed ? 2 - K : K;
+        Actions.push_back(std::make_unique<QAction>(QStringLiteral("Tool %1").arg(N)));
+        Actions.back()->setObjectName(QStringLiteral("tool%1").arg(N));
+        W.addQuickAccessAction(Actions.back().get());
+      }
+    };
+    std::vector<std::unique_ptr<QAction>> ActionsA, ActionsB;
+    RibbonWidget A, B;
+    Make(A, ActionsA, true);
+    Make(B, ActionsB, false);
+    QVERIFY(B.restoreState(A.saveState()));
+    for (int K = 0; K < 3; ++K)
+      QCOMPARE(B.core()->Toolbar()->GetItem(K)->Caption(), A.core()->Toolbar()->GetItem(K)->Caption());
+  }
+
+  void restoringAFiftyItemToolbarIsOneLayoutPass() {
+    auto Make = [](TComponent* Form, bool Reversed) {
+      auto* R = TCountingRibbon::Create(Form);
+      R->SetBounds(0, 0, 2000, 115);
+      for (int K = 0; K < 50; ++K) {
+        auto* Item = TVeskRibbonToolItem::Create(Form);
+        Item->SetName(u"Tool" + IntToStr(Reversed ? 49 - K : K));
+        Item->SetCaption(u"T");
+        R->Toolbar()->AddChild(Item);
+      }
+      R->Relayout();
+      return R;
+    };
+    TComponent* FormA = TComponent::Create(nullptr);
+    TComponent* FormB = TComponent::Create(nullptr);
+    TCountingRibbon* A = Make(FormA, true);
+    A->SetMinimized(true);
+    TCountingRibbon* B = Make(FormB, false);
+    const int Before = B->Passes();
+    QVERIFY(B->RestoreState(A->SaveState()));
+    QCOMPARE(B->Passes() - Before, 1);
+    QCOMPARE(B->Toolbar()->GetItem(0)->Name(), u"Tool49");
+    QCOMPARE(B->Toolbar()->GetItem(49)->Name(), u"Tool0");
+    QVERIFY(B->Minimized());
+    FormA->Free();
+    FormB->Free();
   }
 };
 
