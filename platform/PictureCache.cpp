@@ -180,14 +180,21 @@ void CopyPixels(const QImage& Picture, const QRect& From, const QImage& Target, 
   for (int Y = 0; Y < From.height(); ++Y) std::memcpy(At + Y * Dest.Step, Source.At + Y * Source.Step, Source.Bytes);
 }
 
-// Whether the painter's clip lets it draw on every pixel of Rect (logical coordinates).
+// Whether Region (one rectangle, the usual, or more) holds every pixel of R.
+bool RegionHolds(const QRegion& Region, const QRect& R) {
+  if (Region.rectCount() <= 1) return Region.boundingRect().contains(R);
+  return (QRegion(R) - Region).isEmpty();
+}
+
+// Whether the painter's clip lets it draw on every pixel of Rect (logical coordinates), the
+// paint event's region (the system clip, in device pixels) included: copied rows must not
+// land outside it, on a child control's pixels or on pixels the event does not repaint.
 bool ClipHolds(const QPainter& P, const TRect& Rect) {
-  if (!P.hasClipping()) return true;
   const QRect R(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
-  const QRegion Clip = P.clipRegion();
-  // a clip of one rectangle (the usual one) holds Rect when it contains it
-  if (Clip.rectCount() <= 1) return Clip.boundingRect().contains(R);
-  return (QRegion(R) - Clip).isEmpty();
+  if (P.hasClipping() && !RegionHolds(P.clipRegion(), R)) return false;
+  const QPaintEngine* Engine = P.paintEngine();
+  const QRegion System = Engine ? Engine->systemClip() : QRegion();
+  return System.isEmpty() || RegionHolds(System, P.deviceTransform().mapRect(R));
 }
 
 // The canvas's painter when pictures can stand in for its drawing of Rect, with the place
@@ -271,11 +278,16 @@ void DrawStretchedCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, in
     return Paint(Canvas, Rect);
   TPlace Place;
   QPainter* P = Usable(Canvas, Rect, Place);
-  if (!P || Place.Target->depth() != 32 || !Place.Target->rect().contains(Place.Device)) return Paint(Canvas, Rect);
-  const TRect Shown = IntersectRect(Rect, Canvas->ClipRect());
+  if (!P || Place.Target->depth() != 32) return Paint(Canvas, Rect);
+  // What falls outside the image (a control reaching past its window) is not written.
+  const QPoint Origin = Place.Device.topLeft();
+  const TRect OnImage = Bounds(Rect.Left - Origin.x(), Rect.Top - Origin.y(), Place.Target->width(), Place.Target->height());
+  const TRect Shown = IntersectRect(IntersectRect(Rect, Canvas->ClipRect()), OnImage);
   if (Shown.IsEmpty()) return;
-  // The pixels go straight into the image: the painter must be free to draw on all of them.
-  if (!ClipHolds(*P, Shown)) return Paint(Canvas, Rect);
+  // The pixels go straight into the image: the painter's own clip must let it draw on all of
+  // them; of the paint event's region (device pixels), only the rectangles it holds are written.
+  const QRect ShownArea(Shown.Left, Shown.Top, Shown.Width(), Shown.Height());
+  if (P->hasClipping() && !RegionHolds(P->clipRegion(), ShownArea)) return Paint(Canvas, Rect);
   // The model: the drawing at its narrowest, on the same device rows and first column.
   const int ModelWidth = LeftKeep + 1 + RightKeep;
   const TRect Model{Rect.Left, Rect.Top, Rect.Left + ModelWidth, Rect.Bottom};
@@ -299,21 +311,30 @@ void DrawStretchedCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, in
   // RightKeep pixels, each where it lands in the whole drawing.
   const QImage& M = Kept->Drawn;
   const int Stretch = Rect.Right - RightKeep;  // the first column of the right end
-  const QPoint Origin = Place.Device.topLeft();
   auto* Bits = const_cast<uchar*>(Place.Target->constBits());  // the painter draws into these very bytes
   const qsizetype Step = Place.Target->bytesPerLine();
-  for (int Y = Shown.Top; Y < Shown.Bottom; ++Y) {
-    const auto* From = reinterpret_cast<const uint32_t*>(M.constScanLine(Y - Rect.Top));
-    auto* To = reinterpret_cast<uint32_t*>(Bits + qsizetype(Origin.y() + Y - Rect.Top) * Step) + (Origin.x() - Rect.Left);
-    int X = Shown.Left;
-    for (; X < Shown.Right && X < Rect.Left + LeftKeep; ++X) To[X] = From[X - Rect.Left];
-    const int MiddleEnd = std::min(Shown.Right, Stretch);
-    if (X < MiddleEnd) {
-      std::fill(To + X, To + MiddleEnd, From[LeftKeep]);
-      X = MiddleEnd;
+  auto Compose = [&](const TRect& Part) {
+    for (int Y = Part.Top; Y < Part.Bottom; ++Y) {
+      const auto* From = reinterpret_cast<const uint32_t*>(M.constScanLine(Y - Rect.Top));
+      auto* To = reinterpret_cast<uint32_t*>(Bits + qsizetype(Origin.y() + Y - Rect.Top) * Step) + (Origin.x() - Rect.Left);
+      int X = Part.Left;
+      for (; X < Part.Right && X < Rect.Left + LeftKeep; ++X) To[X] = From[X - Rect.Left];
+      const int MiddleEnd = std::min(Part.Right, Stretch);
+      if (X < MiddleEnd) {
+        std::fill(To + X, To + MiddleEnd, From[LeftKeep]);
+        X = MiddleEnd;
+      }
+      for (; X < Part.Right; ++X) To[X] = From[ModelWidth - (Rect.Right - X)];
     }
-    for (; X < Shown.Right; ++X) To[X] = From[ModelWidth - (Rect.Right - X)];
-  }
+  };
+  const QPaintEngine* Engine = P->paintEngine();
+  const QRegion System = Engine ? Engine->systemClip() : QRegion();
+  if (System.isEmpty()) return Compose(Shown);
+  // the region's rectangles in the drawing's coordinates
+  const int DX = Origin.x() - Rect.Left, DY = Origin.y() - Rect.Top;
+  for (const QRect& R : System)
+    if (const TRect Part = IntersectRect(Shown, Bounds(R.x() - DX, R.y() - DY, R.width(), R.height())); !Part.IsEmpty())
+      Compose(Part);
 }
 
 void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint) {

@@ -1268,9 +1268,14 @@ bool TabJoinsPanel(const TVeskRibbonBase* Ribbon, const TVeskCustomRibbonTab* Ta
   return true;
 }
 
-/// The ribbon's background and panel over the whole ribbon: one picture per size, look of the
-/// current tab and colours, from which every paint copies the part it paints.
+void PaintRibbonPanelAt(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip, int Width);
+
+/// The ribbon's background and panel over the whole ribbon, from which every paint copies the
+/// part it paints. It only stretches with the width (its bands are vertical, its outline's
+/// corners and the gap under the current tab lie near its ends): one picture of its ends per
+/// height, look of the current tab and colours stands for every width.
 void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
+  enum { RightEnd = 16 };
   const TRect Whole{0, 0, Ribbon->Width(), Ribbon->Height()};
   auto Paint = [Ribbon](TCanvas* On, const TRect& R) {
     TGraphics G(On);
@@ -1278,11 +1283,11 @@ void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
     FillRect(G, TSolidBrush(clrRibbonBackground), Area.Left, Area.Top, Area.Width(), Area.Height());
     // Minimised, the strip ends in the panel's border line instead of the panel.
     if (Ribbon->Minimized()) {
-      Line(G, clrPanelBorder, 1, Ribbon->Height() - 1, Ribbon->Width() - 2, Ribbon->Height() - 1);
+      Line(G, clrPanelBorder, 1, Ribbon->Height() - 1, R.Width() - 2, Ribbon->Height() - 1);
       return;
     }
     G.SetSmoothingMode(smHighQuality);
-    PaintRibbonPanel(Ribbon, G, Area);
+    PaintRibbonPanelAt(Ribbon, G, Area, R.Width());
   };
   const TVeskCustomRibbonTab* Tab = PanelTab(Ribbon);
   TARGB Context = 0;
@@ -1292,7 +1297,9 @@ void PaintBackground(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   TPictureKey Key = NewPictureKey({Ribbon->ShowTabs(), Ribbon->ShowToolbar(), Contextual, Context, Joined,
                                    uint32_t(TabRect.Left), uint32_t(TabRect.Right), Ribbon->Minimized()});
   Key.push_back(ColorSchemeStamp());
-  DrawOpaqueCached(Canvas, Whole, std::move(Key), Paint);
+  // the left end holds the panel's corner and the gap under the tab with the frame beyond it
+  const int LeftEnd = std::max(int(RightEnd), Joined ? TabRect.Right + RightEnd : 0);
+  DrawStretchedCached(Canvas, Whole, std::move(Key), LeftEnd, RightEnd, Paint);
 }
 }  // namespace
 
@@ -1411,10 +1418,17 @@ void PaintScrollArrows(TVeskRibbonBase* Ribbon, TCanvas* Canvas, TVeskRibbonMetr
 }
 
 void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) {
+  if (Ribbon) PaintRibbonPanelAt(Ribbon, G, Clip, Ribbon->Width());
+}
+
+namespace {
+
+// The panel as the ribbon has it at Width.
+void PaintRibbonPanelAt(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip, int Width) {
   if (!Ribbon || Clip.IsEmpty()) return;
   const bool Strip = Ribbon->ShowTabs() || Ribbon->ShowToolbar();
   const int Height = Ribbon->ExpandedHeight();
-  const TRect P{1, Strip ? PanelTopWithStrip : 0, Ribbon->Width() - 1, Height - PanelBottomInset};
+  const TRect P{1, Strip ? PanelTopWithStrip : 0, Width - 1, Height - PanelBottomInset};
   const TVeskCustomRibbonTab* Current = PanelTab(Ribbon);
   TARGB Context = 0;
   const bool Contextual = Current && IsTabVisible(Current) && ContextColorOf(Current, Context);
@@ -1422,10 +1436,10 @@ void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) 
   // The fill is smoothed, so its edges blend half a pixel: it covers the whole ribbon, never
   // just the area painted, or a repaint would blend its first row and column where a whole
   // paint has the plain fill.
-  FillRect(G, TSolidBrush(clrPanelBackground), 0, 0, Ribbon->Width(), Height);
+  FillRect(G, TSolidBrush(clrPanelBackground), 0, 0, Width, Height);
   // The band always spans the whole panel: one cut at the clip's edges would draw the band's
   // light side edges there, in the middle of the panel, whenever one item repaints.
-  const TRect Band{-1, P.Top, Ribbon->Width() + 1, P.Bottom};
+  const TRect Band{-1, P.Top, Width + 1, P.Bottom};
   if (Contextual) PaintContextPanelBackground(G, Band, Context);
   else PaintPanelBackground(G, Band);
 
@@ -1452,5 +1466,7 @@ void PaintRibbonPanel(TVeskRibbonBase* Ribbon, TGraphics& G, const TRect& Clip) 
     Line(G, clrPanelBorder, Rr - PanelCorner, Bb, P.Left + 4, Bb);
   }
 }
+
+}  // namespace
 
 }  // namespace vesk

@@ -112,6 +112,7 @@ private slots:
 
   void panelFrameAndGapUnderTheCurrentTab();
   void partialRepaintMatchesFullPaint();
+  void aRepaintWritesItsRegionAlone();
   void stateRepaintMatchesFullPaint_data();
   void stateRepaintMatchesFullPaint();
   void schemeChangeDropsPictures();
@@ -184,6 +185,32 @@ void TestPainting::partialRepaintMatchesFullPaint() {
     for (int X = R.Left; X < R.Right; ++X)
       QVERIFY2(Near(Part.pixel(X, Y), Full.pixel(X, Y), 4),  // text edges may blend a little differently when clipped
                qPrintable(QString("(%1, %2): %3, full paint %4").arg(X).arg(Y).arg(Hex(Part.pixel(X, Y))).arg(Hex(Full.pixel(X, Y)))));
+}
+
+void TestPainting::aRepaintWritesItsRegionAlone() {
+  // Two items changing at once repaint a region of two rectangles: the pixels between them
+  // (where a child control may lie) are left as they were, those inside are the full paint's,
+  // at any width the background stretches to.
+  for (int Width : {709, 1300}) {
+    TPaintFixture F(Width);
+    auto* Chunk = F.AddChunk(F.AddTab(), u"Clipboard");
+    F.AddLarge(Chunk, u"Paste");
+    F.Add(Chunk, u"Copy");
+    F.Ribbon->Relayout();
+    const QImage Full = F.Ribbon->grab().toImage();
+    const QRect A(2, 30, 60, 50), B(Width - 80, 10, 70, 90);
+    QImage Part(Full.size(), QImage::Format_ARGB32_Premultiplied);
+    Part.fill(Qt::green);
+    const QRegion Region = QRegion(A) + QRegion(B);
+    F.Ribbon->render(&Part, Region.boundingRect().topLeft(), Region);  // lands where it lies
+    for (int Y = 0; Y < Full.height(); Y += 3)
+      for (int X = 0; X < Full.width(); ++X) {
+        const bool Inside = A.contains(X, Y) || B.contains(X, Y);
+        const QRgb Want = Inside ? Full.pixel(X, Y) : qRgb(0, 255, 0);
+        QVERIFY2(Part.pixel(X, Y) == Want, qPrintable(QString("width %1, (%2, %3): %4, expected %5")
+                                                          .arg(Width).arg(X).arg(Y).arg(Hex(Part.pixel(X, Y))).arg(Hex(Want))));
+      }
+  }
 }
 
 void TestPainting::stateRepaintMatchesFullPaint_data() {

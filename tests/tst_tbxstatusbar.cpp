@@ -120,6 +120,12 @@ private slots:
           Draw(Repainted, Part);
           QVERIFY2(Repainted == Want, qPrintable(Size + QString(", part from %1").arg(Part.x())));
         }
+        // a bar reaching past the image it is painted on (a control wider than its window)
+        // writes what falls on the image alone
+        QImage Narrow(Width / 2 + 1, Height, Want.format());
+        Narrow.fill(Qt::black);
+        Draw(Narrow, Whole);
+        QVERIFY2(Narrow == Want.copy(Narrow.rect()), qPrintable(Size + ", on a narrower image"));
       }
   }
 
