@@ -177,6 +177,7 @@ class TPersistent;
 class TComponent;
 class TCollection;
 class TCollectionItem;
+class TMethodRecorder;
 struct TPropInfo;
 using TPropList = std::vector<TPropInfo>;
 
@@ -343,8 +344,9 @@ struct VESK_PLATFORM_EXPORT TPropInfo {
   std::function<TObject*(const TObject*)> GetObj;
   std::function<void(TObject*, TObject*)> SetObj;
   std::function<WideString(const TObject*)> GetMethodName;
-  /// Binds the event to the handler `Name` of `Root`; throws Exception when it cannot.
-  std::function<void(TObject*, TComponent* Root, const WideString& Name)> BindMethod;
+  /// Binds the event to the handler `Name` of `Root` (or of its recorder, else of Fallback,
+  /// which takes what the root neither publishes nor records); throws Exception when it cannot.
+  std::function<void(TObject*, TComponent* Root, const WideString& Name, TMethodRecorder* Fallback)> BindMethod;
   std::function<void(TObject*)> ClearMethod;
   std::function<std::string(const TObject*)> GetBin;  // Binary: the bytes
   std::function<void(TObject*, const std::string&)> SetBin;
@@ -498,8 +500,8 @@ public:
     P.Kind = TTypeKind::Method;
     P.GetMethodName = [Field](const TObject* O) { return (static_cast<const C*>(O)->*Field).MethodName(); };
     std::string PropName = Name;
-    P.BindMethod = [Field, PropName](TObject* O, TComponent* Root, const WideString& Method) {
-      (static_cast<C*>(O)->*Field).Bind(Root, PropName, Method);
+    P.BindMethod = [Field, PropName](TObject* O, TComponent* Root, const WideString& Method, TMethodRecorder* Fallback) {
+      (static_cast<C*>(O)->*Field).Bind(Root, PropName, Method, Fallback);
     };
     P.ClearMethod = [Field](TObject* O) { (static_cast<C*>(O)->*Field) = nullptr; };
     FList.push_back(std::move(P));
@@ -594,13 +596,15 @@ public:
   const WideString& MethodName() const { return FBound ? FBound->Name : EmptyWide(); }
   void SetMethodName(const WideString& Name) { FBound = Make(FBound ? FBound->Fn : Handler(), Name); }
 
-  /// Binds to the root's handler `Name`, or to its recorder when the root records.
-  void Bind(TComponent* Root, const std::string& EventName, const WideString& Name) {
+  /// Binds to the root's handler `Name`, or to its recorder when the root records, else to
+  /// Fallback when given.
+  void Bind(TComponent* Root, const std::string& EventName, const WideString& Name,
+            TMethodRecorder* Fallback = nullptr) {
     if (const std::any* Found = FindPublishedMethod(Root, Name)) {
       const Handler* H = std::any_cast<Handler>(Found);
       if (!H) ThrowMethodMismatch(Name);
       FBound = Make(*H, Name);
-    } else if (TMethodRecorder* Rec = RootRecorder(Root)) {
+    } else if (TMethodRecorder* Rec = RootRecorder(Root) ? RootRecorder(Root) : Fallback) {
       FBound = Make(
           [Rec, EventName, Name](A... Args) {
             Rec->RecordCall(EventName, Name, {FormatEventArg(static_cast<detail::Bare<A>>(Args))...});

@@ -636,7 +636,7 @@ std::string KindExpectation(const TPropInfo& P) {
 // components, its own or others), so that it never touches one that is gone.
 class TReader : private TDestructionWatch {
 public:
-  explicit TReader(const TCreatedProc& OnCreated) : FOnCreated(OnCreated) {}
+  TReader(const TCreatedProc& OnCreated, TMethodRecorder* Handlers) : FOnCreated(OnCreated), FHandlers(Handlers) {}
 
   // Each object's part of the tree is dropped once it is read, so that what is made next can
   // take its memory.
@@ -866,7 +866,7 @@ private:
       case TTypeKind::Method:
         if (V.Kind != TValueNode::vkIdent || V.Ident.find('.') != std::string::npos) Invalid(P, V);
         CheckWritable(P, V, bool(P.BindMethod));
-        P.BindMethod(Target, Root, W(V.Ident));
+        P.BindMethod(Target, Root, W(V.Ident), FHandlers);
         return;
       case TTypeKind::Binary:
         if (V.Kind != TValueNode::vkBinary) Invalid(P, V);
@@ -986,6 +986,7 @@ private:
   };
 
   const TCreatedProc& FOnCreated;
+  TMethodRecorder* FHandlers;
   TComponent* Root = nullptr;
   bool MarkedRootLoading = false;
   std::vector<TComponent*> Created;  // creation order; nullptr once destroyed
@@ -1189,10 +1190,10 @@ private:
 }  // namespace
 
 TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root, const TCreatedProc& OnCreated,
-                                     const TReadLimits& Limits) {
+                                     const TReadLimits& Limits, TMethodRecorder* Handlers) {
   std::unique_ptr<TObjectNode> Tree = TParser(Text).ParseDescription();
   const TPictureBudget Pictures(Limits.MaxPictureMemory);
-  TReader Reader(OnCreated);
+  TReader Reader(OnCreated, Handlers);
   return Reader.Read(*Tree, Root);
 }
 

@@ -92,8 +92,13 @@ using TCreatedProc = std::function<void(TComponent* Created)>;
 /// (a tool that runs ribbons with shortcuts on unless the description turns them off).
 ///
 /// Limits bounds what the description's data may make the reader take (its pictures).
+///
+/// Handlers, when given, takes every handler name that the root neither publishes nor records
+/// (a program's own handlers, read by a tool that cannot know them); without it such a name is
+/// an error. It must outlive the components read.
 VESK_PLATFORM_EXPORT TComponent* ReadComponentDescription(std::string_view Text, TComponent* Root = nullptr,
-                                     const TCreatedProc& OnCreated = {}, const TReadLimits& Limits = {});
+                                     const TCreatedProc& OnCreated = {}, const TReadLimits& Limits = {},
+                                     TMethodRecorder* Handlers = nullptr);
 
 /// Writes the description of Root and the children it reports through GetChildren, two spaces
 /// per level: published properties in table order without those at their defaults, sub-objects

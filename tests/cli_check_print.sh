@@ -69,6 +69,55 @@ tab=$(grep -n "object VeskRibbonTab1: TVeskRibbonTab" "$demo" | cut -d: -f1)
 expect_error item-in-tabs "${tab}s/TVeskRibbonTab\$/TVeskRibbonItem/" "$tab" "This item only accepts TVeskCustomRibbonTab descendents!"
 expect_error unknown-reference "$((line + 1))a\\            PopupMenu = NoSuchMenu" "$((line + 2))" "NoSuchMenu"
 
+# A program's own description names handlers the tool cannot know: every command that reads
+# it accepts them, print keeps them, and check --handlers lists where each is named.
+cat > "$tmp/handlers.vrd" <<'VRD'
+object Ribbon: TVeskRibbon
+  object Tabs: TVeskRibbonTabs
+    object HomeTab: TVeskRibbonTab
+      Caption = 'Home'
+      object Clipboard: TVeskRibbonChunk
+        Caption = 'Clipboard'
+        HasDialog = True
+        OnOpenDialog = ClipboardDialog
+        object Paste: TVeskRibbonItem
+          Caption = 'Paste'
+          OnClick = PasteClick
+        end
+        object TVeskRibbonItem
+          Caption = 'Copy'
+          OnClick = pasteclick
+        end
+      end
+    end
+  end
+end
+VRD
+"$VESKRIBBON" check "$tmp/handlers.vrd" > "$tmp/handlers.out" || fail "a description with a program's handlers does not load"
+[ ! -s "$tmp/handlers.out" ] || fail "check without --handlers printed: $(cat "$tmp/handlers.out")"
+"$VESKRIBBON" render "$tmp/handlers.vrd" --width 300 -o "$tmp/handlers.png" || fail "render rejects a program's handlers"
+"$VESKRIBBON" layout "$tmp/handlers.vrd" --width 300 > /dev/null || fail "layout rejects a program's handlers"
+"$VESKRIBBON" print "$tmp/handlers.vrd" > "$tmp/handlers-printed.vrd"
+[ "$(grep -c "OnClick = \|OnOpenDialog = " "$tmp/handlers-printed.vrd")" -eq 3 ] || fail "print lost handler names"
+"$VESKRIBBON" check "$tmp/handlers.vrd" --handlers > "$tmp/handlers.list"
+[ "$(cat "$tmp/handlers.list")" = "Clipboard OnOpenDialog ClipboardDialog
+Paste OnClick PasteClick
+TVeskRibbonItem OnClick pasteclick" ] || fail "check --handlers: $(cat "$tmp/handlers.list")"
+# What is really wrong still is: a handler name that is no identifier, an event that does not exist.
+sed 's/OnClick = PasteClick/OnClick = Paste.Click/' "$tmp/handlers.vrd" > "$tmp/dotted.vrd"
+! "$VESKRIBBON" check "$tmp/dotted.vrd" 2>/dev/null || fail "a dotted handler name was accepted"
+sed 's/OnClick = PasteClick/OnClack = PasteClick/' "$tmp/handlers.vrd" > "$tmp/no-event.vrd"
+set +e
+"$VESKRIBBON" check "$tmp/no-event.vrd" 2> "$tmp/no-event.err"
+rc=$?
+set -e
+[ $rc -eq 1 ] && grep -q "^$tmp/no-event.vrd:11: .*OnClack" "$tmp/no-event.err" || fail "an unknown event: exit $rc, '$(cat "$tmp/no-event.err")'"
+# The demo's form class is read as a generic form; its handlers are listed in description order.
+"$VESKRIBBON" check "$demo" --handlers > "$tmp/demo.list"
+[ "$(head -n 1 "$tmp/demo.list")" = "QuorvelMainWin OnCreate FormCreate" ] || fail "demo handlers: $(head -n 3 "$tmp/demo.list")"
+events=$(grep "^ *On[A-Za-z]* = " "$demo" | grep -vc "On[A-Za-z]*Collapse = ")  # those two are no events
+[ "$(wc -l < "$tmp/demo.list")" -eq "$events" ] || fail "demo handlers: not one line per event"
+
 set +e
 "$VESKRIBBON" check "$tmp/missing.vrd" 2>/dev/null; [ $? -eq 1 ] || fail "missing file"
 "$VESKRIBBON" check 2>/dev/null; [ $? -eq 2 ] || fail "no file"

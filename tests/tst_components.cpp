@@ -166,13 +166,13 @@ private slots:
     TObject* Got = nullptr;
     Root->PublishMethod(u"Ping", std::any(std::function<void(TObject*)>([&](TObject* S) { Got = S; })));
     const TPropInfo* P = FindPropInfo(W, "OnPing");
-    P->BindMethod(W, Root, u"Ping");
+    P->BindMethod(W, Root, u"Ping", nullptr);
     W->OnPing(W);
     QCOMPARE(Got, W);
     QCOMPARE(P->GetMethodName(W), WideString(u"Ping"));
-    QVERIFY_THROWS_EXCEPTION(Exception, P->BindMethod(W, Root, u"Nowhere"));
+    QVERIFY_THROWS_EXCEPTION(Exception, P->BindMethod(W, Root, u"Nowhere", nullptr));
     Root->PublishMethod(u"Wrong", std::any(std::function<void(int)>([](int) {})));
-    QVERIFY_THROWS_EXCEPTION(Exception, P->BindMethod(W, Root, u"Wrong"));
+    QVERIFY_THROWS_EXCEPTION(Exception, P->BindMethod(W, Root, u"Wrong", nullptr));
     Root->Free();
   }
 

@@ -526,8 +526,8 @@ private slots:
     Box->SetName(u"ShowTabs");
     QCOMPARE(Box->Caption(), WideString(u"ShowTabs"));  // the caption follows the name
     Box->SetParent(Form);
-    FindPropInfo(Box, "OnClick")->BindMethod(Box, Form, u"ShowTabsClick");
-    FindPropInfo(Form, "OnClose")->BindMethod(Form, Form, u"FormClose");
+    FindPropInfo(Box, "OnClick")->BindMethod(Box, Form, u"ShowTabsClick", nullptr);
+    FindPropInfo(Form, "OnClose")->BindMethod(Form, Form, u"FormClose", nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(Form));
     QTest::mouseClick(Box->Widget(), Qt::LeftButton, {}, QPoint(6, Box->Height() / 2));
     QVERIFY(Box->Checked());
@@ -541,8 +541,8 @@ private slots:
     QVERIFY(!Win->RecordsHandlers());
     TButton* Button = TButton::Create(Win);
     const TPropInfo* OnClick = FindPropInfo(Button, "OnClick");
-    QVERIFY_THROWS_EXCEPTION(Exception, OnClick->BindMethod(Button, Win, u"Nowhere"));
-    OnClick->BindMethod(Button, Win, u"Ping");
+    QVERIFY_THROWS_EXCEPTION(Exception, OnClick->BindMethod(Button, Win, u"Nowhere", nullptr));
+    OnClick->BindMethod(Button, Win, u"Ping", nullptr);
     Button->SetParent(Win);
     Win->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Win));

@@ -76,9 +76,9 @@ std::unique_ptr<TLoaded> ReadDescription(std::string Text, const TCreatedProc& O
     auto* Form = TForm::Create(nullptr);
     Form->SetRecordsHandlers(true);
     Result->Root = Form;
-    ReadComponentDescription(Text, Form, OnCreated, Limits());
+    ReadComponentDescription(Text, Form, OnCreated, Limits(), &Result->Handlers);
   } else {
-    Result->Root = ReadComponentDescription(Text, nullptr, OnCreated, Limits());
+    Result->Root = ReadComponentDescription(Text, nullptr, OnCreated, Limits(), &Result->Handlers);
   }
   if (auto* Form = As<TForm>(Result->Root)) Form->DoCreate();
   return Result;

@@ -8,14 +8,24 @@
 
 namespace vesk::tool {
 
+/// Takes the calls of the handlers a description names that the tool cannot know (a
+/// program's own "OnClick = PasteClick"): they do nothing.
+class TUnknownHandlers : public TMethodRecorder {
+public:
+  void RecordCall(const std::string&, const WideString&, const std::vector<std::string>&) override {}
+};
+
 /// A loaded description: its root, owned, and freed with this object.
 struct TLoaded {
   TComponent* Root = nullptr;
+  // Outlives Root, whose events may call it until it is gone.
+  TUnknownHandlers Handlers;
   ~TLoaded();
 };
 
 /// Reads a description's text and builds its component tree, as LoadDescription does;
 /// raises EReadError (or another exception from a property's setter) when it does not read.
+/// A handler name that the root neither publishes nor records is accepted and does nothing.
 std::unique_ptr<TLoaded> ReadDescription(std::string Text, const TCreatedProc& OnCreated = {});
 
 /// Reads FILE and builds its component tree. A root class the tool does not know (a
