@@ -24,6 +24,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -937,6 +938,21 @@ void TCustomControl::FontChanged() {
   if (FCanvas) FCanvas->SetFont(Font());
 }
 
+namespace {
+TPaintScope& InstalledPaintScope() {
+  static TPaintScope Scope;
+  return Scope;
+}
+}  // namespace
+
+TPaintScope SetPaintScope(TPaintScope Scope) { return std::exchange(InstalledPaintScope(), std::move(Scope)); }
+
+void PaintInScope(QWidget* Window, const std::function<void()>& Paint) {
+  const TPaintScope& Scope = InstalledPaintScope();
+  if (Scope) Scope(Window, Paint);
+  else Paint();
+}
+
 void TCustomControl::paintEvent(QPaintEvent* Event) {
   if (IsDestroying()) return;
   QPainter P(this);
@@ -945,7 +961,7 @@ void TCustomControl::paintEvent(QPaintEvent* Event) {
   FCanvas->SetFont(Font());
   FCanvas->Brush()->SetColor(Color());
   FCanvas->Brush()->SetStyle(TBrushStyle::bsSolid);
-  Guarded([this] { Paint(); });
+  Guarded([this] { PaintInScope(this, [this] { Paint(); }); });
 }
 
 }  // namespace vesk

@@ -403,6 +403,14 @@ VESK_PLATFORM_EXPORT void SetPropDefault(TPropList& List, const char* Name, int6
 // TCustomControl
 // ---------------------------------------------------------------------------
 
+/// Runs a window's painting inside what a layer above sets up around it (a ribbon's colour
+/// scheme of its own, for the ribbon and the windows opened from it). Paint must run once.
+using TPaintScope = std::function<void(QWidget* Window, const std::function<void()>& Paint)>;
+/// Installs the scope and returns the one it replaces (empty: paintings run as they are).
+VESK_PLATFORM_EXPORT TPaintScope SetPaintScope(TPaintScope Scope);
+/// Runs Paint for Window inside the installed scope; the suite's windows paint through it.
+VESK_PLATFORM_EXPORT void PaintInScope(QWidget* Window, const std::function<void()>& Paint);
+
 /// A control that paints itself on its canvas.
 class VESK_PLATFORM_EXPORT TCustomControl : public TControl {
   Q_OBJECT

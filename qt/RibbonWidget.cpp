@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -434,6 +435,7 @@ void RibbonWidgetPrivate::InstallCore(TVeskQtRibbon* NewRibbon) {
   // Alt shows the key tips in whatever window holds the widget. The actions' shortcuts are
   // Qt's: a key they take never reaches the ribbon's own shortcut matching.
   Core->SetProcessShortCuts(true);
+  Core->SetColorScheme(Scheme);
   q->setSizePolicy(Core->sizePolicy());
   q->setFocusProxy(Core);
   Watch();
@@ -816,10 +818,37 @@ TVeskCustomRibbonItem* RibbonWidget::addQuickAccessSeparator() {
   return d->NewItem<TVeskRibbonToolSeparatorItem>(d->Core->Toolbar());
 }
 
-void RibbonWidget::setBaseColor(const QColor& Base, bool Highlights) {
+void RibbonWidget::setDefaultBaseColor(const QColor& Base, bool Highlights) {
   InitializeRibbonSuite();
   const QColor Opaque(Base.red(), Base.green(), Base.blue());
   GetColorsManager()->ApplyBaseColor(static_cast<uint8_t>(Base.alpha()), QColorToColor(Opaque), Highlights);
+  // Every ribbon without a scheme of its own shows it.
+  for (QWidget* W : QApplication::allWidgets())
+    if (auto* Ribbon = dynamic_cast<TVeskRibbonBase*>(W); Ribbon && !Ribbon->ColorScheme()) Ribbon->update();
+}
+
+void RibbonWidget::setBaseColor(const QColor& Base, bool Highlights) {
+  if (!Base.isValid()) {
+    resetBaseColor();
+    return;
+  }
+  const QColor Opaque(Base.red(), Base.green(), Base.blue());
+  d->Scheme = std::make_shared<const TVeskColorScheme>(
+      TVeskColorScheme::FromBaseColor(static_cast<uint8_t>(Base.alpha()), QColorToColor(Opaque), Highlights));
+  d->Core->SetColorScheme(d->Scheme);
+  if (d->BaseColor == Base) return;
+  d->BaseColor = Base;
+  Q_EMIT baseColorChanged(Base);
+}
+
+QColor RibbonWidget::baseColor() const { return d->BaseColor; }
+
+void RibbonWidget::resetBaseColor() {
+  d->Scheme.reset();
+  d->Core->SetColorScheme(nullptr);
+  if (!d->BaseColor.isValid()) return;
+  d->BaseColor = QColor();
+  Q_EMIT baseColorChanged(QColor());
 }
 
 void RibbonWidget::loadDescription(const QString& Path) {

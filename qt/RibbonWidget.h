@@ -56,6 +56,8 @@ class VESK_QT_EXPORT RibbonWidget : public QWidget {
   /// panel over the window, which closes after a command, on Escape or a click elsewhere.
   /// Double-clicking a tab and Ctrl+F1 toggle it.
   Q_PROPERTY(bool minimized READ isMinimized WRITE setMinimized NOTIFY minimizedChanged)
+  /// The base colour of the ribbon's own colour scheme (see baseColor()).
+  Q_PROPERTY(QColor baseColor READ baseColor WRITE setBaseColor RESET resetBaseColor NOTIFY baseColorChanged)
 public:
   /// The suite starts on first use; the tab collection and the quick-access toolbar exist at once.
   explicit RibbonWidget(QWidget* Parent = nullptr);
@@ -100,9 +102,19 @@ public:
   TVeskCustomRibbonItem* addQuickAccessAction(QAction* Action);
   TVeskCustomRibbonItem* addQuickAccessSeparator();
 
-  /// Derives the colour scheme of every ribbon from Base: its red, green and blue, and its alpha
-  /// for the translucent parts; Highlights tints hot and pressed items with it too.
-  static void setBaseColor(const QColor& Base, bool Highlights = true);
+  /// Gives this ribbon a colour scheme of its own, derived from Base: its red, green and blue,
+  /// and its alpha for the translucent parts; Highlights tints hot and pressed items with it
+  /// too. The ribbon, its chunks' popups, its tooltips and the menus its items drop down paint
+  /// with it; other ribbons keep theirs. An invalid colour is resetBaseColor().
+  void setBaseColor(const QColor& Base, bool Highlights = true);
+  /// The base colour set with setBaseColor, or an invalid QColor while the ribbon shows the
+  /// process-wide scheme (the default).
+  QColor baseColor() const;
+  /// Back to the process-wide scheme.
+  void resetBaseColor();
+  /// Derives the process-wide colour scheme, which every ribbon without a scheme of its own
+  /// shows, from Base as setBaseColor does.
+  static void setDefaultBaseColor(const QColor& Base, bool Highlights = true);
 
   /// Replaces the ribbon's content with the description in the file at Path (a TVeskRibbon
   /// description, as `veskribbon check` reads). Handlers it names are bound afterwards with
@@ -141,6 +153,8 @@ Q_SIGNALS:
   /// The ribbon was minimised (true) or brought back (false), by the user or setMinimized;
   /// emitted at once, after the height has changed.
   void minimizedChanged(bool Minimized);
+  /// setBaseColor or resetBaseColor changed the base colour (invalid: the process-wide scheme).
+  void baseColorChanged(const QColor& Base);
 
 private:
   friend class RibbonWidgetPrivate;

@@ -3,6 +3,7 @@
 // description handlers bound by name.
 
 #include <VeskRibbon/RibbonWidget.h>
+#include <VeskRibbon/VeskColorScheme.h>
 #include <VeskRibbon/VeskRibbon.h>
 
 #include <QHash>
@@ -177,6 +178,11 @@ public:
   std::unordered_set<TVeskCustomRibbonItem*> Hidden;
   std::unordered_set<TVeskCustomRibbonItem*> AutoRows;
   QHash<QActionGroup*, int> GroupIndexes;
+
+  // The base colour of the ribbon's own scheme (invalid: the process-wide one); kept for a
+  // ribbon underneath that a description replaces.
+  QColor BaseColor;
+  std::shared_ptr<const TVeskColorScheme> Scheme;
 
   bool WatchPosted = false;
   int LastTab = -1;

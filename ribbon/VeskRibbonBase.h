@@ -27,6 +27,7 @@ class TVeskRibbonBase;
 class TVeskRibbonEvents;
 class TThemeRepainter;
 class TVeskSuperTooltip;
+class TVeskColorScheme;
 class TVeskRibbonContexts;
 class TVeskRibbonKeyTip;
 class TVeskRibbonAccessible;
@@ -613,6 +614,11 @@ struct VESK_RIBBON_EXPORT TWMKey {
 inline std::string FormatEventArg(const TWMKey& Msg) { return std::to_string(Msg.CharCode); }
 using TShortCutEvent = TEvent<void(TWMKey& Msg, bool& Handled)>;
 
+/// Marks Ribbon as the one whose drop-down runs, until the matching pop: the popups opened
+/// meanwhile paint in its colour scheme. Pushes nest.
+void PushDropOpener(TVeskRibbonBase* Ribbon);
+void PopDropOpener();
+
 /// The windowed control that owns an item tree, a layout object and a dispatcher.
 class VESK_RIBBON_EXPORT TVeskRibbonBase : public TCustomControl, public IRibbonHost {
   VESK_COMPONENT(TVeskRibbonBase, TCustomControl)
@@ -659,6 +665,11 @@ public:
   void SetProcessShortCuts(bool V);
   /// The menu through which item drop-downs are shown; created with the window.
   TComponent* DropMenu() const { return FDropMenu; }
+  /// The ribbon's own colour scheme, or nullptr (the default) for the process-wide one. The
+  /// ribbon, its chunks' popups, its items' tooltips and the menus they drop down paint with
+  /// it (VeskRibbonScheme.cpp); other ribbons keep theirs.
+  const TVeskColorScheme* ColorScheme() const { return FColorScheme.get(); }
+  void SetColorScheme(std::shared_ptr<const TVeskColorScheme> Scheme);
   /// Key tips give every tab and item without a KeyTag a tag of its own, and a tag that an
   /// earlier one of its level holds (or begins, or begins with) another; off by default.
   bool AutoKeyTips() const { return FAutoKeyTips; }
@@ -902,6 +913,7 @@ private:
   uint8_t FBaseAlpha = 255;
   bool FBaseHighlights = true;
   friend class TVeskRibbonTabPopupManager;
+  std::shared_ptr<const TVeskColorScheme> FColorScheme;
   uint8_t FKeyTipLevel = 0;
   bool FKeyTipSelectsTab = false;  // a tab's tag is selecting its tab: key-tip mode goes on
   WideString FKeyTipPrefix;

@@ -346,6 +346,11 @@ void TVeskCustomRibbonItemEvents::OpenDropDown() {
   // The drop-down holds the item as a press does, whether a press or a key opened it: the
   // releases below reach it.
   ButtonDown = true;
+  // The menu or popup that drops down paints in the ribbon's colour scheme.
+  struct TOpener {
+    explicit TOpener(TVeskRibbonBase* Ribbon) { PushDropOpener(Ribbon); }
+    ~TOpener() { PopDropOpener(); }
+  } Opener(I->GetRibbon());
   try {
     if (Chunk) {
       LeftDown = false;

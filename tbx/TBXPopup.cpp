@@ -225,7 +225,7 @@ void TTBXPopupWindow::paintEvent(QPaintEvent* Event) {
   QPainter P(this);
   const QRect C = Event->rect();
   const TRect Clip = Bounds(C.x(), C.y(), C.width(), C.height());
-  GuardEvent(nullptr, [&] {
+  GuardEvent(nullptr, [&] { PaintInScope(this, [&] {
     TCanvasPainting Painting(*FCanvas, P, Clip);
     TTBXTheme* Theme = CurrentTheme();
     if (!Theme) {
@@ -237,7 +237,7 @@ void TTBXPopupWindow::paintEvent(QPaintEvent* Event) {
     const TRect Inner = Rect(B, B, width() - B, height() - B);
     P.setClipRect(QRect(Inner.Left, Inner.Top, Inner.Width(), Inner.Height()), Qt::IntersectClip);
     FView->DrawSubitems(FCanvas.get(), IntersectRect(Clip, Inner));
-  });
+  }); });
 }
 
 void TTBXPopupWindow::resizeEvent(QResizeEvent* Event) {

@@ -6,6 +6,7 @@
 #include <VeskRibbon/Graphics.h>
 // The classes of the ribbon and of the items the add... methods return come with it.
 #include <VeskRibbon/RibbonWidget.h>
+#include <VeskRibbon/VeskRibbonChunkPopup.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonTabContexts.h>
 #include <VeskRibbon/VeskSuperTooltips.h>
@@ -901,17 +902,69 @@ private slots:
     QVERIFY_THROWS_EXCEPTION(Exception, F.Chunk->addLarge(nullptr));
   }
 
-  void colourSchemeFromAQColor() {
-    RibbonWidget::setBaseColor(QColor(40, 90, 160));
-    Fixture F;
-    QVERIFY(F.Show());
-    const QImage Before = F.Ribbon->grab().toImage();
-    RibbonWidget::setBaseColor(QColor(160, 60, 40));
-    const QImage After = F.Ribbon->grab().toImage();
-    QVERIFY(Before != After);
-    const QColor Sample = After.pixelColor(After.width() / 2, After.height() - 5);
-    QVERIFY2(Sample.red() > Sample.blue(), qPrintable(Sample.name()));
-    RibbonWidget::setBaseColor(QColor(114, 105, 152));  // the start-up scheme again
+  // A ribbon given a base colour paints in a scheme of its own, its chunks' popups too; the
+  // others keep the process-wide scheme, which stays the default.
+  void colourSchemePerRibbon() {
+    RibbonWidget::setDefaultBaseColor(QColor(40, 90, 160));
+    Fixture Own, Other;
+    QAction Wide[4];
+    for (QAction& A : Wide) {
+      A.setText(QStringLiteral("A long caption"));
+      Own.Chunk->addLarge(&A);
+    }
+    QVERIFY(Own.Show());
+    QVERIFY(Other.Show());
+    auto Sample = [](QWidget* W) {
+      const QImage Image = W->grab().toImage();
+      return Image.pixelColor(Image.width() - 5, Image.height() - 5);
+    };
+    const QColor OtherBefore = Sample(Other.Ribbon);
+    QVERIFY2(OtherBefore.blue() > OtherBefore.red(), qPrintable(OtherBefore.name()));
+
+    QSignalSpy Changed(Own.Ribbon, &RibbonWidget::baseColorChanged);
+    QVERIFY(!Own.Ribbon->baseColor().isValid());
+    QVERIFY(Own.Ribbon->setProperty("baseColor", QColor(160, 60, 40)));
+    QCOMPARE(Own.Ribbon->baseColor(), QColor(160, 60, 40));
+    QCOMPARE(Changed.count(), 1);
+    const QColor Reddish = Sample(Own.Ribbon);
+    QVERIFY2(Reddish.red() > Reddish.blue(), qPrintable(Reddish.name()));
+    QCOMPARE(Sample(Other.Ribbon), OtherBefore);
+
+    // The process-wide scheme changes the others only.
+    RibbonWidget::setDefaultBaseColor(QColor(60, 160, 40));
+    const QColor Greenish = Sample(Other.Ribbon);
+    QVERIFY2(Greenish.green() > Greenish.blue() && Greenish.green() > Greenish.red(), qPrintable(Greenish.name()));
+    QCOMPARE(Sample(Own.Ribbon), Reddish);
+
+    // A collapsed chunk's popup of the ribbon paints in its scheme.
+    RibbonChunk* Second = Own.Ribbon->tab(0)->addChunk(QStringLiteral("Second"));
+    Second->addLarge(&Wide[0]);
+    Own.Window.resize(60, 160);
+    QTRY_VERIFY(Own.Chunk->core()->Collapsed);
+    QColor InPopup;
+    QTimer Poll;
+    connect(&Poll, &QTimer::timeout, [&] {
+      for (QWidget* W : QApplication::topLevelWidgets())
+        if (auto* Popup = dynamic_cast<TVeskRibbonChunkPopup*>(W); Popup && Popup->isVisible()) {
+          InPopup = Sample(Popup);
+          Popup->ClosePopup();
+        }
+    });
+    Poll.start(20);
+    Own.Click(Own.Chunk->core());
+    QTRY_VERIFY(InPopup.isValid());
+    Poll.stop();
+    QVERIFY2(InPopup.red() > InPopup.blue() && InPopup.red() > InPopup.green(), qPrintable(InPopup.name()));
+
+    // Reset: the process-wide scheme again.
+    Own.Ribbon->setProperty("baseColor", QVariant());
+    QVERIFY(!Own.Ribbon->baseColor().isValid());
+    QCOMPARE(Changed.count(), 2);
+    Own.Window.resize(800, 160);
+    QTRY_VERIFY(!Own.Chunk->core()->Collapsed);
+    const QColor Back = Sample(Own.Ribbon);
+    QVERIFY2(Back.green() > Back.red(), qPrintable(Back.name()));
+    RibbonWidget::setDefaultBaseColor(QColor(114, 105, 152));  // the start-up scheme again
   }
 };
 
