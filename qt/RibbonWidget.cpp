@@ -435,7 +435,7 @@ void RibbonWidgetPrivate::InstallCore(TVeskQtRibbon* NewRibbon) {
   // Alt shows the key tips in whatever window holds the widget. The actions' shortcuts are
   // Qt's: a key they take never reaches the ribbon's own shortcut matching.
   Core->SetProcessShortCuts(true);
-  Core->SetColorScheme(Scheme);
+  ApplyScheme();
   q->setSizePolicy(Core->sizePolicy());
   q->setFocusProxy(Core);
   Watch();
@@ -650,6 +650,34 @@ void RibbonWidgetPrivate::KeepField(QObject* Editor, TVeskCustomRibbonEditItem* 
 
 void RibbonWidgetPrivate::DropLink(QAction* Action) { Links.erase(Action); }
 
+void RibbonWidgetPrivate::ApplyScheme() {
+  if (!Core) return;
+  if (!SheetBackground.isValid()) {
+    Core->SetColorScheme(Scheme);
+    return;
+  }
+  InitializeRibbonSuite();
+  auto Sheet = std::make_shared<TVeskColorScheme>(Scheme ? *Scheme : TVeskColorScheme::Current());
+  const uint32_t ARGB = SheetBackground.rgba();
+  for (const char* Slot : {"clrRibbonBackground", "clrPanelBackground", "clrPanelBodyTop", "clrPanelBodyMiddle",
+                           "clrPanelBodyBottom"})
+    Sheet->SetValue(Slot, ARGB);
+  Core->SetColorScheme(std::move(Sheet));
+}
+
+bool RibbonWidgetPrivate::ReadStyleSheet() {
+  // A style sheet's background reaches the widget as its palette's window brush, marked as
+  // set; the palette of a widget without a style sheet is left to the scheme.
+  QColor Background;
+  const QPalette& P = q->palette();
+  if (q->testAttribute(Qt::WA_StyleSheet) && P.isBrushSet(QPalette::Active, QPalette::Window) &&
+      P.brush(QPalette::Active, QPalette::Window).style() == Qt::SolidPattern)
+    Background = P.color(QPalette::Active, QPalette::Window);
+  if (Background == SheetBackground) return false;
+  SheetBackground = Background;
+  return true;
+}
+
 TVeskCustomRibbonItem* RibbonWidgetPrivate::OwnMenu(TVeskCustomRibbonItem* Item) {
   if (auto It = ItemLinks.find(Item); It != ItemLinks.end()) It->second->OwnMenu(Item);
   return Item;
@@ -749,6 +777,12 @@ RibbonWidget::RibbonWidget(QWidget* Parent) : QWidget(Parent), d(std::make_uniqu
 
 RibbonWidget::~RibbonWidget() { d->ReleaseCore(); }
 
+void RibbonWidget::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  if ((Event->type() == QEvent::PaletteChange || Event->type() == QEvent::StyleChange) && d->ReadStyleSheet())
+    d->ApplyScheme();
+}
+
 TVeskRibbon* RibbonWidget::core() const { return d->Core; }
 
 RibbonTab* RibbonWidget::addTab(const QString& Caption) {
@@ -822,9 +856,12 @@ void RibbonWidget::setDefaultBaseColor(const QColor& Base, bool Highlights) {
   InitializeRibbonSuite();
   const QColor Opaque(Base.red(), Base.green(), Base.blue());
   GetColorsManager()->ApplyBaseColor(static_cast<uint8_t>(Base.alpha()), QColorToColor(Opaque), Highlights);
-  // Every ribbon without a scheme of its own shows it.
-  for (QWidget* W : QApplication::allWidgets())
+  // Every ribbon without a scheme of its own shows it; one with a style sheet's background
+  // has it over the new scheme.
+  for (QWidget* W : QApplication::allWidgets()) {
+    if (auto* Layer = qobject_cast<RibbonWidget*>(W); Layer && !Layer->d->Scheme) Layer->d->ApplyScheme();
     if (auto* Ribbon = dynamic_cast<TVeskRibbonBase*>(W); Ribbon && !Ribbon->ColorScheme()) Ribbon->update();
+  }
 }
 
 void RibbonWidget::setBaseColor(const QColor& Base, bool Highlights) {
@@ -835,7 +872,7 @@ void RibbonWidget::setBaseColor(const QColor& Base, bool Highlights) {
   const QColor Opaque(Base.red(), Base.green(), Base.blue());
   d->Scheme = std::make_shared<const TVeskColorScheme>(
       TVeskColorScheme::FromBaseColor(static_cast<uint8_t>(Base.alpha()), QColorToColor(Opaque), Highlights));
-  d->Core->SetColorScheme(d->Scheme);
+  d->ApplyScheme();
   if (d->BaseColor == Base) return;
   d->BaseColor = Base;
   Q_EMIT baseColorChanged(Base);
@@ -845,7 +882,7 @@ QColor RibbonWidget::baseColor() const { return d->BaseColor; }
 
 void RibbonWidget::resetBaseColor() {
   d->Scheme.reset();
-  d->Core->SetColorScheme(nullptr);
+  d->ApplyScheme();
   if (!d->BaseColor.isValid()) return;
   d->BaseColor = QColor();
   Q_EMIT baseColorChanged(QColor());

@@ -48,6 +48,11 @@ class RibbonTab;
 class RibbonWidgetPrivate;
 
 /// A ribbon made of QActions. Tabs, chunks and items belong to the widget.
+///
+/// Style sheets: the widget (selector `vesk--RibbonWidget`, Qt's form of a class in a
+/// namespace) takes `font` and a plain colour `background` from them; the background fills
+/// the tab strip and the chunk band, over the ribbon's colour scheme. Everything else it draws
+/// (tabs, chunks, items, borders, text colours) is the scheme's: see setBaseColor.
 class VESK_QT_EXPORT RibbonWidget : public QWidget {
   Q_OBJECT
   /// The current tab (see currentIndex()).
@@ -155,6 +160,9 @@ Q_SIGNALS:
   void minimizedChanged(bool Minimized);
   /// setBaseColor or resetBaseColor changed the base colour (invalid: the process-wide scheme).
   void baseColorChanged(const QColor& Base);
+
+protected:
+  void changeEvent(QEvent* Event) override;
 
 private:
   friend class RibbonWidgetPrivate;

@@ -183,6 +183,13 @@ public:
   // ribbon underneath that a description replaces.
   QColor BaseColor;
   std::shared_ptr<const TVeskColorScheme> Scheme;
+  // The background a style sheet gives the widget (invalid: none).
+  QColor SheetBackground;
+  /// Gives the ribbon underneath its scheme: the widget's own or the process-wide one, with
+  /// the background of a style sheet over it.
+  void ApplyScheme();
+  /// Reads the background a style sheet gives the widget; true when it changed.
+  bool ReadStyleSheet();
 
   bool WatchPosted = false;
   int LastTab = -1;

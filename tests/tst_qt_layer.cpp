@@ -966,6 +966,32 @@ private slots:
     QVERIFY2(Back.green() > Back.red(), qPrintable(Back.name()));
     RibbonWidget::setDefaultBaseColor(QColor(114, 105, 152));  // the start-up scheme again
   }
+  // A style sheet's background and font reach the ribbon; the rest of its looks is the scheme's.
+  void styleSheetBackgroundAndFont() {
+    Fixture F;
+    QAction Paste(QStringLiteral("Paste"));
+    F.Chunk->addLarge(&Paste);
+    QVERIFY(F.Show());
+    auto Corner = [&F] {
+      const QImage Image = F.Ribbon->grab().toImage();
+      return Image.pixelColor(Image.width() - 5, Image.height() - 5);
+    };
+    const QColor Before = Corner();
+    F.Window.setStyleSheet(QStringLiteral("vesk--RibbonWidget { background: #00c000; font: 15pt \"DejaVu Sans\"; }"));
+    QTRY_COMPARE(Corner(), QColor(0x00, 0xc0, 0x00));
+    QCOMPARE(F.Ribbon->core()->Font()->Size(), 15);
+    // Where no background is set, the scheme's shows again.
+    F.Window.setStyleSheet(QStringLiteral("vesk--RibbonWidget { font: 9pt \"DejaVu Sans\"; }"));
+    QTRY_COMPARE(Corner(), Before);
+    QCOMPARE(F.Ribbon->core()->Font()->Size(), 9);
+    // Over the ribbon's own scheme too.
+    F.Ribbon->setBaseColor(QColor(160, 60, 40));
+    F.Ribbon->setStyleSheet(QStringLiteral("background: rgb(0, 0, 200)"));
+    QTRY_COMPARE(Corner(), QColor(0, 0, 200));
+    F.Ribbon->setStyleSheet(QString());
+    const QColor Own = Corner();
+    QVERIFY2(Own.red() > Own.blue(), qPrintable(Own.name()));
+  }
 };
 
 QTEST_MAIN(TestQtLayer)
