@@ -13,9 +13,11 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -38,10 +40,99 @@ struct TIconDir {
   int Scale = 1;
 };
 
+// A theme folder's icon cache (icon-theme.cache, made by the desktop's cache tool): which size
+// folders hold a name, in the order the cache lists them, which is the order Qt's loader takes
+// them in where the cache is current. Offsets are big-endian and checked against the file: a
+// cache that is older than its folders, of another version or inconsistent is not used.
+class TIconCache {
+public:
+  explicit TIconCache(const QString& Dir) {
+    const QFileInfo Info(Dir + QLatin1String("/icon-theme.cache"));
+    if (!Info.isFile() || Info.lastModified() < QFileInfo(Dir).lastModified()) return;
+    QFile File(Info.absoluteFilePath());
+    // a cache is a few megabytes at most; a larger file is no cache
+    if (File.size() > (64 << 20) || !File.open(QIODevice::ReadOnly)) return;
+    FData = File.readAll();
+    FValid = Read16(0) == 1;
+    const uint32_t DirList = Read32(8);
+    const uint32_t DirCount = Read32(DirList);
+    for (uint32_t I = 0; FValid && I < DirCount; ++I) {
+      const QString Sub = String(Read32(DirList + 4 + 4 * uint64_t(I)));
+      if (FValid && Info.lastModified() < QFileInfo(Dir + QLatin1Char('/') + Sub).lastModified()) FValid = false;
+    }
+  }
+  bool Valid() const { return FValid; }
+
+  // The folders that hold Name; marks the cache unusable when it proves inconsistent.
+  QStringList Lookup(const QString& Name) {
+    QStringList Out;
+    const QByteArray Key = Name.toUtf8();
+    if (!FValid || Key.isEmpty()) return Out;
+    uint32_t Hash = uint32_t(int32_t(static_cast<signed char>(Key[0])));
+    for (qsizetype I = 1; I < Key.size(); ++I) Hash = (Hash << 5) - Hash + uint32_t(int32_t(static_cast<signed char>(Key[I])));
+    const uint32_t HashOffset = Read32(4);
+    const uint32_t Buckets = Read32(HashOffset);
+    if (!FValid || Buckets == 0) return Fail();
+    uint32_t Chain = Read32(HashOffset + 4 + uint64_t(Hash % Buckets) * 4);
+    // A chain ends at an offset outside the file (the cache tool writes 0xFFFFFFFF); each step
+    // reads one 12-byte record, so more steps than records is a loop.
+    for (uint64_t Steps = 0; FValid && Chain > 0 && uint64_t(Chain) + 12 <= uint64_t(FData.size()); ++Steps) {
+      if (Steps > uint64_t(FData.size()) / 12) return Fail();
+      if (StringIs(Read32(Chain + 4), Key)) {
+        const uint32_t DirList = Read32(8);
+        const uint32_t DirCount = Read32(DirList);
+        const uint32_t Images = Read32(Chain + 8);
+        const uint32_t ImageCount = Read32(Images);
+        if (!FValid || uint64_t(Images) + 4 + 8 * uint64_t(ImageCount) > uint64_t(FData.size())) return Fail();
+        for (uint32_t J = 0; J < ImageCount; ++J) {
+          const uint32_t DirIndex = Read16(Images + 4 + 8 * uint64_t(J));
+          if (DirIndex >= DirCount) return Fail();
+          Out << String(Read32(DirList + 4 + 4 * uint64_t(DirIndex)));
+          if (!FValid) return Fail();
+        }
+        return Out;
+      }
+      Chain = Read32(Chain);
+    }
+    if (!FValid) return Fail();
+    return Out;
+  }
+
+private:
+  QStringList Fail() {
+    FValid = false;
+    return {};
+  }
+  uint32_t Read16(uint64_t At) {
+    if (At + 2 > uint64_t(FData.size())) return FValid = false, 0;
+    const auto* P = reinterpret_cast<const uchar*>(FData.constData()) + At;
+    return uint32_t(P[0]) << 8 | P[1];
+  }
+  uint32_t Read32(uint64_t At) {
+    if (At + 4 > uint64_t(FData.size())) return FValid = false, 0;
+    const auto* P = reinterpret_cast<const uchar*>(FData.constData()) + At;
+    return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | P[3];
+  }
+  // The NUL-terminated string at At; none running off the end of the file.
+  QString String(uint64_t At) {
+    const qsizetype End = At < uint64_t(FData.size()) ? FData.indexOf('\0', qsizetype(At)) : -1;
+    if (End < 0) return FValid = false, QString();
+    return QString::fromUtf8(FData.constData() + At, End - qsizetype(At));
+  }
+  bool StringIs(uint64_t At, const QByteArray& Key) {
+    if (At + uint64_t(Key.size()) + 1 > uint64_t(FData.size())) return false;
+    return std::memcmp(FData.constData() + At, Key.constData(), size_t(Key.size())) == 0 && FData[qsizetype(At) + Key.size()] == '\0';
+  }
+
+  QByteArray FData;
+  bool FValid = false;
+};
+
 // A theme as its index describes it: the folders holding it (one per search folder that has
-// the theme) and the index's size folders and parents.
+// the theme, each with its icon cache) and the index's size folders and parents.
 struct TTheme {
   QStringList ContentDirs;
+  std::vector<std::shared_ptr<TIconCache>> Caches;
   std::vector<TIconDir> Dirs;
   QStringList Parents;
   bool Valid = false;
@@ -54,6 +145,7 @@ TTheme ReadTheme(const QString& Name, const QStringList& Folders) {
     const QString Dir = Folder + QLatin1Char('/') + Name;
     if (!QFileInfo(Dir).isDir()) continue;
     Theme.ContentDirs << Dir;
+    Theme.Caches.push_back(std::make_shared<TIconCache>(Dir));
     if (Index.isEmpty() && QFileInfo(Dir + QLatin1String("/index.theme")).isFile())
       Index = Dir + QLatin1String("/index.theme");
   }
@@ -227,8 +319,22 @@ struct TIconThemeStore {
     while (Entries.empty()) {
       const QString Png = Candidate + QLatin1String(".png");
       const QString SvgName = Candidate + QLatin1String(".svg");
-      for (const QString& Content : T.ContentDirs)
-        for (const TIconDir& Dir : T.Dirs) {
+      for (qsizetype C = 0; C < T.ContentDirs.size(); ++C) {
+        const QString& Content = T.ContentDirs[C];
+        // A current cache names the folders that hold the name, and their order.
+        std::vector<const TIconDir*> Dirs;
+        TIconCache& Cache = *T.Caches[size_t(C)];
+        const QStringList Cached = Cache.Valid() ? Cache.Lookup(Candidate) : QStringList();
+        if (Cache.Valid()) {
+          for (const QString& Path : Cached) {
+            const auto It = std::find_if(T.Dirs.begin(), T.Dirs.end(), [&](const TIconDir& D) { return D.Path == Path; });
+            if (It != T.Dirs.end()) Dirs.push_back(&*It);
+          }
+        } else {
+          for (const TIconDir& D : T.Dirs) Dirs.push_back(&D);
+        }
+        for (const TIconDir* DirP : Dirs) {
+          const TIconDir& Dir = *DirP;
           const QString Folder = Content + QLatin1Char('/') + Dir.Path + QLatin1Char('/');
           if (QFile::exists(Folder + Png))
             // bitmaps before scalable pictures, the last folder's first
@@ -236,6 +342,7 @@ struct TIconThemeStore {
           else if (Svg && QFile::exists(Folder + SvgName))
             Entries.push_back(TIconEntry{Dir, Folder + SvgName, true});
         }
+      }
       if (!Entries.empty()) break;
       const qsizetype Dash = Candidate.lastIndexOf(QLatin1Char('-'));
       if (Dash < 0) break;

@@ -9,12 +9,12 @@
 #include <VeskRibbon/VeskRibbon.h>
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <memory>
 
 using namespace vesk;
@@ -66,6 +66,31 @@ struct TIconThemeRestore {
   }
 };
 
+// An icon cache as the desktop's cache tool writes it (big-endian): one hash bucket whose chain
+// has one record for Name, found in the size folders Dirs[Images[i]]. Loop points the record's
+// chain at itself instead of ending it.
+QByteArray IconCache(const QStringList& Dirs, const QByteArray& Name, const QList<int>& Images, bool Loop = false) {
+  QByteArray Out;
+  QDataStream S(&Out, QIODevice::WriteOnly);
+  const quint32 Record = 20, ImageList = 32;
+  const quint32 NameAt = ImageList + 4 + 8 * quint32(Images.size());
+  const quint32 DirList = NameAt + quint32(Name.size()) + 1;
+  S << quint16(1) << quint16(0) << quint32(12) << DirList;  // version, hash, folders
+  S << quint32(1) << Record;                                 // one bucket
+  S << (Loop ? Record : quint32(0xFFFFFFFF)) << NameAt << ImageList;
+  S << quint32(Images.size());
+  for (int I : Images) S << quint16(I) << quint16(0) << quint32(0);
+  S.writeRawData(Name.constData(), int(Name.size()) + 1);
+  S << quint32(Dirs.size());
+  quint32 At = DirList + 4 + 4 * quint32(Dirs.size());
+  for (const QString& D : Dirs) {
+    S << At;
+    At += quint32(D.toUtf8().size()) + 1;
+  }
+  for (const QString& D : Dirs) S.writeRawData(D.toUtf8().constData(), int(D.toUtf8().size()) + 1);
+  return Out;
+}
+
 }  // namespace
 
 class TestImageListIcons : public QObject {
@@ -94,9 +119,10 @@ private slots:
     const QStringList Themes = FallbackIconThemes();
     if (Themes.isEmpty()) QSKIP("no full icon theme installed");
     QCOMPARE(Themes.last(), QStringLiteral("hicolor"));
-    const QStringList Names{"edit-paste", "edit-cut", "document-open", "format-text-bold", "folder",
+    const QStringList Names{"edit-paste", "edit-cut", "document-open", "format-text-bold", "folder", "go-next",
+                            "edit-undo", "document-print", "image-x-generic",
                             "edit-paste-nothing-of-this-name", "no-such-icon-anywhere-xyz"};
-    const QList<int> Sides{16, 22, 24, 32, 48};
+    const QList<int> Sides{16, 20, 22, 24, 32, 48};
     struct TShot {
       QString Name;
       int Side;
@@ -125,15 +151,53 @@ private slots:
       QVERIFY2(Shot.Picture.convertToFormat(QImage::Format_ARGB32) == Expected.convertToFormat(QImage::Format_ARGB32),
                What);
     }
-    // The same sizes (their order follows the theme's icon cache where it has one).
-    for (const QString& Name : Names) {
-      QList<QSize> Theirs = QIcon::fromTheme(Name).availableSizes();
-      QList<QSize> Mine = OurSizes[Name];
-      const auto BySide = [](const QSize& A, const QSize& B) { return A.width() < B.width(); };
-      std::sort(Theirs.begin(), Theirs.end(), BySide);
-      std::sort(Mine.begin(), Mine.end(), BySide);
-      QCOMPARE(Mine, Theirs);
+    // The same sizes in the same order: the order decides between two equally close sizes.
+    for (const QString& Name : Names) QCOMPARE(OurSizes[Name], QIcon::fromTheme(Name).availableSizes());
+  }
+
+  // The fallback theme's icon cache decides which size folders hold a name where it is
+  // consistent; a cache that is not is left aside and the folders are looked in instead.
+  void iconCachesAreReadWithCare_data() {
+    QTest::addColumn<QByteArray>("Cache");
+    QTest::addColumn<QColor>("At16");  // the picture for 16 pixels: red from 16x16, blue from 24x24
+    const QStringList Dirs{"16/x", "24/x"};
+    QTest::newRow("no cache") << QByteArray() << QColor(Qt::red);
+    QTest::newRow("the cache names the 24-pixel folder alone") << IconCache(Dirs, "vesk-fixture", {1}) << QColor(Qt::blue);
+    QTest::newRow("garbage") << QByteArray("\x00\x01\xff\xff\xff\xf0garbage", 13) << QColor(Qt::red);
+    QTest::newRow("cut short") << IconCache(Dirs, "vesk-fixture", {1}).left(26) << QColor(Qt::red);
+    QTest::newRow("another version") << QByteArray(IconCache(Dirs, "vesk-fixture", {1})).replace(0, 2, QByteArray("\x00\x02", 2)) << QColor(Qt::red);
+    QTest::newRow("a chain that loops") << IconCache(Dirs, "something-else", {1}, true) << QColor(Qt::red);
+    QTest::newRow("a folder index past the list") << IconCache(Dirs, "vesk-fixture", {7}) << QColor(Qt::red);
+  }
+  void iconCachesAreReadWithCare() {
+    QFETCH(QByteArray, Cache);
+    QFETCH(QColor, At16);
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QStringLiteral("hicolor"))
+      QSKIP("the session names a full icon theme");
+    // A fallback theme of the first name looked for, in a folder searched before the system's.
+    QTemporaryDir Folder;
+    QVERIFY(Folder.isValid());
+    const QString Theme = Folder.filePath(QStringLiteral("Adwaita"));
+    for (const char* Sub : {"16/x", "24/x"}) QVERIFY(QDir().mkpath(Theme + '/' + Sub));
+    QVERIFY(Filled(16, Qt::red).save(Theme + QStringLiteral("/16/x/vesk-fixture.png")));
+    QVERIFY(Filled(24, Qt::blue).save(Theme + QStringLiteral("/24/x/vesk-fixture.png")));
+    QFile Index(Theme + QStringLiteral("/index.theme"));
+    QVERIFY(Index.open(QIODevice::WriteOnly));
+    Index.write("[Icon Theme]\nName=Adwaita\nDirectories=16/x,24/x\n\n[16/x]\nSize=16\nType=Fixed\n\n[24/x]\nSize=24\nType=Fixed\n");
+    Index.close();
+    if (!Cache.isNull()) {
+      QFile File(Theme + QStringLiteral("/icon-theme.cache"));  // written last: not older than its folders
+      QVERIFY(File.open(QIODevice::WriteOnly));
+      QCOMPARE(File.write(Cache), Cache.size());
     }
+    TIconThemeRestore Restore;
+    QIcon::setThemeSearchPaths(QStringList{Folder.path()} + QIcon::themeSearchPaths());
+    QCOMPARE(FallbackIconThemes().value(0), QStringLiteral("Adwaita"));
+    const QIcon Icon = FindThemeIcon(QStringLiteral("vesk-fixture"));
+    QVERIFY(!Icon.isNull());
+    const QImage Picture = Icon.pixmap(QSize(16, 16), 1.0).toImage();
+    QCOMPARE(Picture.size(), QSize(16, 16));
+    QCOMPARE(Picture.pixelColor(8, 8), At16);
   }
 
   // A full theme the program chose answers first; the suite then reads no theme of its own.
