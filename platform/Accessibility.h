@@ -66,7 +66,7 @@ enum class TAccessibleEvent : uint8_t {
 };
 
 /// The keys that reach a node, in the parts assistive technology tells apart.
-struct TAccessibleKeys {
+struct VESK_PLATFORM_EXPORT TAccessibleKeys {
   /// What is typed while the node shows ("V", the key tip on it), or empty.
   WideString Mnemonic;
   /// Every key from anywhere, in order ({"Alt", "H", "V"}), or none.
