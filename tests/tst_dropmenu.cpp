@@ -9,6 +9,7 @@
 #include <VeskRibbon/TBXItems.h>
 #include <VeskRibbon/TBXLists.h>
 #include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskColorScheme.h>
 #include <VeskRibbon/VeskGraphUtils.h>
 #include <VeskRibbon/VeskRibbonDropMenu.h>
 #include <VeskRibbon/VeskRibbonItems.h>
@@ -174,6 +175,29 @@ private slots:
     QVERIFY(As<TVeskRibbonDropMenu>(Ribbon->DropMenu()));
     QCOMPARE(Ribbon->DropMenu()->Owner(), static_cast<TComponent*>(Ribbon));
     Form->Free();
+  }
+
+  // A ribbon with a colour scheme of its own drops its menus in it; the slots hold the
+  // process-wide scheme again after.
+  void aRibbonsOwnSchemeReachesItsMenus() {
+    Fixture F;
+    auto Grabbed = [&F] {
+      QImage Image;
+      F.PressAndRun(F.Centre(F.Whole), [&] { Image = F.Chain()->Windows(0)->grab().toImage(); });
+      return Image;
+    };
+    const QImage Shared = Grabbed();
+    QVERIFY(!Shared.isNull());
+    const TVeskColorScheme ProcessWide = TVeskColorScheme::Current();
+    F.Ribbon->SetColorScheme(std::make_shared<const TVeskColorScheme>(
+        TVeskColorScheme::FromBaseColor(255, 0x002828C8, true)));
+    QCOMPARE(TVeskColorScheme::Current(), ProcessWide);  // deriving it changed nothing
+    const QImage Own = Grabbed();
+    QCOMPARE(Own.size(), Shared.size());
+    QVERIFY(Own != Shared);
+    QCOMPARE(TVeskColorScheme::Current(), ProcessWide);
+    F.Ribbon->SetColorScheme(nullptr);
+    QCOMPARE(Grabbed(), Shared);
   }
 
   void aSplitButtonsDropPartOpensTheMenuBelowIt() {

@@ -4,6 +4,7 @@
 // VESK_XCB_TOO
 
 #include <VeskRibbon/Graphics.h>
+#include <VeskRibbon/Hints.h>
 // The classes of the ribbon and of the items the add... methods return come with it.
 #include <VeskRibbon/RibbonWidget.h>
 #include <VeskRibbon/VeskRibbonChunkPopup.h>
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -935,6 +937,29 @@ private slots:
     const QColor Greenish = Sample(Other.Ribbon);
     QVERIFY2(Greenish.green() > Greenish.blue() && Greenish.green() > Greenish.red(), qPrintable(Greenish.name()));
     QCOMPARE(Sample(Own.Ribbon), Reddish);
+
+    // So do its items' tooltips.
+    QAction Plain(QStringLiteral("Plain"));
+    Other.Chunk->addLarge(&Plain);
+    auto TipOf = [](TVeskCustomRibbonItem* Item) {
+      TVeskRibbonBase* Core = Item->GetRibbon();
+      Core->SetShowHint(true);
+      Core->Relayout();
+      const QPoint At = CentreOf(Item);
+      QCursor::setPos(Core->mapToGlobal(At));
+      QHelpEvent Help(QEvent::ToolTip, At, Core->mapToGlobal(At));
+      QCoreApplication::sendEvent(Core, &Help);
+      QColor Colour;
+      if (THintWindow* Tip = CurrentHintWindow()) {
+        const QImage Image = Tip->grab().toImage();
+        Colour = Image.pixelColor(Image.width() / 2, Image.height() - 4);
+      }
+      HideCurrentHint();
+      return Colour;
+    };
+    const QColor OwnTip = TipOf(Own.Chunk->core()->GetItem(0)), OtherTip = TipOf(Other.Chunk->core()->GetItem(0));
+    QVERIFY2(OwnTip.red() > OwnTip.green() && OwnTip.red() > OwnTip.blue(), qPrintable(OwnTip.name()));
+    QVERIFY2(OtherTip.green() > OtherTip.red(), qPrintable(OtherTip.name()));
 
     // A collapsed chunk's popup of the ribbon paints in its scheme.
     RibbonChunk* Second = Own.Ribbon->tab(0)->addChunk(QStringLiteral("Second"));
