@@ -917,6 +917,7 @@ void RibbonWidget::loadDescription(const QString& Path) {
 }
 
 void RibbonWidget::bind(const QString& Name, std::function<void()> Handler) {
+  if (!Handler) throw Exception(u"RibbonWidget::bind: no function given for the handler " + Wide(Name));
   const QString Key = Name.toLower();
   d->UnbindItems(Key);
   d->ActionHandlers.remove(Key);
@@ -924,6 +925,7 @@ void RibbonWidget::bind(const QString& Name, std::function<void()> Handler) {
 }
 
 void RibbonWidget::bind(const QString& Name, QAction* Action) {
+  if (!Action) throw Exception(u"RibbonWidget::bind: no action given for the handler " + Wide(Name));
   const QString Key = Name.toLower();
   d->UnbindItems(Key);
   d->Handlers.remove(Key);

@@ -125,7 +125,8 @@ public:
   /// description, as `veskribbon check` reads). Handlers it names are bound afterwards with
   /// bind(). Raises vesk::Exception with "PATH:LINE: message" for a file that cannot be read.
   void loadDescription(const QString& Path);
-  /// Runs Handler whenever the description's handler Name is called (case-insensitive).
+  /// Runs Handler whenever the description's handler Name is called (case-insensitive);
+  /// raises vesk::Exception for an empty Handler.
   void bind(const QString& Name, std::function<void()> Handler);
   /// Triggers Action whenever the description's handler Name is called; a checkable action
   /// takes the calling item's checked state. The items whose OnClick names the handler follow
@@ -133,7 +134,7 @@ public:
   /// enabled, visible, tooltip, its menu), and take its state at once; an action without text
   /// or shortcut first takes the first such item's, and while it has no icon the items show
   /// their own pictures. Binding the name again, or deleting the action, gives the items their
-  /// own pictures and events back.
+  /// own pictures and events back. Raises vesk::Exception for a null Action.
   void bind(const QString& Name, QAction* Action);
   /// The handler names the description uses that nothing is bound to, in description order.
   /// A call of an unbound handler does nothing but print a warning once per name.

@@ -902,6 +902,8 @@ private slots:
     QCOMPARE(F.Ribbon->tabCount(), 1);
     QVERIFY_THROWS_EXCEPTION(Exception, F.Ribbon->loadDescription(QStringLiteral("/nonexistent/ribbon.vrd")));
     QVERIFY_THROWS_EXCEPTION(Exception, F.Chunk->addLarge(nullptr));
+    QVERIFY_THROWS_EXCEPTION(Exception, F.Ribbon->bind(QStringLiteral("PasteClick"), static_cast<QAction*>(nullptr)));
+    QVERIFY_THROWS_EXCEPTION(Exception, F.Ribbon->bind(QStringLiteral("PasteClick"), std::function<void()>()));
   }
 
   // A ribbon given a base colour paints in a scheme of its own, its chunks' popups too; the
