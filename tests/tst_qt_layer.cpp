@@ -656,6 +656,17 @@ private slots:
     disconnect(Onward);
     QTest::mouseRelease(Core, Qt::LeftButton, {}, OverThird);
     Ribbon->setCurrentIndex(1);
+    // An arrow key on the focused tab.
+    Window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    Core->setFocus();
+    QTRY_VERIFY(Core->hasFocus());
+    QVERIFY(Core->SetFocusItem(Core->Tabs()->GetItem(1)));
+    Current.clear();
+    QTest::keyClick(Core, Qt::Key_Right);
+    QCOMPARE(Ribbon->currentIndex(), 2);
+    QCOMPARE(Announced(), QList<int>{2});
+    Ribbon->setCurrentIndex(1);
     // The wheel over the tabs.
     Current.clear();
     const QPoint OverTabs = CentreOf(Core->Tabs()->GetItem(1));
