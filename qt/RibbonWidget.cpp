@@ -13,6 +13,8 @@
 #include <VeskRibbon/IconTheme.h>
 #include <VeskRibbon/Keys.h>
 #include <VeskRibbon/TBItem.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/VeskRibbonApplicationMenu.h>
 #include <VeskRibbon/VeskRibbonColorsManager.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonItems.h>
@@ -439,6 +441,7 @@ void RibbonWidgetPrivate::InstallCore(TVeskQtRibbon* NewRibbon) {
   q->setSizePolicy(Core->sizePolicy());
   q->setFocusProxy(Core);
   Watch();
+  ApplyApplicationMenu();
 }
 
 void RibbonWidgetPrivate::ReleaseCore() {
@@ -459,6 +462,8 @@ void RibbonWidgetPrivate::ReleaseCore() {
   TVeskQtRibbon* Old = Core;
   Core = nullptr;
   LargeImages = SmallImages = nullptr;
+  CoreAppMenu = nullptr;
+  AppMenuImages = nullptr;
   Old->Free();
 }
 
@@ -850,6 +855,105 @@ TVeskCustomRibbonItem* RibbonWidget::addQuickAccessAction(QAction* Action) {
 
 TVeskCustomRibbonItem* RibbonWidget::addQuickAccessSeparator() {
   return d->NewItem<TVeskRibbonToolSeparatorItem>(d->Core->Toolbar());
+}
+
+void RibbonWidgetPrivate::ApplyApplicationMenu() {
+  if (!Core) return;
+  if (!AppMenu && RecentFiles.isEmpty() && !CoreAppMenu) return;
+  if (!CoreAppMenu) {
+    CoreAppMenu = TVeskRibbonApplicationMenu::Create(Core);
+    AppMenuImages = TImageList::Create(Core);
+    CoreAppMenu->SetImages(AppMenuImages);
+    CoreAppMenu->OnPopup = [this](TObject*) { FillApplicationMenu(); };
+    CoreAppMenu->OnRecentClick = [this](TObject*, int Index) {
+      const std::vector<WideString> Items = CoreAppMenu->RecentItems();
+      if (Index >= 0 && size_t(Index) < Items.size()) Q_EMIT q->recentFileTriggered(FromWide(Items[size_t(Index)]));
+    };
+  }
+  std::vector<WideString> Files;
+  for (const QString& F : RecentFiles) Files.push_back(Wide(F));
+  CoreAppMenu->SetRecentItems(std::move(Files));
+  Core->SetApplicationMenu(AppMenu ? CoreAppMenu : nullptr);
+  TVeskRibbonApplicationButton* Button = Core->ApplicationButton();
+  if (AppMenu) {
+    const QString Title = AppMenu->title();
+    Button->SetCaption(Title.isEmpty() ? u"File" : StripMnemonic(Wide(Title)));
+    const WideString Tag = MnemonicTag(Title);
+    Button->SetKeyTag(Tag.empty() ? TVeskRibbonApplicationButton::DefaultKeyTag : Tag);
+  }
+  Button->SetVisible(AppMenu != nullptr);
+}
+
+void RibbonWidgetPrivate::FillApplicationMenu() {
+  if (!CoreAppMenu) return;
+  TTBCustomItem* Root = CoreAppMenu->Items();
+  Root->Clear();
+  AppMenuImages->Clear();
+  CoreAppMenu->OnOptionsClick = nullptr;
+  CoreAppMenu->OnExitClick = nullptr;
+  if (!AppMenu) return;
+  // The items are made anew from the actions as they are now; a click triggers the action.
+  auto Fill = [this](auto&& Self, TTBCustomItem* Parent, const QList<QAction*>& Actions, bool Top) -> void {
+    for (QAction* A : Actions) {
+      if (!A->isVisible()) continue;
+      QPointer<QAction> Kept = A;
+      if (Top && (A->menuRole() == QAction::PreferencesRole || A->menuRole() == QAction::QuitRole)) {
+        TNotifyEvent& Event = A->menuRole() == QAction::PreferencesRole ? CoreAppMenu->OnOptionsClick : CoreAppMenu->OnExitClick;
+        Event = [Kept](TObject*) {
+          if (Kept) Kept->trigger();
+        };
+        if (A->menuRole() == QAction::PreferencesRole) CoreAppMenu->SetOptionsCaption(StripMnemonic(Wide(A->text())));
+        else CoreAppMenu->SetExitCaption(StripMnemonic(Wide(A->text())));
+        continue;
+      }
+      TTBCustomItem* Item;
+      if (A->isSeparator()) {
+        Item = TTBXSeparatorItem::Create(nullptr);
+      } else if (QMenu* Sub = A->menu()) {
+        Item = TTBXSubmenuItem::Create(nullptr);
+        Self(Self, Item, Sub->actions(), false);
+      } else {
+        Item = TTBXItem::Create(nullptr);
+        Item->SetChecked(A->isChecked());
+        Item->OnClick = [Kept](TObject*) {
+          if (Kept) Kept->trigger();
+        };
+      }
+      Item->SetCaption(Wide(A->text()));
+      Item->SetEnabled(A->isEnabled());
+      Item->SetHint(Wide(A->toolTip()));
+      Item->SetShortCut(KeySequenceToShortCut(A->shortcut()));
+      if (!A->icon().isNull()) Item->SetImageIndex(AppMenuImages->AddIcon(A->icon()));
+      Parent->Add(Item);
+    }
+  };
+  Fill(Fill, Root, AppMenu->actions(), true);
+}
+
+void RibbonWidget::setApplicationMenu(QMenu* Menu) {
+  if (d->AppMenu) disconnect(d->AppMenu, &QObject::destroyed, this, nullptr);
+  d->AppMenu = Menu;
+  // A menu deleted takes the button away (a widget tells of its end before it is gone).
+  if (Menu)
+    connect(Menu, &QObject::destroyed, this, [this, Menu] {
+      if (d->AppMenu == Menu) d->AppMenu = nullptr;
+      d->ApplyApplicationMenu();
+    });
+  d->ApplyApplicationMenu();
+}
+
+QMenu* RibbonWidget::applicationMenu() const { return d->AppMenu; }
+
+void RibbonWidget::setRecentFiles(const QStringList& Files) {
+  d->RecentFiles = Files;
+  d->ApplyApplicationMenu();
+}
+
+QStringList RibbonWidget::recentFiles() const {
+  QStringList Files;
+  if (!d->CoreAppMenu) return d->RecentFiles;
+  for (const WideString& F : d->CoreAppMenu->RecentItems()) Files << FromWide(F);
+  return Files;
 }
 
 void RibbonWidget::setDefaultBaseColor(const QColor& Base, bool Highlights) {

@@ -107,6 +107,18 @@ public:
   TVeskCustomRibbonItem* addQuickAccessAction(QAction* Action);
   TVeskCustomRibbonItem* addQuickAccessSeparator();
 
+  /// Shows the application button left of the first tab, captioned with Menu's title ("File"
+  /// when it has none), opening Menu's actions as the application menu: its commands on the
+  /// left (a submenu's actions show in the right pane on hover), the recent files on the right
+  /// and, in the footer, the actions whose menu role is PreferencesRole ("Options") and
+  /// QuitRole ("Exit"). The items follow the actions as they are when the menu opens. The menu
+  /// stays the caller's; nullptr hides the button.
+  void setApplicationMenu(QMenu* Menu);
+  QMenu* applicationMenu() const;
+  /// The recent files the application menu lists, most recent first; each can be pinned there.
+  void setRecentFiles(const QStringList& Files);
+  QStringList recentFiles() const;
+
   /// Gives this ribbon a colour scheme of its own, derived from Base: its red, green and blue,
   /// and its alpha for the translucent parts; Highlights tints hot and pressed items with it
   /// too. The ribbon, its chunks' popups, its tooltips and the menus its items drop down paint
@@ -161,6 +173,8 @@ Q_SIGNALS:
   void minimizedChanged(bool Minimized);
   /// setBaseColor or resetBaseColor changed the base colour (invalid: the process-wide scheme).
   void baseColorChanged(const QColor& Base);
+  /// A recent file was chosen in the application menu.
+  void recentFileTriggered(const QString& File);
 
 protected:
   void changeEvent(QEvent* Event) override;

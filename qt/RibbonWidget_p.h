@@ -16,11 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
+class QMenu;
 class QVBoxLayout;
 
 namespace vesk {
 
 class RibbonWidgetPrivate;
+class TVeskRibbonApplicationMenu;
 
 /// The ribbon underneath a RibbonWidget: tells the layer of layout passes, of components that
 /// go away, and takes every handler name a description uses.
@@ -202,6 +204,17 @@ public:
   QHash<QString, std::function<void()>> Handlers;  // by lower-case name
   QHash<QString, QPointer<QAction>> ActionHandlers;
   QSet<QString> Warned;
+
+  // The application menu: the caller's QMenu, shown through a menu of the ribbon underneath
+  // that is filled from it on every opening.
+  QPointer<QMenu> AppMenu;
+  QStringList RecentFiles;
+  TVeskRibbonApplicationMenu* CoreAppMenu = nullptr;
+  TImageList* AppMenuImages = nullptr;
+  /// Puts AppMenu and RecentFiles into the ribbon underneath (after it was made anew too).
+  void ApplyApplicationMenu();
+  /// Fills the ribbon's application menu from AppMenu's actions.
+  void FillApplicationMenu();
 };
 
 /// The collapse stage of a chunk: 0..2, 3 when it shows as one button.

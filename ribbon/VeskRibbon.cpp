@@ -10,6 +10,7 @@
 #include <VeskRibbon/vskTBXItems.h>
 #include <VeskRibbon/VeskGraphUtils.h>
 #include <VeskRibbon/VeskRibbonAccessibility.h>
+#include <VeskRibbon/VeskRibbonApplicationMenu.h>
 #include <VeskRibbon/VeskRibbonColorsManager.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonEditItems.h>
@@ -52,6 +53,9 @@ void TVeskRibbonBase::AfterConstruction() {
   FRootItem->SetOwnerRibbon(this);
   FRibbonMetrics = GetRibbonMetricsClass()(this);
   FRibbonEvents = GetRibbonEventsClass()(this);
+  FApplicationButtonItem = TVeskRibbonApplicationButtonItem::Create(nullptr);
+  FApplicationButtonItem->SetOwnerRibbon(this);
+  FApplicationButton = std::make_unique<TVeskRibbonApplicationButton>(this, FApplicationButtonItem);
   TCustomControl::AfterConstruction();
   // Never lower than the minimum, also before anyone sets the bounds.
   KeepMinimumHeight();
@@ -64,6 +68,9 @@ TVeskRibbonBase::~TVeskRibbonBase() {
   if (FDropMenu) FDropMenu->Free();
   SetState(TComponentStateFlag::csDestroying, true);
   ReleaseKeyboard();
+  FApplicationButton.reset();
+  if (FApplicationButtonItem) FApplicationButtonItem->Free();
+  FApplicationButtonItem = nullptr;
   FRibbonMetrics.reset();
   FRibbonEvents.reset();
   if (FRootItem) FRootItem->Free();
@@ -157,6 +164,35 @@ void TVeskRibbonBase::SetFirstTabIndent(int V) {
   if (V == FFirstTabIndent) return;
   FFirstTabIndent = V;
   ItemChanged(true, TRibbonItemKind::ikTab, nullptr);
+}
+
+int TVeskRibbonBase::TabStripIndent() const {
+  const TVeskRibbonApplicationButtonItem* App = FApplicationButtonItem;
+  if (!App || !App->Shown()) return FFirstTabIndent;
+  return std::max(FFirstTabIndent, App->Metrics()->Right() + TVeskRibbonApplicationButtonMetrics::TabGap);
+}
+
+void TVeskRibbonBase::SetApplicationButton(const TVeskRibbonApplicationButton* V) {
+  if (V && FApplicationButton) FApplicationButton->Assign(V);
+}
+
+void TVeskRibbonBase::SetApplicationMenu(TVeskRibbonApplicationMenu* V) {
+  if (V == FApplicationMenu) return;
+  if (FApplicationMenu) FApplicationMenu->RemoveFreeNotification(this);
+  FApplicationMenu = V;
+  if (V) V->FreeNotification(this);
+}
+
+void TVeskRibbonBase::ShowApplicationMenu(bool SelectFirst) {
+  if (!FApplicationMenu || !FApplicationButtonItem || IsDestroying()) return;
+  if (FApplicationButtonItem->Shown()) {
+    static_cast<TVeskRibbonApplicationButtonEvents*>(FApplicationButtonItem->Events())->SelectFirstNext = SelectFirst;
+    FApplicationButtonItem->Events()->OpenDropDown();
+    return;
+  }
+  // Without the button the menu opens under the start of the tab strip.
+  const TPoint At = ClientToScreen({TVeskRibbonApplicationButtonMetrics::ButtonLeft, TopStripHeight + 1});
+  FApplicationMenu->PopupBelow(Rect(At.X, At.Y - 1, At.X, At.Y), SelectFirst);
 }
 
 void TVeskRibbonBase::SetShowTabs(bool V) { SetStripFlag(FShowTabs, V); }
@@ -357,6 +393,7 @@ void TVeskRibbonBase::Notification(TComponent* Component, TOperation Operation) 
   if (Component == FTabsItem) FTabsItem = nullptr;
   if (Component == FToolbarItem) FToolbarItem = nullptr;
   if (Component == FFocusItem) FFocusItem = nullptr;
+  if (Component == FApplicationMenu) FApplicationMenu = nullptr;
 }
 
 TVeskRibbonAccessible* TVeskRibbonBase::Accessible() {
@@ -537,6 +574,8 @@ static void DefineRibbon(TPropList& L) {
       .Ord("AutoKeyTips", &TVeskRibbon::AutoKeyTips, &TVeskRibbon::SetAutoKeyTips, 0)
       .Ord("Minimized", &TVeskRibbon::Minimized, &TVeskRibbon::SetMinimized, 0)
       .Ord("ShowMinimizeButton", &TVeskRibbon::ShowMinimizeButton, &TVeskRibbon::SetShowMinimizeButton, 0)
+      .Sub("ApplicationButton", &TVeskRibbon::ApplicationButton)
+      .Ref("ApplicationMenu", &TVeskRibbon::ApplicationMenu, &TVeskRibbon::SetApplicationMenu)
       .Event("OnShortCut", &TVeskRibbon::OnShortCut)
       .Event("OnMinimizedChanged", &TVeskRibbon::OnMinimizedChanged);
 }
@@ -694,7 +733,8 @@ void RegisterRibbonClasses() {
         &TVeskRibbonToolItem::StaticClass(), &TVeskRibbonSeparatorItem::StaticClass(),
         &TVeskRibbonToolSeparatorItem::StaticClass(), &TVeskRibbonCheckBoxItem::StaticClass(),
         &TVeskRibbonToolCheckBoxItem::StaticClass(), &TVeskRibbonLabelItem::StaticClass(),
-        &TVeskRibbonToolLabelItem::StaticClass(), &TVeskRootItem::StaticClass()})
+        &TVeskRibbonToolLabelItem::StaticClass(), &TVeskRootItem::StaticClass(),
+        &TVeskRibbonApplicationMenu::StaticClass()})
     RegisterClass(*C);
   RegisterRibbonEditClasses();
 }

@@ -2,6 +2,8 @@
 
 #include <VeskRibbon/VeskRibbonAccessibility.h>
 
+#include <VeskRibbon/VeskRibbonApplicationMenu.h>
+
 #include <VeskRibbon/Keys.h>
 #include <VeskRibbon/TBItem.h>
 #include <VeskRibbon/VeskRibbon.h>
@@ -40,6 +42,7 @@ bool IsCurrentTab(const TVeskRibbonBase* Ribbon, const TVeskCustomRibbonItem* Ta
 
 /// The item is on screen (or would be, were the ribbon shown).
 bool Shown(const TVeskRibbonBase* Ribbon, const TVeskCustomRibbonItem* Item) {
+  if (Item == Ribbon->ApplicationButtonItem()) return Ribbon->ApplicationButtonItem()->Shown();
   switch (Item->GetItemKind()) {
     case TRibbonItemKind::ikToolItem: return Ribbon->ShowToolbar();
     case TRibbonItemKind::ikTab:
@@ -117,8 +120,13 @@ class TVeskRibbonAccessible::TRootNode : public TNode {
 public:
   using TNode::TNode;
   TAccessibleNode* AccParent() const override { return nullptr; }
-  int AccChildCount() const override { return 3; }
+  // The application button, while it shows, comes first: it is the leftmost part.
+  int AccChildCount() const override { return 3 + (HasButton() ? 1 : 0); }
   TAccessibleNode* AccChild(int Index) override {
+    if (HasButton()) {
+      if (Index == 0) return FModel->NodeOf(Ribbon()->ApplicationButtonItem());
+      --Index;
+    }
     switch (Index) {
       case 0: return FModel->ToolbarNode();
       case 1: return FModel->TabListNode();
@@ -139,6 +147,12 @@ public:
     return Bounds(P.X, P.Y, Ribbon()->Width(), Ribbon()->Height());
   }
   TAccessibleNode* AccFocused() override { return FModel->FocusedNode(); }
+
+private:
+  bool HasButton() const {
+    const TVeskRibbonApplicationButtonItem* App = Ribbon()->ApplicationButtonItem();
+    return App && App->Shown();
+  }
 };
 
 /// The toolbar, the tab strip, or the pane that holds the current tab's chunks.
@@ -273,6 +287,7 @@ public:
   }
   TAccessibleNode* AccParent() const override {
     if (FInPopup) return FModel->FPopupRoot.get();
+    if (FItem == Ribbon()->ApplicationButtonItem()) return FModel->Root();
     switch (FItem->GetItemKind()) {
       case TRibbonItemKind::ikToolItem: return FModel->ToolbarNode();
       case TRibbonItemKind::ikTab: return FModel->TabListNode();

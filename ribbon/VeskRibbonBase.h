@@ -32,6 +32,9 @@ class TVeskRibbonContexts;
 class TVeskRibbonKeyTip;
 class TVeskRibbonAccessible;
 class TVeskRibbonTabPopup;
+class TVeskRibbonApplicationButton;
+class TVeskRibbonApplicationButtonItem;
+class TVeskRibbonApplicationMenu;
 class TForm;
 
 // ---------------------------------------------------------------------------
@@ -661,6 +664,23 @@ public:
   void SetShowTabs(bool V);
   bool ShowToolbar() const { return FShowToolbar; }
   void SetShowToolbar(bool V);
+  /// Where the first tab starts: FirstTabIndent, moved right to clear a shown application
+  /// button.
+  int TabStripIndent() const;
+  /// The application button left of the first tab (not visible by default); setting copies
+  /// the given button's properties.
+  TVeskRibbonApplicationButton* ApplicationButton() const { return FApplicationButton.get(); }
+  void SetApplicationButton(const TVeskRibbonApplicationButton* V);
+  /// The item behind ApplicationButton, laid out, painted, hit and key-tipped with the tab
+  /// strip; owned by the ribbon and never streamed.
+  TVeskRibbonApplicationButtonItem* ApplicationButtonItem() const { return FApplicationButtonItem; }
+  /// The menu the application button opens; dropped when it is destroyed.
+  TVeskRibbonApplicationMenu* ApplicationMenu() const { return FApplicationMenu; }
+  void SetApplicationMenu(TVeskRibbonApplicationMenu* V);
+  /// Opens ApplicationMenu below the application button (or the tab strip's start while the
+  /// button does not show) and returns when it has closed; SelectFirst gives its first command
+  /// the keyboard.
+  void ShowApplicationMenu(bool SelectFirst = false);
   bool ProcessShortCuts() const { return FProcessShortCuts; }
   void SetProcessShortCuts(bool V);
   /// The menu through which item drop-downs are shown; created with the window.
@@ -929,6 +949,9 @@ private:
   TVeskCustomRibbonItem* FFocusItem = nullptr;
   bool FKeyboardInUse = false;
   std::unique_ptr<TVeskRibbonAccessible> FAccessible;
+  TVeskRibbonApplicationButtonItem* FApplicationButtonItem = nullptr;  // freed by the destructor
+  std::unique_ptr<TVeskRibbonApplicationButton> FApplicationButton;
+  TVeskRibbonApplicationMenu* FApplicationMenu = nullptr;
   std::unique_ptr<TThemeRepainter> FThemeRepainter;  // a new colour scheme or theme shows at once
   friend class TKeyTipBatch;
 };

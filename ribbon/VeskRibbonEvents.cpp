@@ -3,6 +3,8 @@
 
 #include <VeskRibbon/VeskRibbonEvents.h>
 
+#include <VeskRibbon/VeskRibbonApplicationMenu.h>
+
 #include <VeskRibbon/Forms.h>
 #include <VeskRibbon/ImgList.h>
 #include <VeskRibbon/Menus.h>
@@ -579,6 +581,7 @@ TVeskCustomRibbonTab* TVeskRibbonEvents::CurrentTab() const {
 }
 
 void TVeskRibbonEvents::MouseLeave() {
+  if (TVeskCustomRibbonItem* App = FRibbon->ApplicationButtonItem()) App->Events()->MouseLeave();
   LeaveToolbarItems();
   LeaveTabs();
   LeaveChunks();
@@ -592,6 +595,17 @@ TVeskCustomRibbonItem* TVeskRibbonEvents::Search(TPoint P, bool Leave) {
   // A band is left when the search passes it without a hit, and the bands after it when it
   // hits (the pointer can go straight from one band to another); items of the hit band are
   // left by the item that is hit.
+  if (TVeskRibbonApplicationButtonItem* App = FRibbon->ApplicationButtonItem()) {
+    if (App->Shown() && App->Metrics()->GetBoundsRect().Contains(P)) {
+      if (Leave) {
+        LeaveToolbarItems();
+        LeaveTabs();
+        LeaveChunks();
+      }
+      return App;
+    }
+    if (Leave) App->Events()->MouseLeave();
+  }
   if (TVeskRibbonToolbar* Toolbar = FRibbon->Toolbar(); Toolbar && Toolbar->ChildCount() > 0) {
     const TRect Band{Toolbar->GetItem(0)->Metrics()->Left, BandTop, FRibbon->Width() - 1, BandBottom};
     if (FRibbon->ShowToolbar() && Band.Contains(P))
@@ -614,7 +628,7 @@ TVeskCustomRibbonItem* TVeskRibbonEvents::Search(TPoint P, bool Leave) {
   for (int K = Tabs->ChildCount() - 1; K >= 0 && BandRight == 0; --K)
     if (auto* Tab = static_cast<TVeskCustomRibbonTab*>(Tabs->GetItem(K)); IsTabVisible(Tab))
       BandRight = Tab->Metrics()->Right();
-  TRect TabBand{FRibbon->FirstTabIndent() + 1, BandTop, BandRight, BandBottom};
+  TRect TabBand{FRibbon->TabStripIndent() + 1, BandTop, BandRight, BandBottom};
   // Scrolled tabs and chunks are reached only where they show, between their arrows.
   using TScrollPart = TVeskRibbonMetrics::TScrollPart;
   const TVeskRibbonMetrics* Layout = FRibbon->RibbonMetrics();
@@ -666,6 +680,10 @@ void TVeskRibbonEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPoint P
       if (!TabsOnly || static_cast<TVeskCustomRibbonTab*>(Item)->Visible()) Item->Events()->MouseUp(Button, Shift, P);
     }
   };
+  if (TVeskCustomRibbonItem* App = FRibbon->ApplicationButtonItem()) {
+    App->Events()->MouseUp(Button, Shift, P);
+    if (!Ribbon) return;
+  }
   if (TVeskRibbonToolbar* Toolbar = FRibbon->Toolbar()) Broadcast(Toolbar, false);
   if (!Ribbon) return;
   TVeskRibbonTabs* Tabs = FRibbon->Tabs();

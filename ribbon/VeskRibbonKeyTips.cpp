@@ -3,6 +3,8 @@
 
 #include <VeskRibbon/VeskRibbonKeyTips.h>
 
+#include <VeskRibbon/VeskRibbonApplicationMenu.h>
+
 #include <VeskRibbon/Drawing.h>
 #include <VeskRibbon/Forms.h>
 #include <VeskRibbon/VeskGraphUtils.h>
@@ -315,6 +317,11 @@ void TVeskRibbonBase::UpdateAutoKeyTags() {
     });
   });
   std::vector<TTagHolder> Level;
+  // The application button's tag comes first: the tabs' automatic tags keep clear of it.
+  if (FApplicationButtonItem) {
+    FApplicationButtonItem->ClearAutoKeyTag();
+    if (FApplicationButtonItem->Shown()) Level.push_back({FApplicationButtonItem});
+  }
   ForEachChild(TabList, [&](TVeskCustomRibbonItem* Tab) {
     if (IsTabVisible(static_cast<TVeskCustomRibbonTab*>(Tab))) Level.push_back({Tab});
   });
@@ -450,6 +457,8 @@ void TVeskRibbonBase::ShowKeyTipLevel(int Level) {
         NextKeyTipLevel();  // nothing to label up there: straight to the chunks
         break;
       }
+      if (FApplicationButtonItem && FApplicationButtonItem->Shown() && FApplicationMenu)
+        FApplicationButtonItem->ShowKeyTip();
       if (FShowTabs)
         ForEachChild(Tabs(), [](TVeskCustomRibbonItem* Tab) {
           if (TabTakesKeyTip(Tab)) Tab->ShowKeyTip();
@@ -480,6 +489,7 @@ void TVeskRibbonBase::HideKeyTipLevel(int Level) {
   switch (Level) {
     case 1:
       // Every tab: one hidden while its tip showed must not keep it.
+      if (FApplicationButtonItem) FApplicationButtonItem->HideKeyTip();
       ForEachChild(Tabs(), [](TVeskCustomRibbonItem* Tab) { Tab->HideKeyTip(); });
       ForEachChild(Toolbar(), [](TVeskCustomRibbonItem* Item) { Item->HideKeyTip(); });
       break;
@@ -587,6 +597,12 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
     };
     switch (FKeyTipLevel) {
       case 1: {
+        if (FApplicationButtonItem && TipShows(FApplicationButtonItem, Tag)) {
+          FKeyTipPrefix.clear();
+          ExitKeyTips();
+          ToDrop = FApplicationButtonItem;
+          break;
+        }
         if (TVeskCustomRibbonItem* Item = FindShownTip(Toolbar(), Tag)) {
           FKeyTipPrefix.clear();
           ExitKeyTips();
@@ -609,6 +625,9 @@ void TVeskRibbonBase::HandleKeyTipChar(char16_t Ch) {
           break;
         }
         Narrow([&] {
+          if (const TVeskRibbonKeyTip* Tip = FApplicationButtonItem ? FApplicationButtonItem->KeyTipWindow() : nullptr;
+              Tip && !Tip->KeyText.empty() && !AnsiSameText(Tip->KeyText.substr(0, 1), WideString(1, Ch)))
+            FApplicationButtonItem->HideKeyTip();
           NarrowKeyTips(Tabs(), Ch);
           NarrowKeyTips(Toolbar(), Ch);
         });
@@ -701,6 +720,7 @@ std::vector<TVeskRibbonKeyTip*> TVeskRibbonBase::ShownKeyTips() const {
   std::vector<TVeskRibbonKeyTip*> Shown;
   // Depth-first over the tree; it is shallow (root, tabs, chunks, items).
   std::vector<TVeskCustomRibbonItem*> Pending{RootItem()};
+  if (FApplicationButtonItem) Pending.push_back(FApplicationButtonItem);
   while (!Pending.empty()) {
     TVeskCustomRibbonItem* Item = Pending.back();
     Pending.pop_back();

@@ -3,6 +3,8 @@
 
 #include <VeskRibbon/VeskRibbonMetrics.h>
 
+#include <VeskRibbon/VeskRibbonApplicationMenu.h>
+
 #include <VeskRibbon/VeskRibbonItems.h>
 #include <VeskRibbon/VeskRibbonUtils.h>
 
@@ -249,7 +251,7 @@ int TVeskRibbonMetrics::ToolbarWidth() const {
 }
 
 int TVeskRibbonMetrics::TabSpace() const {
-  return FRibbon->Width() - ToolbarWidth() - FRibbon->FirstTabIndent() - TabStripReserve - StripEndReserve(FRibbon);
+  return FRibbon->Width() - ToolbarWidth() - FRibbon->TabStripIndent() - TabStripReserve - StripEndReserve(FRibbon);
 }
 
 namespace {
@@ -307,6 +309,8 @@ void TVeskRibbonMetrics::Measure(TRibbonLayoutParts Parts, TCanvas* Canvas) {
   using enum TRibbonLayoutPart;
   if (Parts.Contains(lpToolbar)) MeasureToolbarItems(Canvas, 0, -1);
   if (Parts.Contains(lpTabs)) {
+    // The application button comes first: the tabs start right of it.
+    if (TVeskCustomRibbonItem* App = FRibbon->ApplicationButtonItem()) App->Metrics()->Calculate(Canvas, -1);
     // The limit shares out the room by the tabs' natural widths, known once they are measured.
     MeasureTabs(Canvas, 0, -1, -1);
     FitTabs();
@@ -389,7 +393,7 @@ void TVeskRibbonMetrics::ArrangeTabs(int First, int Last) {
   const int Gap = Squeezed ? 0 : TabGap;
   const TRange R = ChildRange(Tabs, First, Last);
   // Too many tabs even at their narrowest: they scroll between two arrows at the strip's ends.
-  const int Indent = FRibbon->FirstTabIndent();
+  const int Indent = FRibbon->TabStripIndent();
   const int Extent = Sum + Gap * std::max(Visible - 1, 0);
   const int Space = TabSpace();
   TScrollBand& Band = FTabScroll;

@@ -4,6 +4,8 @@
 
 #include <VeskRibbon/VeskRibbonPainters.h>
 
+#include <VeskRibbon/VeskRibbonApplicationMenu.h>
+
 #include <VeskRibbon/Drawing.h>
 #include <VeskRibbon/Graphics.h>
 #include <VeskRibbon/PictureCache.h>
@@ -1326,7 +1328,11 @@ void PaintRibbon(TVeskRibbonBase* Ribbon, TCanvas* Canvas) {
   // so the result there is that of a whole paint.
   PaintBackground(Ribbon, Canvas);
 
-  TRect Strip{Ribbon->FirstTabIndent(), 0, Ribbon->Width(), TabStripHeight};
+  if (TVeskRibbonApplicationButtonItem* App = Ribbon->ApplicationButtonItem(); App && App->Shown()) {
+    const TRect AppRect = App->Metrics()->GetBoundsRect();
+    if (Meets(AppRect, Clip)) App->Painter()->Paint(Canvas, AppRect);
+  }
+  TRect Strip{Ribbon->TabStripIndent(), 0, Ribbon->Width(), TabStripHeight};
   if (Ribbon->ShowToolbar()) {
     if (TVeskRibbonToolbar* Toolbar = Ribbon->Toolbar()) {
       if (Toolbar->ChildCount() > 0) Strip.Right = Toolbar->GetItem(0)->Metrics()->Left;
