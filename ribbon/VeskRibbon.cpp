@@ -394,6 +394,7 @@ void TVeskRibbonBase::Notification(TComponent* Component, TOperation Operation) 
   if (Component == FToolbarItem) FToolbarItem = nullptr;
   if (Component == FFocusItem) FFocusItem = nullptr;
   if (Component == FApplicationMenu) FApplicationMenu = nullptr;
+  QuickAccessItemGone(Component);
 }
 
 TVeskRibbonAccessible* TVeskRibbonBase::Accessible() {
@@ -615,6 +616,8 @@ static bool ShownInPopup(const TVeskCustomRibbonItem* Chunk) {
 void TVeskRibbon::ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) {
   if (Relayout) MetricsChanged();
   if (IsLoading() || IsDestroying()) return;
+  // A copy on the quick-access toolbar follows its original.
+  if (Item && ItemKind == TRibbonItemKind::ikChunkItem) SyncQuickAccessCopy(Item);
   if (TVeskRibbonAccessible* A = AccessibleIfAny()) A->ItemChanged(Item);
   if (!Item) {
     if (Relayout) this->Relayout();

@@ -280,7 +280,10 @@ void TVeskCustomRibbonItem::ImageListChanged(TObject* Sender) {
 }
 
 void TVeskCustomRibbonItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-  for (TVeskCustomRibbonItem* Child : FChildren) Proc(Child);
+  // The copies the user put on the quick-access toolbar are the user's, not the description's.
+  const TVeskRibbonBase* Ribbon = GetRibbon();
+  for (TVeskCustomRibbonItem* Child : FChildren)
+    if (!Ribbon || !Ribbon->QuickAccessOriginal(Child)) Proc(Child);
 }
 
 void TVeskCustomRibbonItem::SetChildOrder(TComponent* Child, int Order) {

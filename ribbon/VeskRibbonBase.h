@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vesk {
@@ -622,6 +623,12 @@ using TShortCutEvent = TEvent<void(TWMKey& Msg, bool& Handled)>;
 void PushDropOpener(TVeskRibbonBase* Ribbon);
 void PopDropOpener();
 
+/// A quick-access toolbar item with the item it copies (nullptr for the toolbar's own items).
+struct TQuickAccessEntry {
+  TVeskCustomRibbonItem* Item = nullptr;
+  TVeskCustomRibbonItem* Original = nullptr;
+};
+
 /// The windowed control that owns an item tree, a layout object and a dispatcher.
 class VESK_RIBBON_EXPORT TVeskRibbonBase : public TCustomControl, public IRibbonHost {
   VESK_COMPONENT(TVeskRibbonBase, TCustomControl)
@@ -821,6 +828,33 @@ public:
   /// Out of use, the focused item shows as the pointer finds it.
   void SetKeyboardInUse(bool V);
 
+  // The quick-access toolbar the user arranges (VeskRibbonQuickAccess.cpp): copies of chunk
+  // items that follow their originals. Copies belong to the ribbon and are not streamed with
+  // the toolbar; saved state names them by their originals.
+  /// A command item or check box of a chunk (a copy's original when one is given).
+  bool CanAddToQuickAccess(const TVeskCustomRibbonItem* Original) const;
+  /// Puts a copy of Original on the toolbar before Index (-1 or beyond the end: at the end)
+  /// and returns it; Original already there keeps its copy where it is. The copy shows
+  /// Original's caption, small image, enabled and checked state and tooltip as they change; a
+  /// click on it clicks Original and its drop-down is Original's. Raises Exception naming the
+  /// item when it cannot go on the toolbar.
+  TVeskCustomRibbonItem* AddToQuickAccess(TVeskCustomRibbonItem* Original, int Index = -1);
+  /// Takes Item (a copy, or an original whose copy is there) off the toolbar and frees the
+  /// copy; false when there was none.
+  bool RemoveFromQuickAccess(TVeskCustomRibbonItem* Item);
+  /// Moves the toolbar item at From to To (both clamped); false for an index outside it.
+  bool MoveQuickAccessItem(int From, int To);
+  /// The copy of Original on the toolbar, or nullptr.
+  TVeskCustomRibbonItem* QuickAccessCopyOf(const TVeskCustomRibbonItem* Original) const;
+  /// The original a toolbar item copies, or nullptr for the toolbar's own items.
+  TVeskCustomRibbonItem* QuickAccessOriginal(const TVeskCustomRibbonItem* Item) const;
+  /// The toolbar's items in order, each with its original.
+  std::vector<TQuickAccessEntry> QuickAccessItems() const;
+  /// Takes every copy off the toolbar; its own items stay.
+  void ResetQuickAccess();
+  /// The copies on the toolbar came, went or moved.
+  TNotifyEvent OnQuickAccessChanged;
+
   /// The ribbon's accessibility tree, made on first use (VeskRibbonAccessibility.h).
   TVeskRibbonAccessible* Accessible();
   /// The tree when it exists, else nullptr.
@@ -899,6 +933,10 @@ protected:
   virtual void MinimizedChanged() { OnMinimizedChanged(this); }
   /// Stores the current tab's index without selecting anything.
   void StoreTabIndex(int V) { FTabIndex = V; }
+  /// Brings Original's copy on the toolbar up to it (a cheap look-up when it has none).
+  void SyncQuickAccessCopy(TVeskCustomRibbonItem* Original);
+  /// Original or a copy is being destroyed: the pair is dissolved (the copy freed).
+  void QuickAccessItemGone(TComponent* Component);
   /// Something item metrics depend on has changed: the next layout measures again.
   void MetricsChanged() { FMeasuredTab = nullptr; FMeasured = false; }
 
@@ -952,6 +990,9 @@ private:
   TVeskRibbonApplicationButtonItem* FApplicationButtonItem = nullptr;  // freed by the destructor
   std::unique_ptr<TVeskRibbonApplicationButton> FApplicationButton;
   TVeskRibbonApplicationMenu* FApplicationMenu = nullptr;
+  std::unordered_map<const TVeskCustomRibbonItem*, TVeskCustomRibbonItem*> FQuickAccessCopies;  // by original
+  std::unordered_map<const TVeskCustomRibbonItem*, TVeskCustomRibbonItem*> FQuickAccessOriginals;  // by copy
+  bool FSyncingCopy = false;
   std::unique_ptr<TThemeRepainter> FThemeRepainter;  // a new colour scheme or theme shows at once
   friend class TKeyTipBatch;
 };
