@@ -8,7 +8,11 @@
 #include <VeskRibbon/ImgList.h>
 #include <VeskRibbon/StdCtrls.h>
 #include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXPopup.h>
 #include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonApplicationMenu.h>
+#include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonColorsManager.h>
 #include <VeskRibbon/vskTBXItems.h>
 
@@ -85,6 +89,10 @@ demo::TFlipPanel* TQuorvelMainWin::FlipPanel() const { return FFlipPanel; }
 
 TButton* TQuorvelMainWin::ThemedButton() const { return FThemedButton; }
 
+TVeskRibbonApplicationMenu* TQuorvelMainWin::ApplicationMenu() const {
+  return Need<TVeskRibbonApplicationMenu>(u"ApplicationMenu1");
+}
+
 void TQuorvelMainWin::Loaded() {
   FillImageLists();
   CreateExtraControls();
@@ -156,6 +164,81 @@ void TQuorvelMainWin::FormCreate(TObject*) {
   TBXSetTheme(MenuThemeName);
   if (!QFontDatabase::families().contains(QStringLiteral("Segoe UI"), Qt::CaseInsensitive))
     Font()->SetName(u"Tahoma");
+  CreateApplicationMenu();
+  WireQuickAccessMenu();
+}
+
+void TQuorvelMainWin::CreateApplicationMenu() {
+  if (FindComponent(u"ApplicationMenu1")) return;
+  auto* Menu = TVeskRibbonApplicationMenu::Create(this);
+  Menu->SetName(u"ApplicationMenu1");
+  Menu->SetImages(Need<TImageList>(u"SmallImages"));
+  auto Chosen = [this](TObject* Sender) {
+    auto* Item = As<TTBCustomItem>(static_cast<TComponent*>(Sender));
+    ShowMessage(u"You chose \"" + (Item ? StripMnemonic(Item->Caption()) : WideString()) + u"\"");
+  };
+  auto Add = [&](TTBCustomItem* Parent, const char16_t* Caption, bool Submenu = false) {
+    TTBCustomItem* Item = Submenu ? static_cast<TTBCustomItem*>(TTBXSubmenuItem::Create(this)) : TTBXItem::Create(this);
+    Item->SetCaption(Caption);
+    if (!Submenu) Item->OnClick = Chosen;
+    Parent->Add(Item);
+    return Item;
+  };
+  TTBCustomItem* Root = Menu->Items();
+  Add(Root, u"&New");
+  Add(Root, u"&Open...");
+  Add(Root, u"&Save");
+  TTBCustomItem* SaveAs = Add(Root, u"Save &As", true);
+  Add(SaveAs, u"&Document");
+  Add(SaveAs, u"Document &Template");
+  Add(SaveAs, u"&Plain Text");
+  TTBCustomItem* Print = Add(Root, u"&Print", true);
+  Add(Print, u"&Print...");
+  Add(Print, u"&Quick Print");
+  Add(Print, u"Print Pre&view");
+  Root->Add(TTBXSeparatorItem::Create(this));
+  Add(Root, u"&Close");
+  Menu->SetRecentItems({u"Quarterly Report.doc", u"Meeting Notes.doc", u"Letter to Quorvel.doc", u"Budget.doc"});
+  Menu->SetRecentPinned(0, true);
+  Menu->OnRecentClick = [this, Menu](TObject*, int Index) {
+    const std::vector<WideString> Items = Menu->RecentItems();
+    ShowMessage(u"You opened \"" + Items[size_t(Index)] + u"\"");
+    Menu->AddRecentItem(Items[size_t(Index)]);
+  };
+  Menu->OnOptionsClick = [this](TObject*) { ShowMessage(u"Make your own Options dialog here :)"); };
+  Menu->OnExitClick = [this](TObject*) { Close(); };
+  TVeskRibbon* R = Ribbon();
+  R->SetApplicationMenu(Menu);
+  // The toolbar's "File" item drops the application menu down under itself.
+  if (auto* File = As<TVeskCustomRibbonItem>(FindComponent(u"VeskRibbonToolItem2")))
+    File->OnDropDown = [R, File](TObject*, bool& DropHandled) {
+      DropHandled = true;
+      if (TVeskRibbonApplicationMenu* M = R->ApplicationMenu())
+        M->PopupBelow(File->Events()->GetDropDownScreenRect(), !File->Events()->LeftDown);
+    };
+}
+
+void TQuorvelMainWin::WireQuickAccessMenu() {
+  auto* Popup = As<TTBXPopupMenu>(FindComponent(u"CommonPopup"));
+  auto* AddItem = As<TTBCustomItem>(FindComponent(u"QAAdd"));
+  if (!Popup || !AddItem) return;
+  // The item the menu was opened on: an item of a chunk, or a copy on the toolbar.
+  auto Target = [this, Popup]() -> TVeskCustomRibbonItem* {
+    auto* Item = As<TVeskCustomRibbonItem>(Popup->PopupComponent());
+    TVeskRibbon* R = Ribbon();
+    return Item && (R->CanAddToQuickAccess(Item) || R->QuickAccessOriginal(Item)) ? Item : nullptr;
+  };
+  Popup->OnPopup = [this, AddItem, Target](TObject*) {
+    TVeskCustomRibbonItem* Item = Target();
+    const bool On = Item && (Ribbon()->QuickAccessOriginal(Item) || Ribbon()->QuickAccessCopyOf(Item));
+    AddItem->SetCaption(On ? u"Remove from Quick Access Toolbar" : u"Add to Quick Access Toolbar");
+    AddItem->SetEnabled(Item != nullptr);
+  };
+  AddItem->OnClick = [this, Target](TObject*) {
+    TVeskCustomRibbonItem* Item = Target();
+    if (!Item) return;
+    if (!Ribbon()->RemoveFromQuickAccess(Item)) Ribbon()->AddToQuickAccess(Item);
+  };
 }
 
 void TQuorvelMainWin::OpenDialog(TObject* Sender) {

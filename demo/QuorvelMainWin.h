@@ -15,6 +15,7 @@ namespace vesk {
 class TButton;
 class TCanvas;
 class TVeskRibbon;
+class TVeskRibbonApplicationMenu;
 class TVeskRibbonCoolColors;
 
 namespace demo {
@@ -78,6 +79,8 @@ public:
   /// The panel with the tool box and the button captioned "确定" (unnamed, so kept here).
   demo::TFlipPanel* FlipPanel() const;
   TButton* ThemedButton() const;
+  /// The menu of the toolbar's "File" item: New, Open, Save, Save As, Print, Close, recent files.
+  TVeskRibbonApplicationMenu* ApplicationMenu() const;
 
 protected:
   explicit TQuorvelMainWin(TComponent* AOwner);
@@ -87,6 +90,10 @@ private:
   T* Need(const WideString& ComponentName) const;
   void FillImageLists();
   void CreateExtraControls();
+  /// The application menu that the toolbar's "File" item opens.
+  void CreateApplicationMenu();
+  /// The quick-access menu's items add the item right-clicked to the toolbar (or remove it).
+  void WireQuickAccessMenu();
 
   QPointer<demo::TFlipPanel> FFlipPanel;
   QPointer<TButton> FThemedButton;

@@ -128,6 +128,10 @@ void TVeskRibbonBase::SyncQuickAccessCopy(TVeskCustomRibbonItem* Original) {
   Copy->SetDropDownMenu(Original->DropDownMenu());
   Copy->SetShortCut(Original->ShortCut());
   Copy->SetGroupIndex(0);
+  // Right-clicked there, it offers the menu its original offers.
+  TCustomPopupMenu* Menu = Original->PopupMenu();
+  if (const TVeskCustomRibbonChunk* Chunk = AsChunk(Original->ParentItem()); !Menu && Chunk) Menu = Chunk->PopupMenu();
+  if (Copy->PopupMenu() != Menu) Copy->SetPopupMenu(Menu);
   if (const TVeskSuperTooltip* Tip = Original->SuperTooltipIfMade()) Copy->SetSuperTooltip(Tip);
   if (Copy->SuperTooltip()->Caption().empty()) Copy->SuperTooltip()->SetCaption(Original->Caption());
   // Checked as the original is, without the copy's own group rules.

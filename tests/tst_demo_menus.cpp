@@ -15,6 +15,8 @@
 #include "QuorvelMainWin.h"
 #include <VeskRibbon/StdCtrls.h>
 #include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXPanedPopup.h>
+#include <VeskRibbon/VeskRibbonApplicationMenu.h>
 #include <VeskRibbon/TBXEditItems.h>
 #include <VeskRibbon/TBXStatusBar.h>
 #include <VeskRibbon/TBXSwitcher.h>
@@ -632,7 +634,8 @@ private slots:
     QTest::addColumn<QString>("Target");
     QTest::addColumn<QString>("Close");
     QTest::addColumn<int>("Clicks");
-    QTest::newRow("Clipboard chunk, Add chosen") << 0 << "VeskRibbonChunk5" << "choose" << 1;
+    // Adding is for items: on a chunk the entry is disabled and a click on it does nothing.
+    QTest::newRow("Clipboard chunk, Add disabled there") << 0 << "VeskRibbonChunk5" << "choose" << 0;
     QTest::newRow("Bold in the Font chunk, Escape") << 0 << "VeskRibbonItem54" << "escape" << 0;
     QTest::newRow("Table chunk of Insert, click outside") << 1 << "VeskRibbonChunk11" << "outside" << 0;
     QTest::newRow("Go To Header of Design, Add chosen") << 8 << "VeskRibbonItem46" << "choose" << 1;
@@ -684,6 +687,75 @@ private slots:
     QCOMPARE(Q(For ? For->Name() : u""), Target);
     QCOMPARE(Added, Clicks);
     QVERIFY(!Popup->ActiveChain());
+  }
+
+  // The quick-access menu's "Add" puts the item right-clicked on the toolbar; right-clicked
+  // there, its copy offers "Remove", which takes it off again.
+  void commonPopupAddsAndRemoves() {
+    TDemo D;
+    auto* Popup = D.Find<TTBXPopupMenu>("CommonPopup");
+    auto* Add = D.Find<TTBXItem>("QAAdd");
+    auto* Bold = D.Find<TVeskCustomRibbonItem>("VeskRibbonItem54");
+    auto ChooseAdd = [&](QPoint At, QString& Caption) {
+      fixture::RunOpened(Popup, [&] { D.RightClick(At); }, [&] {
+        TTBXPopupWindow* W = Popup->ActiveChain()->Windows(0);
+        Caption = Q(Add->Caption());
+        const TRect A = W->View()->Find(Add)->BoundsRect();
+        const QPoint P((A.Left + A.Right) / 2, (A.Top + A.Bottom) / 2);
+        QTest::mouseMove(W, P);
+        QTest::mouseClick(W, Qt::LeftButton, {}, P);
+      });
+    };
+    const TRect R = Bold->Events()->GetItemRect();
+    QString Caption;
+    ChooseAdd(QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2), Caption);
+    QCOMPARE(Caption, QString("Add to Quick Access Toolbar"));
+    TVeskCustomRibbonItem* Copy = D.Ribbon()->QuickAccessCopyOf(Bold);
+    QVERIFY(Copy);
+    QCOMPARE(Copy->ParentItem(), static_cast<TVeskCustomRibbonItem*>(D.Ribbon()->Toolbar()));
+    // The copy checks Bold, as Bold does.
+    const bool Was = Bold->Checked();
+    Copy->Click();
+    QCOMPARE(Bold->Checked(), !Was);
+    const TRect C = Copy->Metrics()->GetBoundsRect();
+    ChooseAdd(QPoint((C.Left + C.Right) / 2, (C.Top + C.Bottom) / 2), Caption);
+    QCOMPARE(Caption, QString("Remove from Quick Access Toolbar"));
+    QVERIFY(!D.Ribbon()->QuickAccessCopyOf(Bold));
+  }
+
+  // The toolbar's "File" item opens the application menu; a recent document opens from it.
+  void fileItemOpensApplicationMenu() {
+    TDemo D;
+    TVeskRibbonApplicationMenu* Menu = D.Window->ApplicationMenu();
+    QCOMPARE(D.Ribbon()->ApplicationMenu(), Menu);
+    auto* File = D.Find<TVeskCustomRibbonItem>("VeskRibbonToolItem2");
+    const TRect R = File->Metrics()->GetBoundsRect();
+    QStringList Commands, Recent;
+    bool Ran = false;
+    QTimer Start;
+    Start.setSingleShot(true);
+    QObject::connect(&Start, &QTimer::timeout, [&] {
+      TTBXPanedPopup* W = Menu->ActiveWindow();
+      if (!W) return Start.start(10);
+      Ran = true;
+      if (!QTest::qWaitForWindowExposed(W)) return Menu->CloseMenu();
+      Commands = Shown(W->CommandView());
+      Recent = Shown(W->SideView());
+      // The menu opens under the item.
+      QCOMPARE(W->geometry().top(), D.Global(QPoint(0, R.Bottom)).y() + 1);
+      const TRect V = W->SideView()->Viewers(2)->BoundsRect();
+      const QPoint P((V.Left + V.Right) / 2 - 20, (V.Top + V.Bottom) / 2);
+      QTest::mouseMove(W, P);
+      QTest::mouseClick(W, Qt::LeftButton, {}, P);
+    });
+    Start.start(0);
+    QTest::mousePress(D.Ribbon(), Qt::LeftButton, {}, QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+    QVERIFY(Ran);
+    QCOMPARE(Commands, (QStringList{"&New", "&Open...", "&Save", "Save &As", "&Print", "[TTBXSeparatorItem]", "&Close"}));
+    QCOMPARE(Recent.size(), 4);
+    QCOMPARE(D.Messages, QStringList{"You opened \"Letter to Quorvel.doc\""});
+    // Opened again, that document comes first after the pinned one.
+    QCOMPARE(Q(Menu->RecentItems()[1]), QString("Letter to Quorvel.doc"));
   }
 
   // "Drop-down Underline" opens the Underline menu under its item, on the Home tab.
