@@ -9,6 +9,7 @@
 #include <VeskRibbon/TBXPopup.h>
 #include <VeskRibbon/VeskRibbonBase.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <memory>
 #include <optional>
@@ -27,7 +28,7 @@ using TRecentClickEvent = TEvent<void(TObject* Sender, int Index)>;
 /// The application menu: its items are the commands (an item with children shows them in the
 /// right pane); RecentItems fill the right pane under RecentTitle. A ribbon's ApplicationMenu
 /// opens it from the application button; Popup opens it anywhere.
-class TVeskRibbonApplicationMenu : public TTBXPopupMenu {
+class VESK_RIBBON_EXPORT TVeskRibbonApplicationMenu : public TTBXPopupMenu {
   VESK_COMPONENT(TVeskRibbonApplicationMenu, TTBXPopupMenu)
 public:
   /// Recent items beyond this many are dropped by AddRecentItem (pinned ones stay).
@@ -95,7 +96,7 @@ private:
 /// The item behind a ribbon's application button: a tool item of the tab strip, owned by the
 /// ribbon and never streamed (the ribbon's ApplicationButton holds its properties). Its drop-down
 /// is the ribbon's ApplicationMenu.
-class TVeskRibbonApplicationButtonItem : public TVeskCustomRibbonToolItem {
+class VESK_RIBBON_EXPORT TVeskRibbonApplicationButtonItem : public TVeskCustomRibbonToolItem {
   VESK_COMPONENT(TVeskRibbonApplicationButtonItem, TVeskCustomRibbonToolItem)
 public:
   TVeskRibbonItemMetricsClass GetMetricsClass() const override;
@@ -115,7 +116,7 @@ private:
 };
 
 /// The button's size: its caption (and image) with room around; placed left of the first tab.
-class TVeskRibbonApplicationButtonMetrics : public TVeskCustomRibbonItemMetrics {
+class VESK_RIBBON_EXPORT TVeskRibbonApplicationButtonMetrics : public TVeskCustomRibbonItemMetrics {
   VESK_COMPANION(TVeskRibbonApplicationButtonMetrics, TVeskCustomRibbonItemMetrics, TVeskCustomRibbonItemMetrics)
 public:
   static constexpr int ButtonLeft = 3;
@@ -131,7 +132,7 @@ protected:
 };
 
 /// A press opens the ribbon's ApplicationMenu (the item stays pressed while it is open).
-class TVeskRibbonApplicationButtonEvents : public TVeskRibbonItemEvents {
+class VESK_RIBBON_EXPORT TVeskRibbonApplicationButtonEvents : public TVeskRibbonItemEvents {
   VESK_COMPANION(TVeskRibbonApplicationButtonEvents, TVeskRibbonItemEvents, TVeskCustomRibbonItemEvents)
 public:
   TRibbonItemStates GetAllowedStates() const override;
@@ -145,7 +146,7 @@ protected:
 };
 
 /// The theme's tab shape in a stronger shade of the colour scheme, with a light caption.
-class TVeskRibbonApplicationButtonPainter : public TVeskCustomRibbonItemPainter {
+class VESK_RIBBON_EXPORT TVeskRibbonApplicationButtonPainter : public TVeskCustomRibbonItemPainter {
   VESK_COMPANION(TVeskRibbonApplicationButtonPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 public:
   void Paint(TCanvas* Canvas, const TRect& Rect) override;
@@ -160,7 +161,7 @@ protected:
 
 /// The ribbon's application button, streamed as a nested property of the ribbon
 /// (ApplicationButton.Caption = 'File'). Not visible by default, so descriptions keep their look.
-class TVeskRibbonApplicationButton : public TPersistent {
+class VESK_RIBBON_EXPORT TVeskRibbonApplicationButton : public TPersistent {
   VESK_CLASS(TVeskRibbonApplicationButton, TPersistent)
 public:
   static constexpr const char16_t* DefaultKeyTag = u"F";

@@ -624,7 +624,7 @@ void PushDropOpener(TVeskRibbonBase* Ribbon);
 void PopDropOpener();
 
 /// A quick-access toolbar item with the item it copies (nullptr for the toolbar's own items).
-struct TQuickAccessEntry {
+struct VESK_RIBBON_EXPORT TQuickAccessEntry {
   TVeskCustomRibbonItem* Item = nullptr;
   TVeskCustomRibbonItem* Original = nullptr;
 };

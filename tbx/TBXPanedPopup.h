@@ -7,6 +7,7 @@
 
 #include <VeskRibbon/TBItem.h>
 #include <VeskRibbon/TBXThemes.h>
+#include <VeskRibbon/VeskExport.h>
 
 #include <QWidget>
 
@@ -22,7 +23,7 @@ namespace vesk {
 
 /// An entry of a recent list: its caption, and a pin at its right end that a click toggles
 /// without closing the menu.
-class TTBXRecentItem : public TTBCustomItem {
+class VESK_TBX_EXPORT TTBXRecentItem : public TTBCustomItem {
   VESK_COMPONENT(TTBXRecentItem, TTBCustomItem)
 public:
   /// The width of the pin's part at the item's right end.
@@ -43,7 +44,7 @@ private:
 
 /// Paints a recent entry as a menu item with the pin glyph (upright when pinned) at its end;
 /// the pin is outside the item's button part.
-class TTBXRecentItemViewer : public TTBItemViewer {
+class VESK_TBX_EXPORT TTBXRecentItemViewer : public TTBItemViewer {
 public:
   using TTBItemViewer::TTBItemViewer;
   void CalcSize(TCanvas* Canvas, int& AWidth, int& AHeight) override;
@@ -63,7 +64,7 @@ public:
 /// pane, Tab on to the next pane (footer included), letters choose by mnemonic in the pane
 /// that has the keyboard, then in the command pane, then in the right pane, Escape steps back from the right pane
 /// and closes from the others; a click outside closes it.
-class TTBXPanedPopup : public QWidget, public ITBViewHost, public ITBXThemeListener {
+class VESK_TBX_EXPORT TTBXPanedPopup : public QWidget, public ITBViewHost, public ITBXThemeListener {
 public:
   enum TPane { ppCommands, ppSide, ppFooter };
   /// Commands, Side (the right pane's list when no command's children show) and Footer are
