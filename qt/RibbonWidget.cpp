@@ -424,6 +424,9 @@ TVeskQtRibbon* RibbonWidgetPrivate::NewCore() {
   // text, and an '&' letter already taken on its level another. A description read into it
   // may turn this off.
   Ribbon->SetAutoKeyTips(true);
+  // Tooltips show as on any Qt tool button; the ribbon has no form whose hint setting it could
+  // take. A description read into it may turn them off.
+  Ribbon->SetShowHint(true);
   return Ribbon;
 }
 

@@ -275,6 +275,30 @@ private slots:
     QCOMPARE(Tool->SuperTooltip()->Text(), u"Makes the selection bold.");
   }
 
+  // As on a QToolButton, an action's tooltip shows over its item with nothing else to set; a
+  // description read in may still turn the hints off.
+  void anActionsToolTipShowsOverItsItem() {
+    Fixture F;
+    QAction Bold(QStringLiteral("Bold"));
+    Bold.setToolTip(QStringLiteral("Bold (Ctrl+B)"));
+    auto* Item = F.Chunk->addLarge(&Bold);
+    QVERIFY(F.Show());
+    auto ShowsTip = [&] {
+      TVeskRibbon* Core = F.Ribbon->core();
+      Core->Relayout();
+      const QPoint At = CentreOf(Item);
+      QTest::mouseMove(Core, At);
+      QHelpEvent Help(QEvent::ToolTip, At, Core->mapToGlobal(At));
+      QCoreApplication::sendEvent(Core, &Help);
+      const bool Shown = CurrentHintWindow() != nullptr;
+      HideCurrentHint();
+      return Shown;
+    };
+    QVERIFY(ShowsTip());
+    F.Ribbon->core()->SetShowHint(false);
+    QVERIFY(!ShowsTip());
+  }
+
   void hiddenActionsLeaveAndTakeTheirPlaceAgain() {
     Fixture F;
     QAction Cut(QStringLiteral("Cut")), Copy(QStringLiteral("Copy")), Paste(QStringLiteral("Paste"));
