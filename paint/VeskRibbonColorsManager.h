@@ -49,8 +49,10 @@ public:
   virtual void ResetDefaults() = 0;
 };
 
+/// The colour manager of the suite (the one GetColorsManager gives).
 class VESK_PAINT_EXPORT TVeskRibbonColorsManager : public IVeskRibbonColorsManager {
 public:
+  /// The number of palette entries.
   enum { PaletteSize = 28 };
   /// The palette of the last ApplyBaseColor as ARGB, entry 0 the lightest, 27 the darkest.
   std::array<uint32_t, PaletteSize> ColorPalette{};
@@ -98,18 +100,24 @@ public:
 
   ~TVeskRibbonCoolColors() override;
 
+  /// The base colour the scheme is derived from (0x00BBGGRR).
   TColor BaseColor() const { return FBaseColor; }
+  /// Sets the base colour, recolours every slot and repaints the linked ribbon.
   void SetBaseColor(TColor Value);
+  /// The alpha of the palette-derived slots (255 opaque).
   uint8_t Alpha() const { return FAlpha; }
+  /// Sets the alpha, recolours every slot and repaints the linked ribbon.
   void SetAlpha(uint8_t Value);
   /// The linked ribbon (a TVeskRibbon), not owned; cleared when the ribbon is destroyed.
   TComponent* VeskRibbon() const { return FVeskRibbon; }
   /// Links a ribbon; raises EInvalidCast for a component that is not a TVeskRibbon.
   void SetVeskRibbon(TComponent* Value);
 
+  /// The linked ribbon's removal puts the default colours back and unlinks it.
   void Notification(TComponent* Component, TOperation Operation) override;
 
 protected:
+  /// Made through the component framework, owned by AOwner: applies DefaultBaseColor at alpha 255.
   explicit TVeskRibbonCoolColors(TComponent* AOwner);
 
 private:

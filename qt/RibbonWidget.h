@@ -80,6 +80,7 @@ public:
   /// Adds a tab context (a named colour that marks contextual tabs) and returns its index.
   int addContext(const QString& Caption, const QColor& Color);
 
+  /// The number of tabs, hidden and contextual ones included.
   int tabCount() const;
   /// The tab at Index (tabs read from a description too); nullptr outside the tabs.
   RibbonTab* tab(int Index) const;
@@ -92,6 +93,7 @@ public:
 
   /// The ribbon is minimised (see the minimized property); the widget's size hint follows.
   bool isMinimized() const;
+  /// Minimises the ribbon (true) or brings it back (false); emits minimizedChanged on a change.
   void setMinimized(bool Minimized);
 
   /// What the user arranged, for the program to keep (in QSettings) and give back to
@@ -105,6 +107,7 @@ public:
 
   /// Appends Action to the quick-access toolbar (its small image, or its text without one).
   TVeskCustomRibbonItem* addQuickAccessAction(QAction* Action);
+  /// Appends a separator to the quick-access toolbar.
   TVeskCustomRibbonItem* addQuickAccessSeparator();
 
   /// Shows the application button left of the first tab, captioned with Menu's title ("File"
@@ -177,6 +180,7 @@ Q_SIGNALS:
   void recentFileTriggered(const QString& File);
 
 protected:
+  /// A palette or style change reads the style sheet's font and background again.
   void changeEvent(QEvent* Event) override;
 
 private:
@@ -191,14 +195,19 @@ class VESK_QT_EXPORT RibbonTab : public QObject {
   Q_OBJECT
 public:
   ~RibbonTab() override;
+  /// The tab of the ribbon underneath.
   TVeskCustomRibbonTab* core() const;
+  /// The widget the tab belongs to.
   RibbonWidget* ribbon() const;
   /// Appends a chunk (a captioned group of items) and returns it.
   RibbonChunk* addChunk(const QString& Caption);
+  /// The number of chunks on the tab.
   int chunkCount() const;
   /// The chunk at Index; nullptr outside the chunks.
   RibbonChunk* chunk(int Index) const;
+  /// Shows or hides the tab in the tab strip.
   void setVisible(bool Visible);
+  /// The tab shows in the tab strip.
   bool isVisible() const;
 
 private:
@@ -216,7 +225,9 @@ class VESK_QT_EXPORT RibbonChunk : public QObject {
   Q_OBJECT
 public:
   ~RibbonChunk() override;
+  /// The chunk of the ribbon underneath.
   TVeskCustomRibbonChunk* core() const;
+  /// The widget the chunk belongs to.
   RibbonWidget* ribbon() const;
 
   /// A large button: image over caption.
@@ -236,7 +247,9 @@ public:
   std::vector<TVeskCustomRibbonItem*> addGroup(const QList<QAction*>& Actions);
   /// A check box; Action is made checkable.
   TVeskRibbonCheckBoxItem* addCheckBox(QAction* Action);
+  /// A label showing Text, stacked in threes like a small item.
   TVeskRibbonLabelItem* addLabel(const QString& Text);
+  /// A vertical line between columns; the next item starts a new column.
   TVeskRibbonSeparatorItem* addSeparator();
   /// A text field Width pixels wide with Caption at its left (an '&' marks the key tip; empty
   /// for none), stacked in threes like a small item. Returns the QLineEdit that edits it: the
@@ -251,14 +264,17 @@ public:
 
   /// As the ribbon narrows, chunks of a higher priority value give way first (0, the default, last).
   void setCollapsePriority(int Priority);
+  /// The priority set with setCollapsePriority.
   int collapsePriority() const;
   /// Shows the dialog launcher in the caption's corner; clicking it emits launcherClicked.
   void setLauncherVisible(bool Visible);
+  /// The dialog launcher shows.
   bool isLauncherVisible() const;
   /// The current collapse stage (see RibbonWidget::collapseStageChanged).
   int stage() const;
 
 Q_SIGNALS:
+  /// The chunk's dialog launcher was clicked (emitted before RibbonWidget::launcherClicked).
   void launcherClicked();
 
 private:

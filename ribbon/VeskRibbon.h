@@ -12,14 +12,22 @@ namespace vesk {
 class VESK_RIBBON_EXPORT TVeskRibbon : public TVeskRibbonBase {
   VESK_COMPONENT(TVeskRibbon, TVeskRibbonBase)
 public:
+  /// An item changed: lays out again when Relayout is set (a chunk shown in a popup lays the
+  /// popup out) and repaints; nothing while loading or being destroyed.
   void ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) override;
+  /// An item list changed: lays out again; when a tab is added, moved or removed the current
+  /// tab stays current (removing it makes the nearest shown tab current).
   void ChildListChanged(TChildListOperation Operation, TVeskCustomRibbonItem* Child) override;
+  /// After reading a description: the default tabs and toolbar where it held none, then a
+  /// layout pass for the width.
   void Loaded() override;
   /// The super tooltip of what is under the pointer (see VeskSuperTooltips.h).
   bool HintShow(THintInfo& HintInfo) override;
 
 protected:
+  /// Made through the component framework, owned by AOwner.
   explicit TVeskRibbon(TComponent* AOwner);
+  /// Lays the chunks out again for the new width (collapsing or expanding them).
   void Resize() override;
   /// Every caption measures anew in another font.
   void FontChanged() override;
@@ -29,6 +37,7 @@ protected:
   /// A turn over the ribbon selects the previous (up) or next (down) visible tab, stopping at
   /// the ends.
   bool MouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  /// See MouseWheelUp.
   bool MouseWheelDown(TShiftState Shift, TPoint MousePos) override;
 
 private:

@@ -10,10 +10,11 @@ cd "$(dirname "$0")/.."
 # fonts-wine: a free font with Tahoma's widths, which the demo's captions are sized for;
 # fonts-dejavu-extra: the bold face of its letters; dpkg-dev, file and pkgconf: the Debian
 # package (cpack -G DEB) and its check; at-spi2-core, python3-pyatspi, dbus-x11: the accessibility
-# bus, a client of it and a session bus, for the test of what a screen reader meets.
+# bus, a client of it and a session bus, for the test of what a screen reader meets; doxygen:
+# the API reference (docs/), built as a test.
 packages=(cmake g++ make python3 qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev adwaita-icon-theme
           fonts-wqy-microhei fonts-wine fonts-dejavu-extra xvfb xauth dpkg-dev file pkgconf at-spi2-core
-          python3-pyatspi dbus-x11)
+          python3-pyatspi dbus-x11 doxygen)
 # More for some builds: scripts/sanitize-input.env names clang's for the fuzz targets.
 read -r -a extra <<< "${VESK_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
