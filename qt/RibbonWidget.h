@@ -117,9 +117,11 @@ public:
   /// QuitRole ("Exit"). The items follow the actions as they are when the menu opens. The menu
   /// stays the caller's; nullptr hides the button.
   void setApplicationMenu(QMenu* Menu);
+  /// The menu given to setApplicationMenu, or nullptr.
   QMenu* applicationMenu() const;
   /// The recent files the application menu lists, most recent first; each can be pinned there.
   void setRecentFiles(const QStringList& Files);
+  /// The recent files the application menu lists now, most recent first.
   QStringList recentFiles() const;
 
   /// Gives this ribbon a colour scheme of its own, derived from Base: its red, green and blue,
