@@ -197,6 +197,15 @@ bool ClipHolds(const QPainter& P, const TRect& Rect) {
   return System.isEmpty() || RegionHolds(System, P.deviceTransform().mapRect(R));
 }
 
+// Whether a drawing of Device's pixels can show: a paint event's region (the system clip)
+// may leave it out although it lies inside the region's bounding rectangle, the area the
+// canvas knows of.
+bool CanShow(const QPainter& P, const QRect& Device) {
+  const QPaintEngine* Engine = P.paintEngine();
+  const QRegion System = Engine ? Engine->systemClip() : QRegion();
+  return System.isEmpty() || System.intersects(Device);
+}
+
 // The canvas's painter when pictures can stand in for its drawing of Rect, with the place
 // Rect lands on; nullptr when the drawing must be painted.
 QPainter* Usable(TCanvas* Canvas, const TRect& Rect, TPlace& Place) {
@@ -253,6 +262,7 @@ void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const
   QPainter* P = Usable(Canvas, Rect, Place);
   if (!P) return Paint(Canvas, Rect);
   const QRect Device = Place.Device;
+  if (!CanShow(*P, Device)) return;
   const QImage::Format Format = Place.Target->format();
   if (qint64(Device.right() + 1) * (Device.bottom() + 1) > MaxScratchPixels) return Paint(Canvas, Rect);
   AddPlace(Key, Place);
@@ -347,6 +357,7 @@ void DrawCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPict
   TStore& Cache = Store();
   const QPoint Origin = Place.Device.topLeft();
   const QRect Part(Origin.x() + Shown.Left - Rect.Left, Origin.y() + Shown.Top - Rect.Top, Shown.Width(), Shown.Height());
+  if (!CanShow(*P, Part)) return;
   auto It = Cache.Pictures.find(Key);
   if (It != Cache.Pictures.end() && It->second.Kind == TKind::kOver) {
     std::vector<TOverPicture>& Over = It->second.Over;
