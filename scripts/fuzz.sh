@@ -17,19 +17,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(fuzz_formstream fuzz_print fuzz_layout fuzz_paint fuzz_play)
+targets=(fuzz_formstream fuzz_print fuzz_layout fuzz_paint fuzz_play fuzz_state)
 
 # The seed folder of each target, and the longest input it is given.
 seeds_of() {
   case $1 in
     fuzz_formstream) echo formstream ;;
     fuzz_play) echo play ;;
+    fuzz_state) echo state ;;
     *) echo descriptions ;;
   esac
 }
 max_len_of() {
   case $1 in
     fuzz_play) echo 4096 ;;  # a script of 256 lines at most plays
+    fuzz_state) echo 4096 ;; # a saved state is a few hundred bytes
     *) echo 131072 ;;        # the demo's description, with room to grow
   esac
 }

@@ -14,9 +14,10 @@ cd "$(dirname "$0")/.."
 
 # What reads outside input: the tool's loader, the description reader and writer, and the
 # ribbon built, laid out and painted from what they read; and the ribbon freed while its
-# popups and handlers run, where a fault reads freed memory without crashing every time; and
-# the icon themes and icon caches read from disk.
-input_tests=(tst_formstream tst_formstream_fuzz tst_ribbonstream tst_picturedata tst_ribbon_fuzz tst_hostile tst_teardown tst_imagelist_icons)
+# popups and handlers run, where a fault reads freed memory without crashing every time; the
+# icon themes and icon caches read from disk; and the saved state a program gives back to the
+# ribbon.
+input_tests=(tst_formstream tst_formstream_fuzz tst_ribbonstream tst_picturedata tst_ribbon_fuzz tst_hostile tst_teardown tst_imagelist_icons tst_qt_ribbonstate)
 input_scripts=(cli_hostile cli_check_print cli_output)
 
 mode=all
