@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QSettings>
 #include <QToolBox>
 
 namespace vesk {
@@ -265,6 +266,22 @@ void TQuorvelMainWin::Button1Click(TObject*) {
 void TQuorvelMainWin::Button2Click(TObject*) {
   // Selects the item's tab and opens its drop-down (its chunk's popup when collapsed).
   Need<TVeskCustomRibbonItem>(u"VeskRibbonItem52")->ShowDropDown();
+}
+
+bool TQuorvelMainWin::RestoreRibbonState(const QSettings& Settings) {
+  const QByteArray State = Settings.value(QLatin1String(RibbonStateKey)).toByteArray();
+  if (State.isEmpty()) return false;
+  const bool Whole = Ribbon()->RestoreState(TBytes(State.begin(), State.end()));
+  // The colour restored shows in the picker, and the menus pick it up as after "Change Color".
+  ColorPicker()->SetSelectedColor(CoolColors()->BaseColor());
+  TBXSetTheme(MenuThemeName);
+  return Whole;
+}
+
+void TQuorvelMainWin::SaveRibbonState(QSettings& Settings) const {
+  const TBytes State = Ribbon()->SaveState();
+  Settings.setValue(QLatin1String(RibbonStateKey),
+                    QByteArray(reinterpret_cast<const char*>(State.data()), qsizetype(State.size())));
 }
 
 void TQuorvelMainWin::Button3Click(TObject*) {

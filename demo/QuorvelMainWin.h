@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QSettings;
+
 namespace vesk {
 
 class TButton;
@@ -65,6 +67,16 @@ public:
   // The table-size selector of the Table drop-down.
   void vskTableSizeSelector1CellClick(TObject* Sender, int& ACol, int& ARow, bool& AllowChange);
   void vskTableSizeSelector1SizeChanged(TObject* Sender, int ACol, int ARow);
+
+  /// The key under which the window keeps the ribbon's saved state in its settings.
+  static constexpr const char* RibbonStateKey = "ribbon/state";
+  /// Puts back what the user arranged in the ribbon last time (the state kept in Settings):
+  /// the toolbar, minimised, the current tab, the colour "Change Color" chose and the sizes of
+  /// the resize lists; the colour picker and the menus follow the colour. False when Settings
+  /// kept none or not all of it could be restored.
+  bool RestoreRibbonState(const QSettings& Settings);
+  /// Keeps the ribbon's state in Settings for RestoreRibbonState.
+  void SaveRibbonState(QSettings& Settings) const;
 
   /// Shows Text in a modal message box with one OK button, or hands it to OnShowMessage when
   /// that is set (tests read the texts there).

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QSettings>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -150,6 +151,14 @@ int main(int argc, char** argv) {
   TQuorvelMainWin* Window = Guard.Window;
   vesk::Application()->SetMainForm(Window);
 
+  // Without a screen to show the window on, a picture of it is the next best thing.
+  const bool Offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+  const bool Interactive = Options.Screenshot.isEmpty() && !Offscreen;
+  // Shown on a screen, the window comes back as the user left it (the options given still
+  // win); a picture shows the window as designed.
+  QSettings Settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("VeskRibbon"), QStringLiteral("Quorvel"));
+  if (Interactive) Window->RestoreRibbonState(Settings);
+
   if (Options.Width) Window->SetClientWidth(*Options.Width);
   if (Options.Height) Window->SetClientHeight(*Options.Height);
   if (Options.Tab) {
@@ -161,15 +170,15 @@ int main(int argc, char** argv) {
     if (Ribbon->TabIndex() != *Options.Tab) return BadOption(QString("--tab %1: that tab is hidden").arg(*Options.Tab));
   }
 
-  // Without a screen to show the window on, a picture of it is the next best thing.
-  const bool Offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-  if (Options.Screenshot.isEmpty() && !Offscreen) {
+  if (Interactive) {
     if (Options.Scale) return BadOption("--scale is for the picture: give --screenshot FILE too");
     Window->Show();
     // A window manager activates a new window; on a bare X server the window asks for the
     // keys itself.
     Window->activateWindow();
-    return vesk::Application()->Run();
+    const int Exit = vesk::Application()->Run();
+    Window->SaveRibbonState(Settings);
+    return Exit;
   }
 
   Window->Show();
