@@ -29,8 +29,10 @@ namespace vesk {
 
 static void DefineRibbonBase(TPropList& L) {
   TPropBuilder<TVeskRibbonBase>(L).Inherit(TComponent::StaticClass());
-  PublishControlProps(L, {"Left", "Top", "Width", "Height"});
+  PublishControlProps(L, {"Left", "Top", "Width"});
   TPropBuilder<TVeskRibbonBase>(L)
+      .Ord("Height", &TVeskRibbonBase::StreamedHeight, &TVeskRibbonBase::SetStreamedHeight, std::nullopt)
+      .Range(-MaxCoord, MaxCoord)
       .Ord("TabIndex", &TVeskRibbonBase::TabIndex, &TVeskRibbonBase::SetTabIndex, 0)
       .Ord("ProcessShortCuts", &TVeskRibbonBase::ProcessShortCuts, &TVeskRibbonBase::SetProcessShortCuts, 0);
 }
@@ -321,6 +323,11 @@ int TVeskRibbonBase::MinimumHeight() const {
 int TVeskRibbonBase::ExpandedHeight() const {
   if (!FMinimized) return Height();
   return std::max(FExpandedHeight, FShowTabs || FShowToolbar ? MinHeightWithStrip : MinHeightWithoutStrip);
+}
+
+void TVeskRibbonBase::SetStreamedHeight(int V) {
+  if (FMinimized && !IsLoading()) FExpandedHeight = std::clamp(V, 0, static_cast<int>(MaxCoord));
+  else SetHeight(V);
 }
 
 void TVeskRibbonBase::SetMinimized(bool V) {

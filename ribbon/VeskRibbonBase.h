@@ -709,6 +709,10 @@ public:
   /// The height the ribbon has when not minimised: its height, or while minimised the height
   /// it takes back (at least the minimum height).
   int ExpandedHeight() const;
+  /// The streamed Height: the expanded height, so that a minimised ribbon's description keeps
+  /// the height it comes back to (Minimized follows Height in a description).
+  int StreamedHeight() const { return ExpandedHeight(); }
+  void SetStreamedHeight(int V);
   /// An arrow button at the tab strip's right end minimises the ribbon and brings it back;
   /// off by default. The toolbar moves left by its width.
   bool ShowMinimizeButton() const { return FShowMinimizeButton; }

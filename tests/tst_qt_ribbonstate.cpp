@@ -6,6 +6,7 @@
 // VESK_XCB_TOO
 
 #include "SavedColorSlots.h"
+#include <VeskRibbon/FormStream.h>
 #include <VeskRibbon/RibbonWidget.h>
 #include <VeskRibbon/VeskRibbonColors.h>
 #include <VeskRibbon/VeskRibbonItems.h>
@@ -425,6 +426,22 @@ private slots:
     QCOMPARE(Button.Right, F.Core()->Width() - 1);
     QCOMPARE(Tool->Metrics()->Right(), Right - TVeskRibbonBase::MinimizeButtonWidth);
     QVERIFY(Tool->Metrics()->Right() <= Button.Left);
+  }
+
+  void aMinimisedDescriptionKeepsTheHeightItComesBackTo() {
+    QTemporaryFile Minimised;
+    QVERIFY(Minimised.open());
+    Minimised.write(QByteArray(Description).replace("  Height = 115\n", "  Height = 140\n  Minimized = True\n"));
+    Minimised.close();
+    Described D(Minimised.fileName());
+    QVERIFY(D.Core()->Minimized());
+    QCOMPARE(D.Core()->Height(), TVeskRibbonBase::MinimizedHeight);
+    // Written back as it was read.
+    const std::string Text = WriteComponentDescription(D.Core());
+    QVERIFY(Text.find("  Height = 140\n") != std::string::npos);
+    QVERIFY(Text.find("  Minimized = True\n") != std::string::npos);
+    D.Ribbon->setMinimized(false);
+    QCOMPARE(D.Core()->Height(), 140);
   }
 
   void theHeightBeforeMinimisingComesBack() {
