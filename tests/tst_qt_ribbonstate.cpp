@@ -245,6 +245,8 @@ class TestRibbonState : public QObject {
 
 private slots:
   void initTestCase() {
+    // The colour slots saved for each test are the scheme's, not the slots before start-up.
+    InitializeRibbonSuite();
     QVERIFY(File.open());
     File.write(Description);
     File.close();
@@ -354,10 +356,9 @@ private slots:
 
   void thePanelShowsTheChunksAsTheRibbonDoes() {
     Fixture F;
+    // The pointer rests away from the ribbon and the panel, which would light what it is over.
+    QCursor::setPos(QPoint(1500, 1100));
     QVERIFY(F.Show());
-    // The pointer rests away from both, which would light what it is over.
-    QCursor::setPos(F.Below->mapToGlobal(QPoint(600, 250)));
-    QTest::mouseMove(F.Below, QPoint(600, 250));
     const QImage Whole = F.Core()->grab().toImage();
     QVERIFY(F.Minimise());
     QImage Shown;
