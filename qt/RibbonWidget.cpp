@@ -135,6 +135,20 @@ TVeskCustomRibbonItem* TVeskQtRibbon::FindStateItem(const WideString& Name) cons
   return nullptr;
 }
 
+bool TVeskQtRibbon::StateBaseColor(uint8_t& Alpha, TColor& Base, bool& Highlights) const {
+  if (!Layer || !Layer->BaseColor.isValid()) return TVeskRibbon::StateBaseColor(Alpha, Base, Highlights);
+  const QColor& C = Layer->BaseColor;
+  Alpha = static_cast<uint8_t>(C.alpha());
+  Base = QColorToColor(QColor(C.red(), C.green(), C.blue()));
+  Highlights = true;
+  return true;
+}
+
+void TVeskQtRibbon::RestoreBaseColor(uint8_t Alpha, TColor Base, bool Highlights) {
+  if (!Layer) return TVeskRibbon::RestoreBaseColor(Alpha, Base, Highlights);
+  Layer->q->setBaseColor(QColor(Base & 0xFF, (Base >> 8) & 0xFF, (Base >> 16) & 0xFF, Alpha), Highlights);
+}
+
 void TVeskQtRibbon::MinimizedChanged() {
   const QPointer<RibbonWidget> Widget(Layer ? Layer->q : nullptr);
   TVeskRibbon::MinimizedChanged();

@@ -46,6 +46,9 @@ protected:
   /// A toolbar item without a component name is kept by its action's object name.
   WideString StateNameOf(const TVeskCustomRibbonItem* Item) const override;
   TVeskCustomRibbonItem* FindStateItem(const WideString& Name) const override;
+  /// The base colour is the widget's (setBaseColor) when it has one.
+  bool StateBaseColor(uint8_t& Alpha, TColor& Base, bool& Highlights) const override;
+  void RestoreBaseColor(uint8_t Alpha, TColor Base, bool Highlights) override;
 };
 
 /// How an action's item shows it.

@@ -743,9 +743,14 @@ public:
   virtual WideString StateNameOf(const TVeskCustomRibbonItem* Item) const;
   /// The toolbar item a name kept by StateNameOf stands for, or nullptr.
   virtual TVeskCustomRibbonItem* FindStateItem(const WideString& Name) const;
-  /// Derives the colour scheme from Base (IVeskRibbonColorsManager::ApplyBaseColor), repaints
-  /// the ribbon and keeps the colour for SaveState.
+  /// Gives the ribbon a colour scheme of its own derived from Base (SetColorScheme with
+  /// TVeskColorScheme::FromBaseColor) and keeps the colour for SaveState.
   void ApplyBaseColor(uint8_t Alpha, TColor Base, bool Highlights = true);
+  /// The base colour SaveState keeps: the one ApplyBaseColor gave, else that of a
+  /// cool-colours component linked to the ribbon; false for none.
+  virtual bool StateBaseColor(uint8_t& Alpha, TColor& Base, bool& Highlights) const;
+  /// Puts a kept base colour back: into the linked cool-colours component, else ApplyBaseColor.
+  virtual void RestoreBaseColor(uint8_t Alpha, TColor Base, bool Highlights);
   /// Layout passes asked for between these wait for the last EndLayoutHold, which runs one
   /// when any was asked for.
   void BeginLayoutHold() { ++FLayoutHold; }

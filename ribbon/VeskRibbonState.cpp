@@ -17,6 +17,7 @@
 #include <VeskRibbon/VeskRibbonBase.h>
 
 #include <VeskRibbon/TBXLists.h>
+#include <VeskRibbon/VeskColorScheme.h>
 #include <VeskRibbon/VeskRibbonColorsManager.h>
 #include <VeskRibbon/VeskRibbonMetrics.h>
 #include <VeskRibbon/vskTBXItems.h>
@@ -179,12 +180,36 @@ TVeskCustomRibbonItem* TVeskRibbonBase::FindStateItem(const WideString& Name) co
 
 void TVeskRibbonBase::ApplyBaseColor(uint8_t Alpha, TColor Base, bool Highlights) {
   Base &= 0x00FFFFFF;
-  GetColorsManager()->ApplyBaseColor(Alpha, Base, Highlights);
+  SetColorScheme(std::make_shared<const TVeskColorScheme>(TVeskColorScheme::FromBaseColor(Alpha, Base, Highlights)));
   FBaseColorSet = true;
   FBaseColor = Base;
   FBaseAlpha = Alpha;
   FBaseHighlights = Highlights;
-  Invalidate();
+}
+
+bool TVeskRibbonBase::StateBaseColor(uint8_t& Alpha, TColor& Base, bool& Highlights) const {
+  if (FBaseColorSet) {
+    Alpha = FBaseAlpha;
+    Base = FBaseColor;
+    Highlights = FBaseHighlights;
+    return true;
+  }
+  if (const TVeskRibbonCoolColors* Colors = LinkedCoolColors(this)) {
+    Alpha = Colors->Alpha();
+    Base = Colors->BaseColor() & 0x00FFFFFF;
+    Highlights = true;
+    return true;
+  }
+  return false;
+}
+
+void TVeskRibbonBase::RestoreBaseColor(uint8_t Alpha, TColor Base, bool Highlights) {
+  if (TVeskRibbonCoolColors* Colors = LinkedCoolColors(this)) {
+    Colors->SetAlpha(Alpha);
+    Colors->SetBaseColor(Base);
+  } else {
+    ApplyBaseColor(Alpha, Base, Highlights);
+  }
 }
 
 TBytes TVeskRibbonBase::SaveState() const {
@@ -208,19 +233,15 @@ TBytes TVeskRibbonBase::SaveState() const {
   if (IsValidTabIndex(FTabIndex))
     if (const WideString Name = Tabs()->GetItem(FTabIndex)->Name(); !Name.empty())
       W.Record(stCurrentTab, [&] { W.Str(Name); });
-  if (FBaseColorSet) {
+  uint8_t Alpha = 255;
+  TColor Base = 0;
+  bool Highlights = true;
+  if (StateBaseColor(Alpha, Base, Highlights))
     W.Record(stBaseColor, [&] {
-      W.U32(uint32_t(FBaseColor));
-      W.U8(FBaseAlpha);
-      W.U8(FBaseHighlights ? 1 : 0);
+      W.U32(uint32_t(Base) & 0x00FFFFFF);
+      W.U8(Alpha);
+      W.U8(Highlights ? 1 : 0);
     });
-  } else if (const TVeskRibbonCoolColors* Colors = LinkedCoolColors(this)) {
-    W.Record(stBaseColor, [&] {
-      W.U32(uint32_t(Colors->BaseColor() & 0x00FFFFFF));
-      W.U8(Colors->Alpha());
-      W.U8(1);
-    });
-  }
   std::vector<const TvskResizeList*> Lists;
   ForEachResizeList(this, [&](const TvskResizeList* List) { Lists.push_back(List); });
   if (!Lists.empty())
@@ -308,12 +329,7 @@ bool TVeskRibbonBase::RestoreState(const TBytes& State) {
     uint8_t Alpha = 0, Highlights = 0;
     if (!P.U32(Color) || !P.U8(Alpha) || !P.U8(Highlights) || !P.AtEnd() || Color > 0x00FFFFFF || Highlights > 1)
       return false;
-    if (TVeskRibbonCoolColors* Colors = LinkedCoolColors(this)) {
-      Colors->SetAlpha(Alpha);
-      Colors->SetBaseColor(TColor(Color));
-    } else {
-      ApplyBaseColor(Alpha, TColor(Color), Highlights == 1);
-    }
+    RestoreBaseColor(Alpha, TColor(Color), Highlights == 1);
     return true;
   };
   auto ResizeLists = [&](TStateReader& P) {

@@ -457,7 +457,6 @@ private slots:
   void aStateRestoredIntoANewRibbonLaysItOutAsBefore() {
     QByteArray State;
     QString Before;
-    uint32_t Panel = 0;
     {
       Described A(File.fileName());
       QVERIFY(A.Show());
@@ -466,8 +465,7 @@ private slots:
       A.Ribbon->setCurrentIndex(1);
       A.List->SetMaxVisibleItems(5);
       A.List->SetMinWidth(230);
-      R->ApplyBaseColor(255, 0x00336699);
-      Panel = clrPanelBackground;
+      A.Ribbon->setBaseColor(QColor(0x99, 0x66, 0x33));
       A.Ribbon->setMinimized(true);
       QTRY_COMPARE(A.Ribbon->height(), TVeskRibbonBase::MinimizedHeight);
       // The panel pops open and closes again.
@@ -493,7 +491,8 @@ private slots:
     QVERIFY(B.Ribbon->isMinimized());
     QCOMPARE(B.List->MaxVisibleItems(), 5);
     QCOMPARE(B.List->MinWidth(), 230);
-    QCOMPARE(clrPanelBackground, Panel);
+    QCOMPARE(B.Ribbon->baseColor(), QColor(0x99, 0x66, 0x33));
+    QVERIFY(B.Core()->ColorScheme());
     // And it saves what it restored.
     QCOMPARE(B.Ribbon->saveState(), State);
   }
