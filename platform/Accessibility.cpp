@@ -50,6 +50,7 @@ QAccessible::Role ToQtRole(TAccessibleRole Role) {
     case TAccessibleRole::arStaticText: return QAccessible::StaticText;
     case TAccessibleRole::arSeparator: return QAccessible::Separator;
     case TAccessibleRole::arEditableText: return QAccessible::EditableText;
+    case TAccessibleRole::arSpinBox: return QAccessible::SpinBox;
   }
   return QAccessible::NoRole;
 }

@@ -31,6 +31,7 @@ enum class TAccessibleRole : uint8_t {
   arStaticText,
   arSeparator,
   arEditableText,  // a one-line text field; its value is its text
+  arSpinBox,       // a field for a number with a spin button; its value is the number's text
 };
 
 enum class TAccessibleState : uint8_t {

@@ -146,6 +146,8 @@ bool TPropInfo::IsDefault(const TObject* Instance) const {
       return GetBin(Instance).empty();
     case TTypeKind::StringList:
       return GetStrs(Instance).empty();
+    case TTypeKind::Float:
+      return FloatDefault && GetFloat(Instance) == *FloatDefault;
     case TTypeKind::Persistent:
     case TTypeKind::Collection:
       return false;  // the writer decides by their content

@@ -327,6 +327,7 @@ enum class TTypeKind {
   Method,      // an event, written by handler name
   Binary,      // bytes, written as { hexadecimal digits } over as many lines as it takes
   StringList,  // a list of strings, written as ( 'one' 'two' )
+  Float,       // a number with decimals, written as 10.5
 };
 
 /// A published property: name, type, accessors, default and stored rule.
@@ -352,6 +353,10 @@ struct VESK_PLATFORM_EXPORT TPropInfo {
   std::function<void(TObject*, const std::string&)> SetBin;
   std::function<std::vector<WideString>(const TObject*)> GetStrs;  // StringList
   std::function<void(TObject*, std::vector<WideString>)> SetStrs;
+
+  std::function<double(const TObject*)> GetFloat;  // Float
+  std::function<void(TObject*, double)> SetFloat;
+  std::optional<double> FloatDefault;
 
   std::optional<int64_t> OrdDefault;  // no default: always written
   /// The integers a description may give (the setter takes any value and clamps it).
@@ -504,6 +509,22 @@ public:
       (static_cast<C*>(O)->*Field).Bind(Root, PropName, Method, Fallback);
     };
     P.ClearMethod = [Field](TObject* O) { (static_cast<C*>(O)->*Field) = nullptr; };
+    FList.push_back(std::move(P));
+    return *this;
+  }
+
+  /// A number with decimals; written when it differs from Default. A description may give any
+  /// finite value whose magnitude stays below 1e15 (Range narrows that).
+  template <class CG, class CS>
+  TPropBuilder& Float(const char* Name, double (CG::*Get)() const, void (CS::*Set)(double), double Default) {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = TTypeKind::Float;
+    P.GetFloat = [Get](const TObject* O) { return (static_cast<const C*>(O)->*Get)(); };
+    P.SetFloat = [Set](TObject* O, double V) { (static_cast<C*>(O)->*Set)(V); };
+    P.FloatDefault = Default;
+    P.MinValue = -999999999999999;
+    P.MaxValue = 999999999999999;
     FList.push_back(std::move(P));
     return *this;
   }

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -230,5 +231,45 @@ void TFieldEditor::SetTextMargins(int Left, int Right) {
   EnsureWidget();
   FEdit->setTextMargins(std::max(0, Left), 0, std::max(0, Right), 0);
 }
+
+// ---------------------------------------------------------------------------
+// TRepeatTimer
+// ---------------------------------------------------------------------------
+
+TRepeatTimer::TRepeatTimer() = default;
+
+TRepeatTimer::~TRepeatTimer() {
+  if (!FTimer) return;
+  FTimer->stop();
+  QObject::disconnect(FTimer.get(), nullptr, nullptr, nullptr);
+  // Freed by its own step, the timer is still in its signal: it goes once that has returned.
+  if (*FInStep) FTimer.release()->deleteLater();
+}
+
+void TRepeatTimer::Start(std::function<void()> Step, int FirstDelay, int Interval) {
+  if (!FTimer) {
+    FTimer = std::make_unique<QTimer>();
+    QObject::connect(FTimer.get(), &QTimer::timeout, [this] {
+      FTimer->setInterval(FInterval);
+      // The step may stop the timer or free it with its owner: it runs from a copy, and
+      // nothing of this object is touched after it.
+      const std::function<void()> Step = FStep;
+      const std::shared_ptr<bool> InStep = FInStep;
+      *InStep = true;
+      if (Step) GuardEvent(nullptr, Step);
+      *InStep = false;
+    });
+  }
+  FStep = std::move(Step);
+  FInterval = std::max(1, Interval);
+  FTimer->start(std::max(1, FirstDelay));
+}
+
+void TRepeatTimer::Stop() {
+  if (FTimer) FTimer->stop();
+  FStep = nullptr;
+}
+
+bool TRepeatTimer::Active() const { return FTimer && FTimer->isActive(); }
 
 }  // namespace vesk

@@ -9,8 +9,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
+class QTimer;
 
 namespace vesk {
 
@@ -80,6 +82,26 @@ private:
   mutable TWatch* FWatch = nullptr;  // a child of FEdit
   QPointer<QWidget> FFocusBefore;
   bool FSettingText = false;
+};
+
+/// Runs a step again and again while something is held down (a spin button): first after
+/// FirstDelay milliseconds, then every Interval, until Stop.
+class VESK_PLATFORM_EXPORT TRepeatTimer {
+public:
+  TRepeatTimer();
+  ~TRepeatTimer();
+  TRepeatTimer(const TRepeatTimer&) = delete;
+  TRepeatTimer& operator=(const TRepeatTimer&) = delete;
+  /// Step runs guarded; it may stop the timer, or free its owner (and the timer with it).
+  void Start(std::function<void()> Step, int FirstDelay = 400, int Interval = 60);
+  void Stop();
+  bool Active() const;
+
+private:
+  std::unique_ptr<QTimer> FTimer;
+  std::function<void()> FStep;
+  int FInterval = 60;
+  std::shared_ptr<bool> FInStep = std::make_shared<bool>(false);
 };
 
 }  // namespace vesk

@@ -13,6 +13,8 @@
 #include <VeskRibbon/Graphics.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -58,10 +60,23 @@ struct TToken {
   TTokenKind Kind = TTokenKind::EndOfText;
   std::string Text;  // identifier, symbol, the integer as written, or the bytes of binary data
   int64_t Int = 0;   // integer value, already checked to fit 32 bits
+  bool IsFloat = false;  // written with decimals: Float holds the value
+  double Float = 0;
   WideString Str;    // string value
   int Line = 1;
   int Column = 1;
 };
+
+/// A number as the reader takes it back: the shortest text that gives the same value, with
+/// ".0" when it has no decimals (so that it reads as a number with decimals).
+std::string FormatFloat(double V) {
+  if (!std::isfinite(V)) V = 0;
+  char Buf[64];
+  const auto [End, Error] = std::to_chars(Buf, Buf + sizeof Buf, V, std::chars_format::fixed);
+  std::string Text = Error == std::errc() ? std::string(Buf, End) : std::string("0");
+  if (Text.find('.') == std::string::npos) Text += ".0";
+  return Text;
+}
 
 std::string Describe(const TToken& T) {
   switch (T.Kind) {
@@ -192,6 +207,18 @@ private:
         Magnitude = Magnitude * 10 + static_cast<uint64_t>(S[P++] - '0');
         if (Magnitude > Cap) TooBig = true, Magnitude = Cap;
       }
+    }
+    // Decimals after a decimal integer make a number with decimals ("10.5").
+    if (!Hex && P + 1 < S.size() && S[P] == '.' && IsDigit(S[P + 1])) {
+      ++P;
+      while (P < S.size() && IsDigit(S[P])) ++P;
+      T.Text = std::string(S.substr(Start, P - Start));
+      T.IsFloat = true;
+      const auto [End, Error] = std::from_chars(T.Text.data(), T.Text.data() + T.Text.size(), T.Float);
+      if (Error != std::errc() || End != T.Text.data() + T.Text.size() || !std::isfinite(T.Float) ||
+          std::fabs(T.Float) >= 1e15)
+        Fail(T.Line, T.Column, "Number " + Quote(T.Text) + " is out of range");
+      return;
     }
     T.Text = std::string(S.substr(Start, P - Start));
     // Decimal values must fit a signed 32-bit integer; $hex is a 32-bit pattern ($FFFFFFFF is -1).
@@ -330,10 +357,11 @@ private:
 struct TItemNode;
 
 struct TValueNode {
-  enum TKind { vkInteger, vkString, vkIdent, vkSet, vkCollection, vkBinary, vkStrings } Kind = vkInteger;
+  enum TKind { vkInteger, vkString, vkIdent, vkSet, vkCollection, vkBinary, vkStrings, vkFloat } Kind = vkInteger;
   int Line = 0;
   int Column = 0;
   int64_t Int = 0;
+  double Float = 0;
   WideString Str;
   std::string Ident;                 // Ident; the bytes for Binary
   std::vector<std::string> Members;  // Set
@@ -365,6 +393,7 @@ struct TObjectNode {
 std::string DescribeValue(const TValueNode& V) {
   switch (V.Kind) {
     case TValueNode::vkInteger: return "an integer";
+    case TValueNode::vkFloat: return "a number with decimals";
     case TValueNode::vkString: return "a string";
     case TValueNode::vkIdent: return Quote(V.Ident);
     case TValueNode::vkSet: return "a set";
@@ -472,8 +501,9 @@ private:
     V.Column = Tok.Column;
     switch (Tok.Kind) {
       case TTokenKind::Integer:
-        V.Kind = TValueNode::vkInteger;
+        V.Kind = Tok.IsFloat ? TValueNode::vkFloat : TValueNode::vkInteger;
         V.Int = Tok.Int;
+        V.Float = Tok.IsFloat ? Tok.Float : static_cast<double>(Tok.Int);
         Advance();
         return V;
       case TTokenKind::String:
@@ -628,6 +658,7 @@ std::string KindExpectation(const TPropInfo& P) {
     case TTypeKind::Method: return "a handler name";
     case TTypeKind::Binary: return "binary data { ... }";
     case TTypeKind::StringList: return "a string list ( '...' )";
+    case TTypeKind::Float: return "a number";
   }
   return {};
 }
@@ -817,6 +848,15 @@ private:
                "Invalid property value for " + P.Name + ": " + std::to_string(V.Int) + " is outside " +
                    std::to_string(P.MinValue) + ".." + std::to_string(P.MaxValue));
         P.SetOrd(Target, V.Int);
+        return;
+      case TTypeKind::Float:
+        if (V.Kind != TValueNode::vkInteger && V.Kind != TValueNode::vkFloat) Invalid(P, V);
+        CheckWritable(P, V, bool(P.SetFloat));
+        if (V.Float < static_cast<double>(P.MinValue) || V.Float > static_cast<double>(P.MaxValue))
+          Fail(V.Line, V.Column,
+               "Invalid property value for " + P.Name + ": " + FormatFloat(V.Float) + " is outside " +
+                   std::to_string(P.MinValue) + ".." + std::to_string(P.MaxValue));
+        P.SetFloat(Target, V.Float);
         return;
       case TTypeKind::Boolean: {
         if (V.Kind != TValueNode::vkIdent || !(SameText(V.Ident, "True") || SameText(V.Ident, "False"))) Invalid(P, V);
@@ -1137,6 +1177,7 @@ private:
   std::string FormatValue(const TObject* O, const TPropInfo& P) {
     switch (P.Kind) {
       case TTypeKind::Integer: return std::to_string(P.GetOrd(O));
+      case TTypeKind::Float: return FormatFloat(P.GetFloat(O));
       case TTypeKind::Boolean: return P.GetOrd(O) ? "True" : "False";
       case TTypeKind::Enumeration: {
         const int64_t V = P.GetOrd(O);

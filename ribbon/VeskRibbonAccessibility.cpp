@@ -316,6 +316,7 @@ public:
     if (FItem->InheritsFrom(TVeskCustomRibbonSeparatorItem::StaticClass())) return TAccessibleRole::arSeparator;
     if (FItem->InheritsFrom(TVeskCustomRibbonLabelItem::StaticClass())) return TAccessibleRole::arStaticText;
     if (FItem->InheritsFrom(TVeskCustomRibbonCheckBoxItem::StaticClass())) return TAccessibleRole::arCheckBox;
+    if (FItem->InheritsFrom(TVeskCustomRibbonSpinItem::StaticClass())) return TAccessibleRole::arSpinBox;
     if (FItem->InheritsFrom(TVeskCustomRibbonEditItem::StaticClass())) return TAccessibleRole::arEditableText;
     if (FItem->DropDown()) return FItem->ComboPart() ? TAccessibleRole::arButtonMenu : TAccessibleRole::arButtonDropDown;
     if (Toggles(FItem)) return TAccessibleRole::arCheckBox;
@@ -333,6 +334,12 @@ public:
     return Field ? Field->Text() : WideString();
   }
   WideString AccDescription() const override {
+    // A spin field tells its range.
+    if (const auto* Spin = As<TVeskCustomRibbonSpinItem>(FItem); Spin && Spin->MaxValue() > Spin->MinValue()) {
+      const TVeskSuperTooltip* Tip = FItem->SuperTooltipIfMade();
+      const WideString Range = Spin->FormatValue(Spin->MinValue()) + u" to " + Spin->FormatValue(Spin->MaxValue());
+      return Tip && !Tip->Text().empty() ? Tip->Text() + u" (" + Range + u")" : Range;
+    }
     if (AsChunk(FItem)) return {};  // the chunk's tooltip describes its dialog launcher
     const TVeskSuperTooltip* Tip = FItem->SuperTooltipIfMade();
     return Tip ? Tip->Text() : WideString();
@@ -376,7 +383,7 @@ public:
       S.Include(asSelectable);
       if (FItem->Checked()) S.Include(asSelected);
       if (IsHot(E->State)) S.Include(asHotTracked);
-    } else if (Role == TAccessibleRole::arEditableText) {
+    } else if (Role == TAccessibleRole::arEditableText || Role == TAccessibleRole::arSpinBox) {
       const auto* Field = static_cast<const TVeskCustomRibbonEditItem*>(FItem);
       if (IsHot(E->State)) S.Include(asHotTracked);
       if (Field->ReadOnly()) S.Include(asReadOnly);
@@ -422,7 +429,8 @@ public:
         return {Toggles(FItem) ? TAccessibleAction::aaToggle : TAccessibleAction::aaPress, TAccessibleAction::aaShowMenu};
       case TAccessibleRole::arButtonDropDown: return {TAccessibleAction::aaPress, TAccessibleAction::aaShowMenu};
       case TAccessibleRole::arCheckBox: return {TAccessibleAction::aaToggle};
-      case TAccessibleRole::arEditableText: return {TAccessibleAction::aaPress};  // focuses the field
+      case TAccessibleRole::arEditableText:
+      case TAccessibleRole::arSpinBox: return {TAccessibleAction::aaPress};  // focuses the field
       default: return {};
     }
   }

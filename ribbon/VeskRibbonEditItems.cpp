@@ -11,6 +11,9 @@
 #include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace vesk {
 
@@ -71,6 +74,10 @@ void TVeskCustomRibbonEditItem::StoreText(const WideString& Value, bool Repaint)
   FText = std::move(V);
   // While the editor shows the text, the field under it needs no repaint.
   if (Repaint && !Editing()) Changed(false);
+  TextChanged();
+}
+
+void TVeskCustomRibbonEditItem::TextChanged() {
   if (!IsLoading() && !InTeardown()) OnChange(this);
 }
 
@@ -140,6 +147,22 @@ TRect TVeskCustomRibbonEditItem::FieldRectInWindow() const {
   return M->FieldRect(Events()->GetItemRect(), M->Stage);
 }
 
+TRect TVeskCustomRibbonEditItem::EditorRectInWindow() const {
+  // Inside the frame, left of the side button.
+  TRect R = FieldRectInWindow().Inflate(-1, -1);
+  R.Right = std::max(R.Left, R.Right - ButtonWidth());
+  return R;
+}
+
+TVeskCustomRibbonEditItem* TVeskCustomRibbonEditItem::FieldAt(TVeskRibbonBase* Ribbon, TPoint P) {
+  if (!Ribbon || !Ribbon->RibbonEvents()) return nullptr;
+  auto* Chunk = AsChunk(Ribbon->RibbonEvents()->FindItemAt(P));
+  if (!Chunk || Chunk->Collapsed) return nullptr;
+  for (int K = 0; K < Chunk->ChildCount(); ++K)
+    if (auto* F = As<TVeskCustomRibbonEditItem>(Chunk->GetItem(K)); F && F->Events()->GetItemRect().Contains(P)) return F;
+  return nullptr;
+}
+
 TFieldEditor* TVeskCustomRibbonEditItem::EnsureEditor() {
   if (!FEditor) {
     FEditor = std::make_unique<TFieldEditor>();
@@ -188,7 +211,7 @@ bool TVeskCustomRibbonEditItem::BeginEdit(const TPoint* CaretAt) {
   FTextBefore = FText;
   // The frame stays the field's own: the editor covers what lies inside it. Taking the focus
   // ends the edit of another field, which takes its text.
-  FEditor->Open(Window, FieldRectInWindow().Inflate(-1, -1), CaretAt);
+  FEditor->Open(Window, EditorRectInWindow(), CaretAt);
   if (auto* O = static_cast<TVeskCustomRibbonEditItem*>(Other.Get()); O && O->Editing()) O->EndEdit(true, false);
   if (!Alive) return false;
   GEditing = this;
@@ -262,8 +285,143 @@ TVeskCustomRibbonEditItem* TVeskCustomRibbonEditItem::NeighbourField(bool Forwar
 void TVeskCustomRibbonEditItem::FieldsLaidOut(TVeskRibbonBase* Ribbon) {
   TVeskCustomRibbonEditItem* F = GEditing;
   if (!F || F->GetRibbon() != Ribbon || !F->Editing()) return;
-  if (FieldOnScreen(F)) F->FEditor->SetBounds(F->FieldRectInWindow().Inflate(-1, -1));
+  if (FieldOnScreen(F)) F->FEditor->SetBounds(F->EditorRectInWindow());
   else F->EndEdit(true, true);
+}
+
+// ---------------------------------------------------------------------------
+// The spin item
+// ---------------------------------------------------------------------------
+
+TVeskCustomRibbonSpinItem::TVeskCustomRibbonSpinItem(TComponent* AOwner) : TVeskCustomRibbonEditItem(AOwner) {
+  SetEditWidth(DefaultSpinWidth);
+  SetMinEditWidth(DefaultSpinWidth);
+  StoreText(FormatValue(FValue), false);
+}
+
+int TVeskCustomRibbonSpinItem::ButtonKind() const { return ebkSpin; }
+
+double TVeskCustomRibbonSpinItem::Clamp(double V) const {
+  V = std::clamp(V, -MaxMagnitude + 1, MaxMagnitude - 1);
+  if (FMaxValue > FMinValue) V = std::clamp(V, FMinValue, FMaxValue);
+  const double Scale = std::pow(10.0, FDecimals);
+  const double Rounded = std::round(V * Scale) / Scale;
+  // Rounding may step just past a bound that has more decimals than the field shows.
+  if (FMaxValue > FMinValue && (Rounded < FMinValue || Rounded > FMaxValue)) return V;
+  return Rounded == 0 ? 0 : Rounded;  // no "-0"
+}
+
+void TVeskCustomRibbonSpinItem::SetValue(double V) {
+  if (!std::isfinite(V)) return;
+  V = Clamp(V);
+  const WideString Shown = FormatValue(V);
+  if (V == FValue && Shown == Text()) return;
+  const bool ValueChanged = V != FValue;
+  FValue = V;
+  StoreText(Shown, true);
+  if (Editor()) Editor()->SetText(Shown);
+  if (ValueChanged && !IsLoading() && !InTeardown()) OnChange(this);
+}
+
+void TVeskCustomRibbonSpinItem::SetMinValue(double V) {
+  if (!std::isfinite(V) || V == FMinValue) return;
+  FMinValue = std::clamp(V, -MaxMagnitude + 1, MaxMagnitude - 1);
+  SetValue(FValue);
+}
+
+void TVeskCustomRibbonSpinItem::SetMaxValue(double V) {
+  if (!std::isfinite(V) || V == FMaxValue) return;
+  FMaxValue = std::clamp(V, -MaxMagnitude + 1, MaxMagnitude - 1);
+  SetValue(FValue);
+}
+
+void TVeskCustomRibbonSpinItem::SetIncrement(double V) {
+  if (std::isfinite(V) && V > 0) FIncrement = std::min(V, MaxMagnitude - 1);
+}
+
+void TVeskCustomRibbonSpinItem::SetDecimals(int V) {
+  V = std::clamp(V, 0, static_cast<int>(MaxDecimals));
+  if (V == FDecimals) return;
+  FDecimals = V;
+  SetValue(FValue);
+}
+
+WideString TVeskCustomRibbonSpinItem::FormatValue(double V) const {
+  char Buf[64];
+  std::snprintf(Buf, sizeof Buf, "%.*f", FDecimals, V);
+  std::string S = Buf;
+  // Trailing zeros of the decimals go, and the point with them.
+  if (S.find('.') != std::string::npos) {
+    while (!S.empty() && S.back() == '0') S.pop_back();
+    if (!S.empty() && S.back() == '.') S.pop_back();
+  }
+  if (S == "-0") S = "0";
+  return WideString(S.begin(), S.end());
+}
+
+bool TVeskCustomRibbonSpinItem::ParseText(const WideString& Text, double& Out) const {
+  std::string S;
+  for (char16_t C : Text) {
+    if (C == u' ' || C == u'\t') continue;
+    // Only the characters of a number, and as many as a number has.
+    if (!((C >= u'0' && C <= u'9') || C == u'.' || C == u',' || C == u'-' || C == u'+') || S.size() > 40) return false;
+    S.push_back(C == u',' ? '.' : static_cast<char>(C));
+  }
+  if (!S.empty() && S.front() == '+') S.erase(0, 1);
+  if (S.empty()) return false;
+  double V = 0;
+  const auto [End, Error] = std::from_chars(S.data(), S.data() + S.size(), V, std::chars_format::fixed);
+  if (Error != std::errc() || End != S.data() + S.size() || !std::isfinite(V)) return false;
+  Out = V;
+  return true;
+}
+
+void TVeskCustomRibbonSpinItem::SetText(const WideString& Value) {
+  double V = 0;
+  if (ParseText(Value, V)) SetValue(V);
+  else if (Editor()) Editor()->SetText(Text());  // the field keeps showing its number
+}
+
+bool TVeskCustomRibbonSpinItem::DoAcceptText(WideString& NewText) {
+  double V = 0;
+  if (!ParseText(NewText, V)) return false;
+  NewText = FormatValue(Clamp(V));
+  return TVeskCustomRibbonEditItem::DoAcceptText(NewText);
+}
+
+void TVeskCustomRibbonSpinItem::Step(int Steps) {
+  double From = FValue;
+  // The editor's number, when it holds one, is where the step starts.
+  if (Editing()) {
+    double Typed = 0;
+    if (ParseText(Editor()->Text(), Typed)) From = Clamp(Typed);
+  }
+  SetValue(From + static_cast<double>(Steps) * FIncrement);
+  if (Editing()) {
+    Editor()->SetText(Text());
+    Editor()->SelectAll();
+  }
+}
+
+bool TVeskCustomRibbonSpinItem::EditorKey(uint16_t Key, TShiftState) {
+  switch (Key) {
+    case VK_UP: Step(1); return true;
+    case VK_DOWN: Step(-1); return true;
+    case VK_PRIOR: Step(10); return true;
+    case VK_NEXT: Step(-10); return true;
+    default: return false;
+  }
+}
+
+bool TVeskCustomRibbonSpinItem::WheelTurn(int Notches) {
+  if (Notches == 0 || !IsEffectivelyEnabled()) return false;
+  Step(std::clamp(Notches, -100, 100));
+  return true;
+}
+
+void TVeskCustomRibbonSpinItem::SideButtonPress(int Part) {
+  if (ReadOnly()) return;
+  Step(Part == TVeskRibbonEditEvents::sbpUpper ? 1 : -1);
 }
 
 // ---------------------------------------------------------------------------
@@ -324,19 +482,88 @@ TRect TVeskRibbonEditMetrics::CaptionRect(const TRect& R, int S) const {
 // Events
 // ---------------------------------------------------------------------------
 
+TVeskRibbonEditEvents::TVeskRibbonEditEvents(TVeskCustomRibbonItem* AItem) : TVeskCustomRibbonItemEvents(AItem) {}
+TVeskRibbonEditEvents::~TVeskRibbonEditEvents() = default;
+
 TRibbonItemStates TVeskRibbonEditEvents::GetAllowedStates() const {
   return {TRibbonItemState::risNormal, TRibbonItemState::risHot};
+}
+
+int TVeskRibbonEditEvents::SideButtonPart(TPoint P) const {
+  const auto* I = static_cast<const TVeskCustomRibbonEditItem*>(Item());
+  if (I->ButtonWidth() <= 0) return sbpNone;
+  const TRect F = I->FieldRectInWindow();
+  const TRect B{std::max(F.Left, F.Right - I->ButtonWidth()), F.Top, F.Right, F.Bottom};
+  if (!B.Contains(P)) return sbpNone;
+  return P.Y < B.Top + B.Height() / 2 ? sbpUpper : sbpLower;
+}
+
+void TVeskRibbonEditEvents::SetParts(int Hot, int Pressed) {
+  if (Hot == HotPart && Pressed == PressedPart) return;
+  HotPart = Hot;
+  PressedPart = Pressed;
+  Item()->Changed(false);
+}
+
+void TVeskRibbonEditEvents::MouseMove(TShiftState Shift, TPoint P) {
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(Item());
+  TVeskCustomRibbonItemEvents::MouseMove(Shift, P);
+  if (!Alive || !Item()->IsEffectivelyEnabled()) return;
+  const int Part = SideButtonPart(P);
+  // A held half stops repeating while the pointer is off it.
+  if (PressedPart != sbpNone && Part != PressedPart && FRepeat) FRepeat->Stop();
+  SetParts(Part, PressedPart);
+}
+
+void TVeskRibbonEditEvents::MouseLeave() {
+  TVeskCustomRibbonItemEvents::MouseLeave();
+  if (FRepeat) FRepeat->Stop();
+  SetParts(sbpNone, PressedPart);
 }
 
 void TVeskRibbonEditEvents::MouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
   const TComponentPtr<TVeskCustomRibbonItem> Alive(Item());
   TVeskCustomRibbonItemEvents::MouseDown(Button, Shift, P);
-  if (!Alive || Button != TMouseButton::mbLeft) return;
+  if (!Alive || Button != TMouseButton::mbLeft || !Item()->IsEffectivelyEnabled()) return;
   auto* I = static_cast<TVeskCustomRibbonEditItem*>(Item());
+  if (const int Part = SideButtonPart(P); Part != sbpNone) {
+    SetParts(Part, Part);
+    I->SideButtonPress(Part);
+    if (!Alive || PressedPart != Part) return;
+    if (!FRepeat) FRepeat = std::make_unique<TRepeatTimer>();
+    // Held down on its half, the button steps again and again.
+    FRepeat->Start([this, Part] {
+      if (!MouseButtonHeld(TMouseButton::mbLeft)) {
+        FRepeat->Stop();
+        SetParts(HotPart, sbpNone);
+        return;
+      }
+      if (HotPart == Part) static_cast<TVeskCustomRibbonEditItem*>(Item())->SideButtonPress(Part);
+    });
+    return;
+  }
   // A press on the caption puts the caret at the text's end, as one at the field's right.
-  const TRect F = I->FieldRectInWindow();
+  const TRect F = I->EditorRectInWindow();
   const TPoint At{std::clamp(P.X, F.Left, F.Right), F.Top + F.Height() / 2};
   I->BeginEdit(&At);
+}
+
+void TVeskRibbonEditEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
+  if (Button == TMouseButton::mbLeft && PressedPart != sbpNone) {
+    if (FRepeat) FRepeat->Stop();
+    SetParts(SideButtonPart(P), sbpNone);
+    // A press on the button is no click of the field.
+    TakeRelease();
+    LeftDown = false;
+    return;
+  }
+  TVeskCustomRibbonItemEvents::MouseUp(Button, Shift, P);
+}
+
+void TVeskRibbonEditEvents::CancelPress() {
+  if (FRepeat) FRepeat->Stop();
+  PressedPart = sbpNone;
+  TVeskCustomRibbonItemEvents::CancelPress();
 }
 
 void TVeskRibbonEditEvents::DoClick() {
@@ -371,7 +598,18 @@ void TVeskRibbonEditPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
   State.Enabled = I->IsEffectivelyEnabled();
   const bool Hot = I->Events()->State == TRibbonItemState::risHot;
   State.Hover = State.Enabled && (Hot || I->Editing()) ? thHot : thNone;
-  Theme->DrawEditBorder(Canvas, F, State, TThemeEditState{});
+  TThemeEditState Edit{};
+  Edit.RightButtonWidth = std::min(I->ButtonWidth(), F.Width());
+  Edit.RightButton.Kind = I->ButtonKind();
+  Edit.RightButton.Flags = State.Enabled ? 0 : ebfDisabled;
+  if (const auto* E = As<TVeskRibbonEditEvents>(I->Events()); E && State.Enabled) {
+    using P = TVeskRibbonEditEvents;
+    if (E->HotPart == P::sbpUpper) Edit.RightButton.Flags |= ebfUpHot;
+    if (E->HotPart == P::sbpLower) Edit.RightButton.Flags |= ebfDownHot;
+    if (E->PressedPart == P::sbpUpper) Edit.RightButton.Flags |= ebfUpPressed;
+    if (E->PressedPart == P::sbpLower) Edit.RightButton.Flags |= ebfDownPressed;
+  }
+  Theme->DrawEditBorder(Canvas, F, State, Edit);
   if (I->Editing()) return;  // the editor shows the text
   WideString Text = I->DisplayText();
   TThemeItemState TextState = State;
@@ -380,7 +618,7 @@ void TVeskRibbonEditPainter::Paint(TCanvas* Canvas, const TRect& Rect) {
     TextState.Enabled = false;  // the hint is greyed
   }
   if (Text.empty()) return;
-  const TRect T{F.Left + TextMargin, F.Top + 1, F.Right - TextMargin, F.Bottom - 1};
+  const TRect T{F.Left + TextMargin, F.Top + 1, F.Right - TextMargin - Edit.RightButtonWidth, F.Bottom - 1};
   Theme->DrawItemText(Canvas, T, TextState, Text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS,
                       false);
 }
@@ -424,15 +662,38 @@ void DefineEditItem(TPropList& L) {
       .Event("OnMouseUp", &E::OnMouseUp);
 }
 
+void DefineSpinItem(TPropList& L) {
+  using S = TVeskCustomRibbonSpinItem;
+  // Text follows Value: it is not stored apart.
+  for (const TPropInfo& P : TVeskRibbonEditItem::StaticClass().Properties())
+    if (P.Name != "Text" && P.Name != "MaxLength" && P.Kind != TTypeKind::Method) L.push_back(P);
+  for (TPropInfo& P : L)
+    if (P.Name == "EditWidth" || P.Name == "MinEditWidth") P.OrdDefault = S::DefaultSpinWidth;
+  TPropBuilder<S>(L)
+      .Ord("Decimals", &S::Decimals, &S::SetDecimals, 0)
+      .Range(0, S::MaxDecimals)
+      .Float("Increment", &S::Increment, &S::SetIncrement, 1)
+      .Float("MaxValue", &S::MaxValue, &S::SetMaxValue, 0)
+      .Float("MinValue", &S::MinValue, &S::SetMinValue, 0)
+      .Float("Value", &S::Value, &S::SetValue, 0);
+  for (const TPropInfo& P : TVeskRibbonEditItem::StaticClass().Properties())
+    if (P.Kind == TTypeKind::Method) L.push_back(P);
+}
+
 void DefineNothing(TPropList&) {}
 }  // namespace
 
 VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonEditItem, TVeskCustomRibbonItem, DefineNothing)
 VESK_IMPLEMENT_COMPONENT(TVeskRibbonEditItem, TVeskCustomRibbonEditItem, DefineEditItem)
+VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonSpinItem, TVeskCustomRibbonEditItem, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonSpinItem, TVeskCustomRibbonSpinItem, DefineSpinItem)
 VESK_IMPLEMENT_CLASS(TVeskRibbonEditMetrics, TVeskCustomRibbonItemMetrics, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonEditEvents, TVeskCustomRibbonItemEvents, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonEditPainter, TVeskCustomRibbonItemPainter, nullptr)
 
-void RegisterRibbonEditClasses() { RegisterClass(TVeskRibbonEditItem::StaticClass()); }
+void RegisterRibbonEditClasses() {
+  RegisterClass(TVeskRibbonEditItem::StaticClass());
+  RegisterClass(TVeskRibbonSpinItem::StaticClass());
+}
 
 }  // namespace vesk

@@ -20,6 +20,7 @@
 namespace vesk {
 
 class TFieldEditor;
+class TRepeatTimer;
 
 /// Sender, the text proposed, and whether to take it (set false to keep the old text).
 using TRibbonAcceptTextEvent = TEvent<void(TObject* Sender, WideString& NewText, bool& Accept)>;
@@ -74,6 +75,19 @@ public:
   virtual bool DoAcceptText(WideString& NewText);
   /// A key in the open editor (Up, Down, Page Up, Page Down): true when the field used it.
   virtual bool EditorKey(uint16_t Key, TShiftState Shift) { return false; }
+  /// A turn of the wheel over the field, Notches away from the user (negative: towards);
+  /// true when the field used it.
+  virtual bool WheelTurn(int Notches) { return false; }
+  /// The width of the field's side button (0: none) and its kind (an ebk value of the theme).
+  virtual int ButtonWidth() const { return 0; }
+  virtual int ButtonKind() const { return 0; }
+  /// A press on the side button's upper (Part 1) or lower (Part 2) half, and again while the
+  /// press is held there.
+  virtual void SideButtonPress(int Part) {}
+  /// The field without its side button: where the editor shows (window coordinates).
+  TRect EditorRectInWindow() const;
+  /// The field under the pointer at P (client pixels of Ribbon), or nullptr.
+  static TVeskCustomRibbonEditItem* FieldAt(TVeskRibbonBase* Ribbon, TPoint P);
 
   /// Opens the editor over the field in the window that shows it and gives it the focus;
   /// CaretAt (client pixels of that window) puts the caret where a press went, else the text is
@@ -104,6 +118,11 @@ protected:
   explicit TVeskCustomRibbonEditItem(TComponent* AOwner);
   /// The editor's text has changed under the user's hands.
   virtual void EditorEdited();
+  /// After every change of Text: fires OnChange.
+  virtual void TextChanged();
+  /// Stores the text (cut to MaxLength) without telling the editor; Repaint asks for the
+  /// field's repaint while no editor shows it.
+  void StoreText(const WideString& Value, bool Repaint);
   /// The next (Forward) or previous field of the current tab to go to with Tab; the item itself
   /// when it is the only one.
   TVeskCustomRibbonEditItem* NeighbourField(bool Forward) const;
@@ -111,7 +130,6 @@ protected:
 private:
   bool EditorKeyPressed(uint16_t Key, TShiftState Shift);
   void PrepareEditor();
-  void StoreText(const WideString& Value, bool Repaint);
   WideString FText;
   WideString FTextHint;
   WideString FTextBefore;  // the text when the edit began
@@ -127,6 +145,66 @@ class VESK_RIBBON_EXPORT TVeskRibbonEditItem : public TVeskCustomRibbonEditItem 
   VESK_COMPONENT(TVeskRibbonEditItem, TVeskCustomRibbonEditItem)
 protected:
   using TVeskCustomRibbonEditItem::TVeskCustomRibbonEditItem;
+};
+
+/// A field for a number with a spin button at its right: its upper half, Up, a wheel turn away
+/// from the user add Increment (Page Up ten times that), its lower half, Down and a turn towards
+/// the user subtract it; a held half steps again and again. Typed text is taken when it reads as
+/// a number ('.' or ',' before the decimals), held to the range; other text is refused.
+/// OnChange fires after every change of Value (not while the text is typed).
+class VESK_RIBBON_EXPORT TVeskCustomRibbonSpinItem : public TVeskCustomRibbonEditItem {
+  VESK_COMPONENT(TVeskCustomRibbonSpinItem, TVeskCustomRibbonEditItem)
+public:
+  enum { MaxDecimals = 6, SpinButtonWidth = 13, DefaultSpinWidth = 50 };
+  /// No value's magnitude reaches this.
+  static constexpr double MaxMagnitude = 1e15;
+
+  double Value() const { return FValue; }
+  /// Sets the value, rounded to Decimals and held to MinValue .. MaxValue when MaxValue is above
+  /// MinValue; a value that is not finite changes nothing.
+  void SetValue(double V);
+  double MinValue() const { return FMinValue; }
+  void SetMinValue(double V);
+  double MaxValue() const { return FMaxValue; }
+  void SetMaxValue(double V);
+  /// The step of a spin; values not above 0 are ignored.
+  double Increment() const { return FIncrement; }
+  void SetIncrement(double V);
+  /// Digits after the point, 0 .. MaxDecimals; the field drops trailing zeros ("11", "10.5").
+  int Decimals() const { return FDecimals; }
+  void SetDecimals(int V);
+  /// Adds Steps times Increment (from the typed value while the editor is open).
+  void Step(int Steps);
+
+  /// The number Text stands for, or false.
+  bool ParseText(const WideString& Text, double& Out) const;
+  WideString FormatValue(double V) const;
+  /// Takes the number the text stands for as the value; other text changes nothing.
+  void SetText(const WideString& Value) override;
+  bool DoAcceptText(WideString& NewText) override;
+  bool EditorKey(uint16_t Key, TShiftState Shift) override;
+  bool WheelTurn(int Notches) override;
+  int ButtonWidth() const override { return SpinButtonWidth; }
+  int ButtonKind() const override;
+  void SideButtonPress(int Part) override;
+
+protected:
+  explicit TVeskCustomRibbonSpinItem(TComponent* AOwner);
+  void TextChanged() override {}
+
+private:
+  double Clamp(double V) const;
+  double FValue = 0;
+  double FMinValue = 0;
+  double FMaxValue = 0;
+  double FIncrement = 1;
+  int FDecimals = 0;
+};
+
+class VESK_RIBBON_EXPORT TVeskRibbonSpinItem : public TVeskCustomRibbonSpinItem {
+  VESK_COMPONENT(TVeskRibbonSpinItem, TVeskCustomRibbonSpinItem)
+protected:
+  using TVeskCustomRibbonSpinItem::TVeskCustomRibbonSpinItem;
 };
 
 // ---------------------------------------------------------------------------
@@ -164,12 +242,27 @@ protected:
 class VESK_RIBBON_EXPORT TVeskRibbonEditEvents : public TVeskCustomRibbonItemEvents {
   VESK_COMPANION(TVeskRibbonEditEvents, TVeskCustomRibbonItemEvents, TVeskCustomRibbonItemEvents)
 public:
+  enum { sbpNone = 0, sbpUpper = 1, sbpLower = 2 };
+  ~TVeskRibbonEditEvents() override;
   TRibbonItemStates GetAllowedStates() const override;
+  void MouseMove(TShiftState Shift, TPoint P) override;
+  void MouseLeave() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, TPoint P) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) override;
+  void CancelPress() override;
   void DoClick() override;
+  /// The half of the side button at P (window pixels), sbpNone off it.
+  int SideButtonPart(TPoint P) const;
+  /// The half under the pointer, and the half held down.
+  int HotPart = sbpNone;
+  int PressedPart = sbpNone;
 
 protected:
-  using TVeskCustomRibbonItemEvents::TVeskCustomRibbonItemEvents;
+  explicit TVeskRibbonEditEvents(TVeskCustomRibbonItem* AItem);
+
+private:
+  void SetParts(int Hot, int Pressed);
+  std::unique_ptr<TRepeatTimer> FRepeat;
 };
 
 /// The caption, and the menu theme's edit field (normal, hot, focused, disabled) with the text

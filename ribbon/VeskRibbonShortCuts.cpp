@@ -3,6 +3,7 @@
 // Sections: registration · matching and firing · hooks · the wheel.
 
 #include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonEditItems.h>
 
 #include <VeskRibbon/Forms.h>
 #include <VeskRibbon/Keys.h>
@@ -256,6 +257,12 @@ int TVeskRibbonBase::NextVisibleTab() const {
 }
 
 bool TVeskRibbonBase::MouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  // A field that steps with the wheel (a spin edit) takes the turns over it, focus or not.
+  if (WheelDelta != 0 && TakesKeys())
+    if (TVeskCustomRibbonEditItem* Field = TVeskCustomRibbonEditItem::FieldAt(this, ScreenToClient(MousePos))) {
+      const int Notches = WheelDelta / WheelNotch != 0 ? WheelDelta / WheelNotch : (WheelDelta > 0 ? 1 : -1);
+      if (Field->WheelTurn(Notches)) return true;
+    }
   // The window system gives turns to the focused control: a ribbon without the focus hears of
   // turns over it through its message hook only.
   if (!FWheelForwarded && !Focused()) return false;

@@ -22,6 +22,7 @@
 #include <VeskRibbon/VeskRibbonMetrics.h>
 
 #include <QApplication>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -481,6 +482,145 @@ end
     QVERIFY2(Error.contains("7") && Error.contains(Message), qPrintable(Error));
   }
 
+  void spinSteps_data() {
+    QTest::addColumn<QString>("Keys");  // u d U D (page) w W (wheel away, towards) t=TEXT (typed, Enter)
+    QTest::addColumn<QString>("Expected");
+    QTest::addColumn<int>("Changes");
+    QTest::newRow("up and down") << "u u d" << "11" << 3;
+    QTest::newRow("pages") << "U" << "15.5" << 1;
+    QTest::newRow("held to the top") << "U U U" << "20" << 2;
+    QTest::newRow("held to the bottom") << "D D" << "1" << 2;
+    QTest::newRow("wheel") << "w w W" << "11" << 3;
+    QTest::newRow("typed with a comma, rounded") << "t=12,25" << "12.3" << 1;
+    QTest::newRow("typed past the top") << "t=99" << "20" << 1;
+    QTest::newRow("typed no number") << "t=abc" << "10.5" << 0;
+    QTest::newRow("typed then stepped") << "T=14 u" << "14.5" << 1;
+  }
+  void spinSteps() {
+    QFETCH(QString, Keys);
+    QFETCH(QString, Expected);
+    QFETCH(int, Changes);
+    Fixture F;
+    auto* Spin = TVeskRibbonSpinItem::Create(F.Form);
+    Spin->SetName(u"Size");
+    Spin->SetCaption(u"Size");
+    Spin->SetRow(TItemRow::irThird);
+    F.Search->ParentItem()->AddChild(Spin);
+    Spin->SetDecimals(1);
+    Spin->SetIncrement(0.5);
+    Spin->SetMinValue(1);
+    Spin->SetMaxValue(20);
+    Spin->SetValue(10.5);
+    QCOMPARE(Q(Spin->Text()), QString("10.5"));
+    int Count = 0;
+    Spin->OnChange = [&](TObject*) { ++Count; };
+    F.Ribbon->Relayout();
+    const QPoint Over = F.FieldCenter(Spin) - QPoint(10, 0);
+    for (const QString& K : Keys.split(' ')) {
+      if (K == "u" || K == "d" || K == "U" || K == "D") {
+        if (!Spin->Editing()) QVERIFY(Spin->BeginEdit());
+        F.Key(K == "u" ? Qt::Key_Up : K == "d" ? Qt::Key_Down : K == "U" ? Qt::Key_PageUp : Qt::Key_PageDown);
+      } else if (K == "w" || K == "W") {
+        QWheelEvent Turn(Over, F.Ribbon->mapToGlobal(Over), {}, {0, K == "w" ? 120 : -120}, Qt::NoButton, {},
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(F.Ribbon, &Turn);
+      } else {
+        QVERIFY(Spin->BeginEdit());
+        F.Key(Qt::Key_A, Qt::ControlModifier);
+        F.Type(K.mid(2));
+        if (K[0] == 't') F.Key(Qt::Key_Return);
+      }
+    }
+    if (Spin->Editing()) F.Key(Qt::Key_Return);
+    QCOMPARE(Q(Spin->Text()), Expected);
+    QCOMPARE(Spin->Value(), Expected.toDouble());
+    QCOMPARE(Count, Changes);
+  }
+
+  void spinButtonStepsAndRepeatsWhileHeld() {
+    Fixture F;
+    auto* Spin = TVeskRibbonSpinItem::Create(F.Form);
+    Spin->SetRow(TItemRow::irThird);
+    F.Search->ParentItem()->AddChild(Spin);
+    Spin->SetMaxValue(1000);
+    F.Ribbon->Relayout();
+    const TRect R = Spin->FieldRectInWindow();
+    const QPoint Upper(R.Right - 4, R.Top + 4), Lower(R.Right - 4, R.Bottom - 4);
+    QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, Upper);
+    QCOMPARE(Spin->Value(), 1.0);
+    QVERIFY(!Spin->Editing());  // the button steps; it does not open the editor
+    QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, Lower);
+    QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, Lower);
+    QCOMPARE(Spin->Value(), 0.0);  // held to 0 .. 1000
+    // Held down, the upper half goes on stepping; released, it stops.
+    QTest::mousePress(F.Ribbon, Qt::LeftButton, {}, Upper);
+    QTRY_VERIFY_WITH_TIMEOUT(Spin->Value() >= 3, 3000);
+    QTest::mouseRelease(F.Ribbon, Qt::LeftButton, {}, Upper);
+    const double Released = Spin->Value();
+    QTest::qWait(300);
+    QCOMPARE(Spin->Value(), Released);
+    // Bad values change nothing.
+    Spin->SetValue(std::numeric_limits<double>::quiet_NaN());
+    Spin->SetIncrement(-1);
+    Spin->SetDecimals(99);
+    QCOMPARE(Spin->Value(), Released);
+    QCOMPARE(Spin->Increment(), 1.0);
+    QCOMPARE(Spin->Decimals(), int(TVeskCustomRibbonSpinItem::MaxDecimals));
+    Spin->SetValue(1e300);
+    QCOMPARE(Spin->Value(), 1000.0);
+  }
+
+  void spinStreams() {
+    const std::string Text = R"(object Form1: TForm
+  object R: TVeskRibbon
+    object T: TVeskRibbonTabs
+      object Home: TVeskRibbonTab
+        object C: TVeskRibbonChunk
+          object Size: TVeskRibbonSpinItem
+            Decimals = 1
+            Increment = 0.5
+            MaxValue = 72
+            MinValue = 1.0
+            Value = -10.25
+          end
+        end
+      end
+    end
+  end
+end
+)";
+    auto* Form = TForm::Create(nullptr);
+    ReadComponentDescription(Text, Form);
+    auto* Size = As<TVeskRibbonSpinItem>(Form->FindComponent(u"Size"));
+    QVERIFY(Size);
+    QCOMPARE(Size->Value(), 1.0);  // held to the range
+    QCOMPARE(Size->MaxValue(), 72.0);
+    QCOMPARE(Size->Increment(), 0.5);
+    const std::string Written = WriteComponentDescription(Form);
+    QVERIFY2(Written.find("Value = 1.0\n") != std::string::npos && Written.find("Text =") == std::string::npos &&
+                 Written.find("EditWidth") == std::string::npos,
+             Written.c_str());
+    Form->Free();
+    // Numbers with decimals where an integer belongs, and numbers beyond any range.
+    for (const auto& [Line, Message] : {std::pair{"EditWidth = 1.5", "expected an integer, found a number with decimals"},
+                                        std::pair{"Value = 1000000000000000.5", "out of range"},
+                                        std::pair{"Value = 'ten'", "expected a number"},
+                                        std::pair{"Decimals = 7", "outside 0..6"}}) {
+      std::string Bad = Text;
+      Bad.replace(Bad.find("Value = -10.25"), 14, Line);
+      auto* Again = TForm::Create(nullptr);
+      QString Error;
+      try {
+        ReadComponentDescription(Bad, Again);
+      } catch (const std::exception& E) {
+        Error = E.what();
+      }
+      Again->Free();
+      QVERIFY2(Error.startsWith("Line 11:"), qPrintable(Error));
+      QVERIFY2(Error.contains(Message), qPrintable(Error));
+    }
+  }
+
   void accessibleAsATextField() {
     Fixture F;
     TAccessibleNode* N = F.Ribbon->Accessible()->NodeOf(F.Name);
@@ -493,6 +633,14 @@ end
     QVERIFY(N->AccStates().Contains(TAccessibleState::asFocused));
     F.Name->SetReadOnly(true);
     QVERIFY(N->AccStates().Contains(TAccessibleState::asReadOnly));
+    auto* Spin = TVeskRibbonSpinItem::Create(F.Form);
+    F.Zoom->ParentItem()->AddChild(Spin);
+    Spin->SetMaxValue(72);
+    Spin->SetMinValue(8);
+    TAccessibleNode* S = F.Ribbon->Accessible()->NodeOf(Spin);
+    QCOMPARE(S->AccRole(), TAccessibleRole::arSpinBox);
+    QCOMPARE(Q(S->AccValue()), QString("8"));
+    QCOMPARE(Q(S->AccDescription()), QString("8 to 72"));
   }
 };
 
