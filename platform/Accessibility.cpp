@@ -51,6 +51,7 @@ QAccessible::Role ToQtRole(TAccessibleRole Role) {
     case TAccessibleRole::arSeparator: return QAccessible::Separator;
     case TAccessibleRole::arEditableText: return QAccessible::EditableText;
     case TAccessibleRole::arSpinBox: return QAccessible::SpinBox;
+    case TAccessibleRole::arComboBox: return QAccessible::ComboBox;
   }
   return QAccessible::NoRole;
 }

@@ -32,6 +32,7 @@ enum class TAccessibleRole : uint8_t {
   arSeparator,
   arEditableText,  // a one-line text field; its value is its text
   arSpinBox,       // a field for a number with a spin button; its value is the number's text
+  arComboBox,      // a field with a list that drops down; its value is its text
 };
 
 enum class TAccessibleState : uint8_t {

@@ -176,6 +176,15 @@ void TFieldEditor::SelectAll() {
   if (FEdit) FEdit->selectAll();
 }
 
+void TFieldEditor::Complete(const WideString& Text, int From) {
+  SetText(Text);
+  const int Length = static_cast<int>(FEdit->text().size());
+  From = std::clamp(From, 0, Length);
+  FEdit->setSelection(Length, From - Length);  // the caret stays after what was typed
+}
+
+int TFieldEditor::CursorPosition() const { return FEdit ? FEdit->cursorPosition() : 0; }
+
 int TFieldEditor::MaxLength() const {
   // Qt's own limit stands for none.
   return FEdit && FEdit->maxLength() < 32767 ? FEdit->maxLength() : 0;

@@ -39,6 +39,10 @@ public:
   /// Sets the text without firing OnEdited.
   void SetText(const WideString& Value);
   void SelectAll();
+  /// Shows Text with its part from From on selected (a completion of what was typed).
+  void Complete(const WideString& Text, int From);
+  /// Where the caret stands in the text.
+  int CursorPosition() const;
   /// The most characters typed; 0 for no limit (negative values count as 0).
   int MaxLength() const;
   void SetMaxLength(int Value);

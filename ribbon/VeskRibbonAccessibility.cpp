@@ -317,6 +317,7 @@ public:
     if (FItem->InheritsFrom(TVeskCustomRibbonLabelItem::StaticClass())) return TAccessibleRole::arStaticText;
     if (FItem->InheritsFrom(TVeskCustomRibbonCheckBoxItem::StaticClass())) return TAccessibleRole::arCheckBox;
     if (FItem->InheritsFrom(TVeskCustomRibbonSpinItem::StaticClass())) return TAccessibleRole::arSpinBox;
+    if (FItem->InheritsFrom(TVeskCustomRibbonComboItem::StaticClass())) return TAccessibleRole::arComboBox;
     if (FItem->InheritsFrom(TVeskCustomRibbonEditItem::StaticClass())) return TAccessibleRole::arEditableText;
     if (FItem->DropDown()) return FItem->ComboPart() ? TAccessibleRole::arButtonMenu : TAccessibleRole::arButtonDropDown;
     if (Toggles(FItem)) return TAccessibleRole::arCheckBox;
@@ -383,9 +384,12 @@ public:
       S.Include(asSelectable);
       if (FItem->Checked()) S.Include(asSelected);
       if (IsHot(E->State)) S.Include(asHotTracked);
-    } else if (Role == TAccessibleRole::arEditableText || Role == TAccessibleRole::arSpinBox) {
+    } else if (Role == TAccessibleRole::arEditableText || Role == TAccessibleRole::arSpinBox ||
+               Role == TAccessibleRole::arComboBox) {
       const auto* Field = static_cast<const TVeskCustomRibbonEditItem*>(FItem);
       if (IsHot(E->State)) S.Include(asHotTracked);
+      if (Role == TAccessibleRole::arComboBox)
+        S.Include(asHasPopup).Include(asExpandable).Include(E->DroppedDown ? asExpanded : asCollapsed);
       if (Field->ReadOnly()) S.Include(asReadOnly);
       // The field's editor holds the keyboard while it is open.
       if (Field->Editing()) S.Include(asFocusable).Include(asFocused);
@@ -431,6 +435,7 @@ public:
       case TAccessibleRole::arCheckBox: return {TAccessibleAction::aaToggle};
       case TAccessibleRole::arEditableText:
       case TAccessibleRole::arSpinBox: return {TAccessibleAction::aaPress};  // focuses the field
+      case TAccessibleRole::arComboBox: return {TAccessibleAction::aaPress, TAccessibleAction::aaShowMenu};
       default: return {};
     }
   }

@@ -3,6 +3,8 @@
 #include <VeskRibbon/VeskRibbonEditItems.h>
 
 #include <VeskRibbon/FieldEditor.h>
+#include <VeskRibbon/TBItem.h>
+#include <VeskRibbon/TBXLists.h>
 #include <VeskRibbon/TBXThemes.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonMetrics.h>
@@ -202,7 +204,7 @@ void TVeskCustomRibbonEditItem::PrepareEditor() {
 
 bool TVeskCustomRibbonEditItem::BeginEdit(const TPoint* CaretAt) {
   if (Editing()) return true;
-  if (!IsEffectivelyEnabled() || InTeardown() || !FieldOnScreen(this)) return false;
+  if (!TakesTyping() || !IsEffectivelyEnabled() || InTeardown() || !FieldOnScreen(this)) return false;
   TControl* Window = Events()->GetWindow();
   if (!Window) return false;
   const TComponentPtr<TVeskCustomRibbonItem> Alive(this);
@@ -274,7 +276,7 @@ TVeskCustomRibbonEditItem* TVeskCustomRibbonEditItem::NeighbourField(bool Forwar
       auto* F = As<TVeskCustomRibbonEditItem>(Ch->GetItem(K));
       if (!F) continue;
       if (F == this) Own = static_cast<int>(Fields.size());
-      if (F == this || (F->IsEffectivelyEnabled() && FieldOnScreen(F))) Fields.push_back(F);
+      if (F == this || (F->TakesTyping() && F->IsEffectivelyEnabled() && FieldOnScreen(F))) Fields.push_back(F);
     }
   }
   if (Own < 0 || Fields.size() < 2) return const_cast<TVeskCustomRibbonEditItem*>(this);
@@ -425,6 +427,143 @@ void TVeskCustomRibbonSpinItem::SideButtonPress(int Part) {
 }
 
 // ---------------------------------------------------------------------------
+// The combo item
+// ---------------------------------------------------------------------------
+
+namespace {
+/// A at least as long as B, and its first B.size() characters are B's without regard to case.
+bool StartsWithText(const WideString& A, const WideString& B) {
+  return A.size() >= B.size() && AnsiSameText(A.substr(0, B.size()), B);
+}
+}  // namespace
+
+TVeskCustomRibbonComboItem::TVeskCustomRibbonComboItem(TComponent* AOwner) : TVeskCustomRibbonEditItem(AOwner) {
+  // The list has no owner, so descriptions never write it; the item frees it.
+  FGroup = TTBGroupItem::Create(nullptr);
+  FList = TTBXStringList::Create(nullptr);
+  FList->SetHideWhenEmpty(true);  // without rows the drop part opens nothing
+  FGroup->Add(FList);
+  FList->OnChange = [this](TObject*) {
+    if (FList->ItemIndex() >= 0) RowChosen(FList->ItemIndex());
+  };
+  SetDropDown(true);
+  SetComboPart(true);
+  SetDropDownMenu(FGroup);
+}
+
+TVeskCustomRibbonComboItem::~TVeskCustomRibbonComboItem() {
+  SetDropDownMenu(nullptr);
+  FGroup->Free();  // with the list
+}
+
+int TVeskCustomRibbonComboItem::ButtonKind() const { return ebkDropDown; }
+
+void TVeskCustomRibbonComboItem::SetItems(std::vector<WideString> V) {
+  FItems = std::move(V);
+  FollowText();
+}
+
+void TVeskCustomRibbonComboItem::FollowText() {
+  FItemIndex = -1;
+  for (size_t K = 0; K < FItems.size(); ++K)
+    if (AnsiSameText(FItems[K], Text())) {
+      FItemIndex = static_cast<int>(K);
+      break;
+    }
+}
+
+void TVeskCustomRibbonComboItem::SetItemIndex(int V) {
+  if (V < 0 || V >= static_cast<int>(FItems.size())) {
+    FItemIndex = -1;
+    return;
+  }
+  FItemIndex = V;
+  TVeskCustomRibbonEditItem::SetText(FItems[static_cast<size_t>(V)]);
+  FItemIndex = V;  // the first of equal rows may have been found for the text
+}
+
+void TVeskCustomRibbonComboItem::SetText(const WideString& Value) {
+  TVeskCustomRibbonEditItem::SetText(Value);
+  FollowText();
+}
+
+void TVeskCustomRibbonComboItem::SetDropDownCount(int V) { FDropDownCount = std::clamp(V, 1, int(MaxDropDownCount)); }
+
+void TVeskCustomRibbonComboItem::SetStyle(TComboStyle V) {
+  if (V == FStyle) return;
+  FStyle = V;
+  if (V == TComboStyle::csDropDownList && Editing()) EndEdit(true);
+  Changed(false);
+}
+
+void TVeskCustomRibbonComboItem::PrepareList() {
+  TStringList* Rows = FList->Strings();
+  Rows->Clear();
+  for (const WideString& S : FItems) Rows->Add(S);
+  FList->SetItemIndex(FItemIndex);
+  // As wide as the field at least.
+  FList->SetMinWidth(FieldRectInWindow().Width());
+  FList->SetMaxVisibleItems(FDropDownCount);
+}
+
+void TVeskCustomRibbonComboItem::RowChosen(int Index) {
+  if (Index < 0 || Index >= static_cast<int>(FItems.size())) return;
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(this);
+  SetItemIndex(Index);
+  if (Alive && Editing()) Editor()->SelectAll();
+  if (Alive && !IsLoading() && !InTeardown()) OnSelect(this);
+}
+
+void TVeskCustomRibbonComboItem::DropList() {
+  if (!IsEffectivelyEnabled() || ReadOnly() || InTeardown()) return;
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(this);
+  // What is typed counts first; the list takes the keyboard while it is open.
+  if (Editing()) EndEdit(true, false);
+  if (Alive) Events()->OpenDropDown();
+}
+
+bool TVeskCustomRibbonComboItem::EditorKey(uint16_t Key, TShiftState Shift) {
+  const int Count = static_cast<int>(FItems.size());
+  switch (Key) {
+    case VK_UP:
+    case VK_DOWN: {
+      if (Shift.Contains(TShiftStateFlag::ssAlt)) {
+        if (Key == VK_DOWN) DropList();
+        return true;
+      }
+      // The row before or after the one the text is, stopping at the ends; from no row, Down
+      // takes the first.
+      const int Step = Key == VK_DOWN ? 1 : -1;
+      const int Old = FItemIndex;
+      const int New = Old < 0 ? (Step > 0 && Count > 0 ? 0 : -1) : std::clamp(Old + Step, 0, Count - 1);
+      if (New >= 0 && New != Old) RowChosen(New);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void TVeskCustomRibbonComboItem::EditorEdited() {
+  if (!Editing()) return;
+  const WideString Typed = Editor()->Text();
+  const size_t Before = FTypedLength;
+  FTypedLength = Typed.size();
+  // A text that grew at its end is completed from the first row it begins.
+  if (!Typed.empty() && Typed.size() > Before && Editor()->CursorPosition() == static_cast<int>(Typed.size()))
+    for (const WideString& Row : FItems)
+      if (Row.size() > Typed.size() && StartsWithText(Row, Typed)) {
+        const WideString& Completed = Row;
+        Editor()->Complete(Completed, static_cast<int>(Typed.size()));
+        FTypedLength = Typed.size();
+        StoreText(Completed, false);
+        FollowText();
+        return;
+      }
+  StoreText(Typed, false);
+  FollowText();
+}
+
+// ---------------------------------------------------------------------------
 // Metrics
 // ---------------------------------------------------------------------------
 
@@ -526,10 +665,18 @@ void TVeskRibbonEditEvents::MouseDown(TMouseButton Button, TShiftState Shift, TP
   TVeskCustomRibbonItemEvents::MouseDown(Button, Shift, P);
   if (!Alive || Button != TMouseButton::mbLeft || !Item()->IsEffectivelyEnabled()) return;
   auto* I = static_cast<TVeskCustomRibbonEditItem*>(Item());
-  if (const int Part = SideButtonPart(P); Part != sbpNone) {
-    SetParts(Part, Part);
-    I->SideButtonPress(Part);
-    if (!Alive || PressedPart != Part) return;
+  if (const int Part = SideButtonPart(P); Part != sbpNone || !I->TakesTyping()) {
+    // A field that only chooses from its list opens it wherever it is pressed.
+    const int Pressed = Part != sbpNone ? Part : int(sbpUpper);
+    SetParts(Part, Pressed);
+    I->SideButtonPress(Pressed);
+    if (!Alive) return;
+    if (!I->SideButtonRepeats()) {
+      // The release went to what the press opened.
+      SetParts(SideButtonPart(CursorPos()), sbpNone);
+      return;
+    }
+    if (PressedPart != Part) return;
     if (!FRepeat) FRepeat = std::make_unique<TRepeatTimer>();
     // Held down on its half, the button steps again and again.
     FRepeat->Start([this, Part] {
@@ -545,6 +692,8 @@ void TVeskRibbonEditEvents::MouseDown(TMouseButton Button, TShiftState Shift, TP
   // A press on the caption puts the caret at the text's end, as one at the field's right.
   const TRect F = I->EditorRectInWindow();
   const TPoint At{std::clamp(P.X, F.Left, F.Right), F.Top + F.Height() / 2};
+  // The release that follows clicks the field without opening anything again.
+  FPressActed = true;
   I->BeginEdit(&At);
 }
 
@@ -563,15 +712,26 @@ void TVeskRibbonEditEvents::MouseUp(TMouseButton Button, TShiftState Shift, TPoi
 void TVeskRibbonEditEvents::CancelPress() {
   if (FRepeat) FRepeat->Stop();
   PressedPart = sbpNone;
+  FPressActed = false;
   TVeskCustomRibbonItemEvents::CancelPress();
+}
+
+void TVeskRibbonEditEvents::DoDropDown() {
+  if (auto* Combo = As<TVeskCustomRibbonComboItem>(Item())) Combo->PrepareList();
+  TVeskCustomRibbonItemEvents::DoDropDown();
 }
 
 void TVeskRibbonEditEvents::DoClick() {
   auto* I = static_cast<TVeskCustomRibbonEditItem*>(Item());
   const TComponentPtr<TVeskCustomRibbonItem> Alive(I);
-  // The click of a press (the editor is open by then) is the user's only.
-  if (!I->Editing()) {
-    I->BeginEdit();
+  // The click of a press (which opened the editor or the list) is the user's only; a click
+  // from the keyboard, the key tip or the shortcut opens the editor, or the list of a field
+  // that only chooses.
+  const bool FromPress = FPressActed;
+  FPressActed = false;
+  if (!FromPress && !I->Editing()) {
+    if (I->TakesTyping()) I->BeginEdit();
+    else if (auto* Combo = As<TVeskCustomRibbonComboItem>(I)) Combo->DropList();
     if (!Alive) return;
   }
   if (I->OnClick && !I->InTeardown()) I->OnClick(I);
@@ -680,6 +840,22 @@ void DefineSpinItem(TPropList& L) {
     if (P.Kind == TTypeKind::Method) L.push_back(P);
 }
 
+void DefineComboItem(TPropList& L) {
+  using Co = TVeskCustomRibbonComboItem;
+  for (const TPropInfo& P : TVeskRibbonEditItem::StaticClass().Properties())
+    if (P.Kind != TTypeKind::Method) L.push_back(P);
+  TPropBuilder<Co>(L)
+      .Ord("DropDownCount", &Co::DropDownCount, &Co::SetDropDownCount, Co::DefaultDropDownCount)
+      .Range(1, Co::MaxDropDownCount)
+      .StrList("Items", &Co::Items, &Co::SetItems)
+      .Ord("ItemIndex", &Co::ItemIndex, &Co::SetItemIndex, -1)
+      .StoredIf([](const Co*) { return false; })  // the text says which row it is
+      .Ord("Style", &Co::Style, &Co::SetStyle, 0);
+  for (const TPropInfo& P : TVeskRibbonEditItem::StaticClass().Properties())
+    if (P.Kind == TTypeKind::Method) L.push_back(P);
+  TPropBuilder<Co>(L).Event("OnSelect", &Co::OnSelect);
+}
+
 void DefineNothing(TPropList&) {}
 }  // namespace
 
@@ -687,6 +863,8 @@ VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonEditItem, TVeskCustomRibbonItem, Defin
 VESK_IMPLEMENT_COMPONENT(TVeskRibbonEditItem, TVeskCustomRibbonEditItem, DefineEditItem)
 VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonSpinItem, TVeskCustomRibbonEditItem, DefineNothing)
 VESK_IMPLEMENT_COMPONENT(TVeskRibbonSpinItem, TVeskCustomRibbonSpinItem, DefineSpinItem)
+VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonComboItem, TVeskCustomRibbonEditItem, DefineNothing)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonComboItem, TVeskCustomRibbonComboItem, DefineComboItem)
 VESK_IMPLEMENT_CLASS(TVeskRibbonEditMetrics, TVeskCustomRibbonItemMetrics, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonEditEvents, TVeskCustomRibbonItemEvents, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonEditPainter, TVeskCustomRibbonItemPainter, nullptr)
@@ -694,6 +872,7 @@ VESK_IMPLEMENT_CLASS(TVeskRibbonEditPainter, TVeskCustomRibbonItemPainter, nullp
 void RegisterRibbonEditClasses() {
   RegisterClass(TVeskRibbonEditItem::StaticClass());
   RegisterClass(TVeskRibbonSpinItem::StaticClass());
+  RegisterClass(TVeskRibbonComboItem::StaticClass());
 }
 
 }  // namespace vesk

@@ -16,11 +16,14 @@
 #include <VeskRibbon/VeskExport.h>
 
 #include <memory>
+#include <vector>
 
 namespace vesk {
 
 class TFieldEditor;
 class TRepeatTimer;
+class TTBGroupItem;
+class TTBXStringList;
 
 /// Sender, the text proposed, and whether to take it (set false to keep the old text).
 using TRibbonAcceptTextEvent = TEvent<void(TObject* Sender, WideString& NewText, bool& Accept)>;
@@ -82,8 +85,11 @@ public:
   virtual int ButtonWidth() const { return 0; }
   virtual int ButtonKind() const { return 0; }
   /// A press on the side button's upper (Part 1) or lower (Part 2) half, and again while the
-  /// press is held there.
+  /// press is held there when SideButtonRepeats.
   virtual void SideButtonPress(int Part) {}
+  virtual bool SideButtonRepeats() const { return true; }
+  /// The field opens an editor to type into (a combo that only chooses from its list does not).
+  virtual bool TakesTyping() const { return true; }
   /// The field without its side button: where the editor shows (window coordinates).
   TRect EditorRectInWindow() const;
   /// The field under the pointer at P (client pixels of Ribbon), or nullptr.
@@ -207,6 +213,76 @@ protected:
   using TVeskCustomRibbonSpinItem::TVeskCustomRibbonSpinItem;
 };
 
+/// How a combo field takes text: typed (completed from Items) or chosen from its list only.
+enum class TComboStyle : uint8_t { csDropDown, csDropDownList };
+VESK_ENUM_INFO(TComboStyle, "csDropDown", "csDropDownList")
+
+/// A field with a drop part that opens the list of its Items in the ribbon's drop menu (the
+/// theme's look; Up, Down, Home, End, Page Up, Page Down, a typed letter jumping to the next row
+/// that starts with it, Enter, Escape and the wheel). Choosing a row sets ItemIndex and the text
+/// and fires OnSelect. With csDropDown the text can be typed too, completed from the first row
+/// that starts with it, and Up and Down in the editor choose the row before or after; with
+/// csDropDownList a press anywhere on the field, Enter and the key tip open the list. Down, F4
+/// and Alt+Down open it from the keyboard.
+class VESK_RIBBON_EXPORT TVeskCustomRibbonComboItem : public TVeskCustomRibbonEditItem {
+  VESK_COMPONENT(TVeskCustomRibbonComboItem, TVeskCustomRibbonEditItem)
+public:
+  enum { DropButtonWidth = 13, DefaultDropDownCount = 8, MaxDropDownCount = 100 };
+  ~TVeskCustomRibbonComboItem() override;
+
+  std::vector<WideString> Items() const { return FItems; }
+  /// Replaces the rows; ItemIndex follows the text.
+  void SetItems(std::vector<WideString> V);
+  /// The row the text is (compared without regard to case), -1 for none.
+  int ItemIndex() const { return FItemIndex; }
+  /// Chooses a row and takes its text; an index outside the rows chooses none and keeps the text.
+  void SetItemIndex(int V);
+  /// Rows the list shows at a time (1 .. MaxDropDownCount).
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int V);
+  TComboStyle Style() const { return FStyle; }
+  void SetStyle(TComboStyle V);
+  /// Opens the list below the field; returns when it has closed.
+  void DropList();
+  /// Fills the list for its opening (from Items; font pickers draw their rows themselves).
+  virtual void PrepareList();
+  bool TakesTyping() const override { return FStyle == TComboStyle::csDropDown; }
+
+  void SetText(const WideString& Value) override;
+  bool EditorKey(uint16_t Key, TShiftState Shift) override;
+  bool WheelTurn(int Notches) override { return false; }
+  int ButtonWidth() const override { return DropButtonWidth; }
+  int ButtonKind() const override;
+  void SideButtonPress(int Part) override { DropList(); }
+  bool SideButtonRepeats() const override { return false; }
+
+  /// A row was chosen (from the list, or with Up and Down in the editor).
+  TNotifyEvent OnSelect;
+
+protected:
+  explicit TVeskCustomRibbonComboItem(TComponent* AOwner);
+  void EditorEdited() override;
+  /// A row was chosen: takes its text, fires OnSelect.
+  virtual void RowChosen(int Index);
+  TTBXStringList* List() const { return FList; }
+
+private:
+  void FollowText();
+  std::vector<WideString> FItems;
+  int FItemIndex = -1;
+  int FDropDownCount = DefaultDropDownCount;
+  TComboStyle FStyle = TComboStyle::csDropDown;
+  size_t FTypedLength = 0;  // the text's length before the user's last edit
+  TTBGroupItem* FGroup = nullptr;  // what the drop menu opens: FList alone
+  TTBXStringList* FList = nullptr;
+};
+
+class VESK_RIBBON_EXPORT TVeskRibbonComboItem : public TVeskCustomRibbonComboItem {
+  VESK_COMPONENT(TVeskRibbonComboItem, TVeskCustomRibbonComboItem)
+protected:
+  using TVeskCustomRibbonComboItem::TVeskCustomRibbonComboItem;
+};
+
 // ---------------------------------------------------------------------------
 // Companions
 // ---------------------------------------------------------------------------
@@ -251,6 +327,8 @@ public:
   void MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) override;
   void CancelPress() override;
   void DoClick() override;
+  /// A combo's list is filled before it opens, whatever opens it.
+  void DoDropDown() override;
   /// The half of the side button at P (window pixels), sbpNone off it.
   int SideButtonPart(TPoint P) const;
   /// The half under the pointer, and the half held down.
@@ -263,6 +341,7 @@ protected:
 private:
   void SetParts(int Hot, int Pressed);
   std::unique_ptr<TRepeatTimer> FRepeat;
+  bool FPressActed = false;  // the last press opened the editor or the list: its click does not
 };
 
 /// The caption, and the menu theme's edit field (normal, hot, focused, disabled) with the text

@@ -258,7 +258,14 @@ bool TTBXCustomListViewer::MouseWheel(int WheelDelta, int, int) {
   return true;
 }
 
-void TTBXCustomListViewer::KeyDown(uint16_t& Key, TShiftState) {
+void TTBXCustomListViewer::KeyEntered(const TRect&, bool) {
+  const int Chosen = List()->ItemIndex();
+  if (Chosen < 0 || Chosen >= List()->GetCount()) return;
+  SetHoverIndex(Chosen);
+  ScrollIntoView(Chosen);
+}
+
+void TTBXCustomListViewer::KeyDown(uint16_t& Key, TShiftState Shift) {
   const int Count = List()->GetCount();
   auto MoveTo = [&](int Index) {
     SetHoverIndex(Index);
@@ -285,9 +292,28 @@ void TTBXCustomListViewer::KeyDown(uint16_t& Key, TShiftState) {
     case VK_PRIOR:
       if (Count > 0) MoveTo(std::max(0, FHoverIndex - FVisibleRows));
       return;
-    default:
+    case VK_HOME:
+      if (Count > 0) MoveTo(0);
       return;
+    case VK_END:
+      if (Count > 0) MoveTo(Count - 1);
+      return;
+    default:
+      break;
   }
+  // A letter or digit goes to the next row that starts with it, round from the end.
+  const bool Typed = (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z');
+  if (!Typed || Count == 0 || Shift.Contains(TShiftStateFlag::ssCtrl) || Shift.Contains(TShiftStateFlag::ssAlt)) return;
+  const WideString Letter(1, static_cast<char16_t>(Key));
+  for (int Step = 1; Step <= Count; ++Step) {
+    const int Row = (std::max(FHoverIndex, -1) + Step) % Count;
+    const WideString Text = List()->GetItemText(Row);
+    if (!Text.empty() && AnsiSameText(Text.substr(0, 1), Letter)) {
+      MoveTo(Row);
+      return;
+    }
+  }
+  Key = 0;  // no row starts with it: it is no mnemonic of the menu either
 }
 
 }  // namespace vesk

@@ -113,6 +113,8 @@ public:
   void MouseUp(int X, int Y, bool& Handled) override;
   bool MouseWheel(int WheelDelta, int X, int Y) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  /// Reached from the keyboard, the list starts on its chosen row (if it has one).
+  void KeyEntered(const TRect& From, bool Forward) override;
   bool ClickClosesMenu() const override { return List()->ClickedIndex() >= 0; }
 
 private:

@@ -3,6 +3,8 @@
 
 #include <VeskRibbon/TBXPopup.h>
 
+#include <VeskRibbon/TBXLists.h>
+
 #include <VeskRibbon/Controls.h>
 #include <VeskRibbon/Forms.h>
 #include <VeskRibbon/Graphics.h>
@@ -559,6 +561,12 @@ void TTBPopupChain::KeyPressed(uint16_t Key, TShiftState Shift, char16_t Char) {
   if (!W || FDone) return;
   TTBView* View = W->View();
   TTBItemViewer* Sel = View->Selected();
+  // A menu that is one list (a combo's) gives it the keys at once, from its chosen row.
+  if (TTBItemViewer* Only = View->NextSelectable(nullptr, true);
+      !Sel && Only && Only == View->NextSelectable(nullptr, false) && dynamic_cast<TTBXCustomListViewer*>(Only)) {
+    SelectByKey(View, Only, {}, true);
+    Sel = View->Selected();
+  }
   if (Sel) {
     uint16_t K = Key;
     Sel->KeyDown(K, Shift);

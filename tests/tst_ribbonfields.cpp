@@ -18,10 +18,12 @@
 #include <VeskRibbon/VeskRibbon.h>
 #include <VeskRibbon/VeskRibbonAccessibility.h>
 #include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonDropMenu.h>
 #include <VeskRibbon/VeskRibbonEditItems.h>
 #include <VeskRibbon/VeskRibbonMetrics.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QLineEdit>
 #include <QtTest>
@@ -621,6 +623,168 @@ end
     }
   }
 
+  /// A combo with four rows in the third row of Find.
+  static TVeskRibbonComboItem* AddCombo(Fixture& F, TComboStyle Style) {
+    auto* Combo = TVeskRibbonComboItem::Create(F.Form);
+    Combo->SetName(u"Fruit");
+    Combo->SetCaption(u"Fruit");
+    Combo->SetRow(TItemRow::irThird);
+    F.Search->ParentItem()->AddChild(Combo);
+    Combo->SetItems({u"Apple", u"Banana", u"Cherry", u"Blueberry"});
+    Combo->SetStyle(Style);
+    Combo->OnChange = [&F](TObject*) { F.Trace << "change"; };
+    Combo->OnSelect = [&F, Combo](TObject*) { F.Trace << "select " + Q(Combo->Text()); };
+    F.Ribbon->Relayout();
+    return Combo;
+  }
+
+  /// Runs Open (which drops the combo's list) with Keys typed into the open list.
+  static void InList(Fixture& F, const std::function<void()>& Open, const QList<Qt::Key>& Keys) {
+    QTimer Start;
+    Start.setSingleShot(true);
+    bool Ran = false;
+    QObject::connect(&Start, &QTimer::timeout, [&] {
+      auto* Menu = As<TVeskRibbonDropMenu>(F.Ribbon->DropMenu());
+      TTBPopupChain* Chain = Menu ? Menu->ActiveChain() : nullptr;
+      if (!Chain) return Start.start(10);
+      Ran = QTest::qWaitForWindowExposed(Chain->Windows(0));
+      for (Qt::Key K : Keys) QTest::keyClick(Chain->Windows(0), K);
+      if (Menu->ActiveChain() && Menu->ActiveChain()->IsOpen()) Menu->ActiveChain()->CloseAll(nullptr);
+    });
+    Start.start(0);
+    Open();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Ran);
+  }
+
+  void comboChoosesFromItsList_data() {
+    QTest::addColumn<QList<Qt::Key>>("Keys");
+    QTest::addColumn<QString>("Chosen");
+    using L = QList<Qt::Key>;
+    QTest::newRow("down from the chosen row") << L{Qt::Key_Down, Qt::Key_Return} << "Cherry";
+    QTest::newRow("up") << L{Qt::Key_Up, Qt::Key_Return} << "Apple";
+    QTest::newRow("end") << L{Qt::Key_End, Qt::Key_Return} << "Blueberry";
+    QTest::newRow("home") << L{Qt::Key_Home, Qt::Key_Return} << "Apple";
+    QTest::newRow("a letter jumps") << L{Qt::Key_C, Qt::Key_Return} << "Cherry";
+    QTest::newRow("again to the next, round") << L{Qt::Key_B, Qt::Key_B, Qt::Key_B, Qt::Key_Return} << "Blueberry";
+    QTest::newRow("escape keeps") << L{Qt::Key_Down, Qt::Key_Escape} << "Banana";
+  }
+  void comboChoosesFromItsList() {
+    QFETCH(QList<Qt::Key>, Keys);
+    QFETCH(QString, Chosen);
+    Fixture F;
+    TVeskRibbonComboItem* Combo = AddCombo(F, TComboStyle::csDropDown);
+    Combo->SetItemIndex(1);
+    QCOMPARE(Q(Combo->Text()), QString("Banana"));
+    F.Trace.clear();
+    // The drop part at the field's right opens the list.
+    const TRect R = Combo->FieldRectInWindow();
+    InList(F, [&] { QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, QPoint(R.Right - 5, R.Top + 10)); }, Keys);
+    QCOMPARE(Q(Combo->Text()), Chosen);
+    QCOMPARE(Combo->ItemIndex(), QStringList({"Apple", "Banana", "Cherry", "Blueberry"}).indexOf(Chosen));
+    QCOMPARE(F.Trace.contains("select " + Chosen), Chosen != "Banana");
+    QVERIFY(!Combo->Editing());
+  }
+
+  void comboTypingCompletesAndArrowsChoose() {
+    Fixture F;
+    TVeskRibbonComboItem* Combo = AddCombo(F, TComboStyle::csDropDown);
+    QVERIFY(Combo->BeginEdit());
+    F.Type("bl");
+    // "b" completes to Banana, "bl" to Blueberry (the row's spelling), the completion selected.
+    QCOMPARE(F.EditorOf(Combo)->text(), QString("Blueberry"));
+    QCOMPARE(F.EditorOf(Combo)->selectedText(), QString("ueberry"));
+    QCOMPARE(Combo->ItemIndex(), 3);
+    F.Key(Qt::Key_Backspace);  // takes the completion away; no new one
+    QCOMPARE(F.EditorOf(Combo)->text(), QString("Bl"));
+    QCOMPARE(Combo->ItemIndex(), -1);
+    F.Key(Qt::Key_Down);
+    QCOMPARE(Q(Combo->Text()), QString("Apple"));
+    F.Key(Qt::Key_Down);
+    QCOMPARE(Q(Combo->Text()), QString("Banana"));
+    QVERIFY(F.Trace.contains("select Banana"));
+    F.Key(Qt::Key_Return);
+    QCOMPARE(Combo->ItemIndex(), 1);
+    // A text of no row is taken as it is; an index outside the rows chooses none.
+    Combo->SetText(u"Kiwi");
+    QCOMPARE(Combo->ItemIndex(), -1);
+    Combo->SetItemIndex(99);
+    QCOMPARE(Combo->ItemIndex(), -1);
+    QCOMPARE(Q(Combo->Text()), QString("Kiwi"));
+    Combo->SetDropDownCount(-4);
+    QCOMPARE(Combo->DropDownCount(), 1);
+  }
+
+  void listOnlyComboOpensItsListAnywhere() {
+    Fixture F;
+    TVeskRibbonComboItem* Combo = AddCombo(F, TComboStyle::csDropDownList);
+    QVERIFY(!Combo->BeginEdit());  // nothing to type into
+    const TRect R = Combo->FieldRectInWindow();
+    InList(F, [&] { QTest::mouseClick(F.Ribbon, Qt::LeftButton, {}, QPoint(R.Left + 5, R.Top + 10)); },
+           {Qt::Key_C, Qt::Key_Return});
+    QCOMPARE(Q(Combo->Text()), QString("Cherry"));
+    // Its key tip drops the list too.
+    Combo->SetKeyTag(u"F");
+    InList(F,
+           [&] {
+             F.Ribbon->NextKeyTipLevel();
+             F.Ribbon->HandleKeyTipChar(u'H');
+             F.Ribbon->HandleKeyTipChar(u'F');
+           },
+           {Qt::Key_Up, Qt::Key_Return});
+    QCOMPARE(Q(Combo->Text()), QString("Banana"));
+    // Tab passes it over.
+    QVERIFY(F.Name->BeginEdit());
+    F.Key(Qt::Key_Tab);
+    QVERIFY(F.HasFocus(F.Zoom));
+  }
+
+  void comboStreams() {
+    const std::string Text = R"(object Form1: TForm
+  object R: TVeskRibbon
+    object T: TVeskRibbonTabs
+      object Home: TVeskRibbonTab
+        object C: TVeskRibbonChunk
+          object Kind: TVeskRibbonComboItem
+            DropDownCount = 4
+            Items = (
+              'One'
+              'Two')
+            Style = csDropDownList
+            Text = 'two'
+          end
+        end
+      end
+    end
+  end
+end
+)";
+    auto* Form = TForm::Create(nullptr);
+    ReadComponentDescription(Text, Form);
+    auto* Kind = As<TVeskRibbonComboItem>(Form->FindComponent(u"Kind"));
+    QVERIFY(Kind);
+    QCOMPARE(Kind->ItemIndex(), 1);  // the text names the row, without regard to case
+    QCOMPARE(Kind->Style(), TComboStyle::csDropDownList);
+    QCOMPARE(Kind->DropDownCount(), 4);
+    const std::string Written = WriteComponentDescription(Form);
+    Form->Free();
+    auto* Again = TForm::Create(nullptr);
+    ReadComponentDescription(Written, Again);
+    QCOMPARE(WriteComponentDescription(Again), Written);
+    Again->Free();
+    std::string Bad = Text;
+    Bad.replace(Bad.find("DropDownCount = 4"), 17, "DropDownCount = 0");
+    auto* Third = TForm::Create(nullptr);
+    QString Error;
+    try {
+      ReadComponentDescription(Bad, Third);
+    } catch (const std::exception& E) {
+      Error = E.what();
+    }
+    Third->Free();
+    QVERIFY2(Error.startsWith("Line 7:") && Error.contains("DropDownCount"), qPrintable(Error));
+  }
+
   void accessibleAsATextField() {
     Fixture F;
     TAccessibleNode* N = F.Ribbon->Accessible()->NodeOf(F.Name);
@@ -641,6 +805,13 @@ end
     QCOMPARE(S->AccRole(), TAccessibleRole::arSpinBox);
     QCOMPARE(Q(S->AccValue()), QString("8"));
     QCOMPARE(Q(S->AccDescription()), QString("8 to 72"));
+    TVeskRibbonComboItem* Combo = AddCombo(F, TComboStyle::csDropDown);
+    Combo->SetItemIndex(2);
+    TAccessibleNode* C = F.Ribbon->Accessible()->NodeOf(Combo);
+    QCOMPARE(C->AccRole(), TAccessibleRole::arComboBox);
+    QCOMPARE(Q(C->AccValue()), QString("Cherry"));
+    QVERIFY(C->AccStates().Contains(TAccessibleState::asCollapsed));
+    QVERIFY(C->AccActions().Contains(TAccessibleAction::aaShowMenu));
   }
 };
 

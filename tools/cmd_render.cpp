@@ -19,6 +19,7 @@
 #include <VeskRibbon/TBXThemes.h>
 #include <VeskRibbon/TBXVeskRibbonTheme.h>
 #include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskRibbonEditItems.h>
 #include <VeskRibbon/VeskRibbonDropMenu.h>
 #include <VeskRibbon/VeskRibbonChunkPopup.h>
 #include <VeskRibbon/VeskSuperTooltips.h>
@@ -371,6 +372,8 @@ bool OpenDropDown(TComponent* Root, TVeskRibbon* Ribbon, const std::string& File
   Ribbon->HandleNeeded();
   auto* Menu = As<TVeskRibbonDropMenu>(Ribbon->DropMenu());
   if (!Menu) return false;
+  // A combo's list is filled from its rows as it opens.
+  if (auto* Combo = As<TVeskCustomRibbonComboItem>(Item)) Combo->PrepareList();
   // The item looks as it does while its menu is open.
   using enum TRibbonItemState;
   const bool Checked = Item->Checked();
