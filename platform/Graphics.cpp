@@ -598,4 +598,15 @@ void TPicture::Assign(const TPersistent* Source) {
   OnChange(this);
 }
 
+std::vector<WideString> ScreenFontNames() {
+  QStringList Families = QFontDatabase::families();
+  Families.removeDuplicates();
+  std::sort(Families.begin(), Families.end(),
+            [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
+  std::vector<WideString> Names;
+  Names.reserve(static_cast<size_t>(Families.size()));
+  for (const QString& F : Families) Names.push_back(F.toStdU16String());
+  return Names;
+}
+
 }  // namespace vesk

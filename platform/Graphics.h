@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPixmap;
@@ -363,5 +364,8 @@ private:
   TCanvas* FCanvas;
   TRect FOld;
 };
+
+/// The font families the screen offers, sorted without regard to case, each once.
+VESK_PLATFORM_EXPORT std::vector<WideString> ScreenFontNames();
 
 }  // namespace vesk

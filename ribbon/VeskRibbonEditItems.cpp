@@ -564,6 +564,105 @@ void TVeskCustomRibbonComboItem::EditorEdited() {
 }
 
 // ---------------------------------------------------------------------------
+// Font pickers
+// ---------------------------------------------------------------------------
+
+TVeskRibbonFontNameItem::TVeskRibbonFontNameItem(TComponent* AOwner) : TVeskCustomRibbonComboItem(AOwner) {
+  SetEditWidth(DefaultFontNameWidth);
+  SetMinEditWidth(DefaultFontNameWidth / 2);
+  SetDropDownCount(12);
+  // Each row shows in the family it names, at the list's size.
+  List()->OnDrawItem = [](TObject* Sender, TCanvas* Canvas, TRect R, int Index, int Hover, bool& DrawDefault) {
+    auto* L = static_cast<TTBXStringList*>(Sender);
+    TTBXTheme* Theme = CurrentTheme();
+    if (!Theme || Index < 0 || Index >= L->GetCount()) return;
+    TThemeItemState S{};
+    S.Enabled = true;
+    S.Hover = Index == Hover ? thHot : thNone;
+    S.Checked = Index == L->ItemIndex();
+    const WideString Name = L->GetItemText(Index);
+    const WideString Old = Canvas->Font()->Name();
+    Canvas->Font()->SetName(Name);
+    R.Left += TTBXCustomListViewer::TextMargin;
+    Theme->DrawItemText(Canvas, R, S, Name, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS, false);
+    Canvas->Font()->SetName(Old);
+    DrawDefault = false;
+  };
+  // Rows a little taller than the list's font needs, for families that stand higher.
+  List()->OnMeasureHeight = [](TObject*, TCanvas*, int& Height) { Height += 4; };
+}
+
+void TVeskRibbonFontNameItem::PrepareList() {
+  std::vector<WideString> Rows = FRecent;
+  const std::vector<WideString> All = ScreenFontNames();
+  Rows.insert(Rows.end(), All.begin(), All.end());
+  SetItems(std::move(Rows));
+  TVeskCustomRibbonComboItem::PrepareList();
+}
+
+void TVeskRibbonFontNameItem::RowChosen(int Index) {
+  const std::vector<WideString> Rows = Items();
+  if (Index < 0 || Index >= static_cast<int>(Rows.size())) return;
+  const WideString Name = Rows[static_cast<size_t>(Index)];
+  const TComponentPtr<TVeskCustomRibbonItem> Alive(this);
+  TVeskCustomRibbonComboItem::RowChosen(Index);
+  if (!Alive) return;
+  std::erase_if(FRecent, [&](const WideString& R) { return AnsiSameText(R, Name); });
+  FRecent.insert(FRecent.begin(), Name);
+  if (FRecent.size() > RecentCount) FRecent.resize(RecentCount);
+}
+
+TVeskRibbonFontSizeItem::TVeskRibbonFontSizeItem(TComponent* AOwner) : TVeskCustomRibbonComboItem(AOwner) {
+  SetEditWidth(DefaultFontSizeWidth);
+  SetMinEditWidth(DefaultFontSizeWidth);
+  std::vector<WideString> Sizes;
+  for (double V : {8.0, 9.0, 10.0, 10.5, 11.0, 12.0, 14.0, 16.0, 18.0, 20.0, 22.0, 24.0, 26.0, 28.0, 36.0, 48.0, 72.0})
+    Sizes.push_back(FormatSize(V));
+  SetItems(std::move(Sizes));
+  SetDropDownCount(12);
+}
+
+WideString TVeskRibbonFontSizeItem::FormatSize(double V) {
+  if (!(V > 0)) return {};
+  char Buf[32];
+  std::snprintf(Buf, sizeof Buf, "%.1f", std::round(V * 2) / 2);
+  std::string S = Buf;
+  if (S.size() > 2 && S.compare(S.size() - 2, 2, ".0") == 0) S.resize(S.size() - 2);
+  return WideString(S.begin(), S.end());
+}
+
+bool TVeskRibbonFontSizeItem::ParseSize(const WideString& Text, double& Out) {
+  std::string S;
+  for (char16_t C : Text) {
+    if (C == u' ') continue;
+    if (!((C >= u'0' && C <= u'9') || C == u'.' || C == u',') || S.size() > 12) return false;
+    S.push_back(C == u',' ? '.' : static_cast<char>(C));
+  }
+  double V = 0;
+  const auto [End, Error] = std::from_chars(S.data(), S.data() + S.size(), V, std::chars_format::fixed);
+  if (S.empty() || Error != std::errc() || End != S.data() + S.size() || !(V >= 1) || V > double(MaxFontSize)) return false;
+  Out = std::round(V * 2) / 2;
+  return true;
+}
+
+double TVeskRibbonFontSizeItem::FontSize() const {
+  double V = 0;
+  return ParseSize(Text(), V) ? V : 0;
+}
+
+void TVeskRibbonFontSizeItem::SetFontSize(double V) {
+  if (!std::isfinite(V)) return;
+  SetText(FormatSize(std::clamp(V, 0.0, double(MaxFontSize))));
+}
+
+bool TVeskRibbonFontSizeItem::DoAcceptText(WideString& NewText) {
+  double V = 0;
+  if (!ParseSize(NewText, V)) return false;
+  NewText = FormatSize(V);
+  return TVeskCustomRibbonComboItem::DoAcceptText(NewText);
+}
+
+// ---------------------------------------------------------------------------
 // Metrics
 // ---------------------------------------------------------------------------
 
@@ -856,6 +955,27 @@ void DefineComboItem(TPropList& L) {
   TPropBuilder<Co>(L).Event("OnSelect", &Co::OnSelect);
 }
 
+// The font pickers fill their own rows and choose by typing or from the list.
+void DefineFontItem(TPropList& L) {
+  for (const TPropInfo& P : TVeskRibbonComboItem::StaticClass().Properties())
+    if (P.Name != "Items" && P.Name != "Style" && P.Name != "ItemIndex" && P.Name != "MaxLength") L.push_back(P);
+}
+void DefineFontNameItem(TPropList& L) {
+  DefineFontItem(L);
+  for (TPropInfo& P : L) {
+    if (P.Name == "EditWidth") P.OrdDefault = TVeskRibbonFontNameItem::DefaultFontNameWidth;
+    if (P.Name == "MinEditWidth") P.OrdDefault = TVeskRibbonFontNameItem::DefaultFontNameWidth / 2;
+    if (P.Name == "DropDownCount") P.OrdDefault = 12;
+  }
+}
+void DefineFontSizeItem(TPropList& L) {
+  DefineFontItem(L);
+  for (TPropInfo& P : L) {
+    if (P.Name == "EditWidth" || P.Name == "MinEditWidth") P.OrdDefault = TVeskRibbonFontSizeItem::DefaultFontSizeWidth;
+    if (P.Name == "DropDownCount") P.OrdDefault = 12;
+  }
+}
+
 void DefineNothing(TPropList&) {}
 }  // namespace
 
@@ -865,6 +985,8 @@ VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonSpinItem, TVeskCustomRibbonEditItem, D
 VESK_IMPLEMENT_COMPONENT(TVeskRibbonSpinItem, TVeskCustomRibbonSpinItem, DefineSpinItem)
 VESK_IMPLEMENT_COMPONENT(TVeskCustomRibbonComboItem, TVeskCustomRibbonEditItem, DefineNothing)
 VESK_IMPLEMENT_COMPONENT(TVeskRibbonComboItem, TVeskCustomRibbonComboItem, DefineComboItem)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonFontNameItem, TVeskCustomRibbonComboItem, DefineFontNameItem)
+VESK_IMPLEMENT_COMPONENT(TVeskRibbonFontSizeItem, TVeskCustomRibbonComboItem, DefineFontSizeItem)
 VESK_IMPLEMENT_CLASS(TVeskRibbonEditMetrics, TVeskCustomRibbonItemMetrics, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonEditEvents, TVeskCustomRibbonItemEvents, nullptr)
 VESK_IMPLEMENT_CLASS(TVeskRibbonEditPainter, TVeskCustomRibbonItemPainter, nullptr)
@@ -873,6 +995,8 @@ void RegisterRibbonEditClasses() {
   RegisterClass(TVeskRibbonEditItem::StaticClass());
   RegisterClass(TVeskRibbonSpinItem::StaticClass());
   RegisterClass(TVeskRibbonComboItem::StaticClass());
+  RegisterClass(TVeskRibbonFontNameItem::StaticClass());
+  RegisterClass(TVeskRibbonFontSizeItem::StaticClass());
 }
 
 }  // namespace vesk

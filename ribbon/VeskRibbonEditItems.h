@@ -283,6 +283,44 @@ protected:
   using TVeskCustomRibbonComboItem::TVeskCustomRibbonComboItem;
 };
 
+/// A combo of the screen's font families, each row drawn in its own font, the families chosen
+/// last (up to RecentCount, the latest first) above the others. Its rows come from the screen as
+/// the list opens and are not written to descriptions.
+class VESK_RIBBON_EXPORT TVeskRibbonFontNameItem : public TVeskCustomRibbonComboItem {
+  VESK_COMPONENT(TVeskRibbonFontNameItem, TVeskCustomRibbonComboItem)
+public:
+  enum { RecentCount = 5, DefaultFontNameWidth = 130 };
+  /// The families chosen last, the latest first.
+  const std::vector<WideString>& Recent() const { return FRecent; }
+  void PrepareList() override;
+
+protected:
+  explicit TVeskRibbonFontNameItem(TComponent* AOwner);
+  void RowChosen(int Index) override;
+
+private:
+  std::vector<WideString> FRecent;
+};
+
+/// A combo of the usual font sizes (8 to 72) that takes typed sizes too: a number from 1 to
+/// MaxFontSize, rounded to a half point ("10.5"); other text is refused.
+class VESK_RIBBON_EXPORT TVeskRibbonFontSizeItem : public TVeskCustomRibbonComboItem {
+  VESK_COMPONENT(TVeskRibbonFontSizeItem, TVeskCustomRibbonComboItem)
+public:
+  enum { MaxFontSize = 1638, DefaultFontSizeWidth = 44 };
+  /// The size the text stands for, 0 when it stands for none.
+  double FontSize() const;
+  void SetFontSize(double V);
+  bool DoAcceptText(WideString& NewText) override;
+  /// A size as the field shows it ("11", "10.5"), or empty for none.
+  static WideString FormatSize(double V);
+  /// The size a text stands for, or false.
+  static bool ParseSize(const WideString& Text, double& Out);
+
+protected:
+  explicit TVeskRibbonFontSizeItem(TComponent* AOwner);
+};
+
 // ---------------------------------------------------------------------------
 // Companions
 // ---------------------------------------------------------------------------

@@ -785,6 +785,51 @@ end
     QVERIFY2(Error.startsWith("Line 7:") && Error.contains("DropDownCount"), qPrintable(Error));
   }
 
+  void fontPickers() {
+    Fixture F;
+    auto* Name = TVeskRibbonFontNameItem::Create(F.Form);
+    auto* Size = TVeskRibbonFontSizeItem::Create(F.Form);
+    F.Zoom->ParentItem()->AddChild(Name);
+    F.Zoom->ParentItem()->AddChild(Size);
+    Size->SetRow(TItemRow::irSecond);
+    F.Ribbon->Relayout();
+    // The screen's families, sorted; the ones chosen last come first, the latest on top.
+    const std::vector<WideString> Fonts = ScreenFontNames();
+    QVERIFY(Fonts.size() >= 2);
+    QVERIFY(std::is_sorted(Fonts.begin(), Fonts.end(),
+                           [](const WideString& A, const WideString& B) { return Q(A).compare(Q(B), Qt::CaseInsensitive) < 0; }));
+    Name->PrepareList();
+    QCOMPARE(Name->Items().size(), Fonts.size());
+    InList(F, [&] { Name->DropList(); }, {Qt::Key_End, Qt::Key_Return});
+    QCOMPARE(Q(Name->Text()), Q(Fonts.back()));
+    InList(F, [&] { Name->DropList(); }, {Qt::Key_Home, Qt::Key_Down, Qt::Key_Return});
+    QCOMPARE(Name->Recent().size(), size_t(2));
+    QCOMPARE(Q(Name->Recent()[1]), Q(Fonts.back()));
+    Name->PrepareList();
+    QCOMPARE(Q(Name->Items()[0]), Q(Name->Text()));
+    QCOMPARE(Name->Items().size(), Fonts.size() + 2);
+    // Sizes: the usual ones in the list, typed ones rounded to half points, others refused.
+    QCOMPARE(Q(Size->Items().front()), QString("8"));
+    QCOMPARE(Q(Size->Items().back()), QString("72"));
+    QVERIFY(Size->Items().size() > 10);
+    Size->SetFontSize(11);
+    QCOMPARE(Q(Size->Text()), QString("11"));
+    for (const auto& [Typed, Shown] : {std::pair{"10,5", "10.5"}, std::pair{"13.3", "13.5"}, std::pair{"abc", "10.5"},
+                                       std::pair{"0", "10.5"}, std::pair{"99999", "10.5"}}) {
+      QVERIFY(Size->BeginEdit());
+      F.Key(Qt::Key_A, Qt::ControlModifier);
+      F.Type(Typed);
+      F.Key(Qt::Key_Return);
+      QCOMPARE(Q(Size->Text()), QString(Shown));
+      if (QString(Shown) == "13.5") Size->SetFontSize(10.5);
+    }
+    QCOMPARE(Size->FontSize(), 10.5);
+    // Neither writes its rows.
+    const std::string Written = WriteComponentDescription(F.Form);
+    QVERIFY(Written.find("TVeskRibbonFontSizeItem") != std::string::npos);
+    QVERIFY(Written.find("Items") == std::string::npos);
+  }
+
   void accessibleAsATextField() {
     Fixture F;
     TAccessibleNode* N = F.Ribbon->Accessible()->NodeOf(F.Name);
