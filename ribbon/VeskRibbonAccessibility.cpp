@@ -551,7 +551,7 @@ TVeskRibbonAccessible::TVeskRibbonAccessible(TVeskRibbonBase* Ribbon) : FRibbon(
   // Hears of the destruction of items that have nodes.
   FWatch.reset(TFreeWatch::Create(nullptr));
   FWatch->OnFree = [this](TComponent* Gone) {
-    if (Gone && Gone == FPopup) ForgetPopup();
+    if (Gone && Gone == FPopup) ForgetPopup(true);
     else if (auto* Item = As<TVeskCustomRibbonItem>(Gone)) ItemGone(Item);
   };
   FPaneTab = FRibbon->IsValidTabIndex(FRibbon->TabIndex()) ? FRibbon->Tabs()->GetItem(FRibbon->TabIndex()) : nullptr;
@@ -608,7 +608,7 @@ TAccessibleNode* TVeskRibbonAccessible::NodeOf(TVeskCustomRibbonItem* Item) {
 }
 
 TAccessibleNode* TVeskRibbonAccessible::LauncherOf(TVeskCustomRibbonChunk* Chunk) {
-  if (!Chunk || !Chunk->HasDialog() || Chunk->GetRibbon() != FRibbon) return nullptr;
+  if (!Chunk || !Chunk->HasDialog() || Chunk->GetRibbon() != FRibbon || Chunk->IsDestroying()) return nullptr;
   auto& Slot = FLaunchers[Chunk];
   if (!Slot) {
     Slot = std::make_unique<TLauncherNode>(this, Chunk);
@@ -621,6 +621,9 @@ TAccessibleNode* TVeskRibbonAccessible::LauncherOf(TVeskCustomRibbonChunk* Chunk
 TAccessibleNode* TVeskRibbonAccessible::FocusedNode() {
   TVeskCustomRibbonItem* Item = FRibbon->Focused() ? FRibbon->FocusItem() : nullptr;
   if (!Item) return nullptr;
+  // While a popup of the ribbon's has the keys, they are on its item.
+  if (FPopup && FPopup->isVisible())
+    if (TNode* Node = PopupNodeOf(FPopup->KeyItem())) return Node;
   if (auto* Chunk = AsChunk(Item); Chunk && !Chunk->Collapsed) return LauncherOf(Chunk);
   return NodeOf(Item);
 }
@@ -629,7 +632,7 @@ TAccessibleNode* TVeskRibbonAccessible::PopupRoot(TVeskRibbonChunkPopup* Popup) 
   TVeskCustomRibbonChunk* Chunk = Popup ? Popup->Chunk() : nullptr;
   if (!Chunk || Chunk->GetRibbon() != FRibbon || Popup->IsDestroying()) return nullptr;
   if (Popup != FPopup || Chunk != FPopupChunk) {
-    ForgetPopup();
+    ForgetPopup(false);
     FPopup = Popup;
     FPopupChunk = Chunk;
     FWatch->Watch(Popup);
@@ -645,7 +648,7 @@ TAccessibleNode* TVeskRibbonAccessible::PopupRoot(TVeskRibbonChunkPopup* Popup) 
 
 TVeskRibbonAccessible::TNode* TVeskRibbonAccessible::PopupNodeOf(TVeskCustomRibbonItem* Item) {
   TVeskCustomRibbonChunk* Chunk = FPopupChunk;
-  if (!Item || !FPopupRoot || !Chunk || Item->IsDestroying()) return nullptr;
+  if (!Item || !FPopupRoot || !Chunk) return nullptr;
   if (Item == Chunk) {
     if (!Chunk->HasDialog()) return nullptr;
     if (!FPopupLauncher) {
@@ -654,7 +657,11 @@ TVeskRibbonAccessible::TNode* TVeskRibbonAccessible::PopupNodeOf(TVeskCustomRibb
     }
     return FPopupLauncher.get();
   }
-  if (Item->ParentItem() != Chunk) return nullptr;
+  // The popup's key item may have gone: it is found among the chunk's items by address before
+  // it is looked at.
+  bool Held = false;
+  for (int K = 0; K < Chunk->ChildCount() && !Held; ++K) Held = Chunk->GetItem(K) == Item;
+  if (!Held || Item->IsDestroying()) return nullptr;
   auto& Slot = FPopupItems[Item];
   if (!Slot) {
     Slot = std::make_unique<TItemNode>(this, Item, true);
@@ -665,7 +672,7 @@ TVeskRibbonAccessible::TNode* TVeskRibbonAccessible::PopupNodeOf(TVeskCustomRibb
   return Slot.get();
 }
 
-void TVeskRibbonAccessible::ForgetPopup() {
+void TVeskRibbonAccessible::ForgetPopup(bool TellFocus) {
   if (!FPopup && !FPopupRoot) return;
   // Children before the root, which the popup's own interface presents.
   FPopupItems.clear();
@@ -674,7 +681,7 @@ void TVeskRibbonAccessible::ForgetPopup() {
   FPopup = nullptr;
   FPopupChunk = nullptr;
   // The focus was told inside the popup: it is back where the ribbon has it.
-  if (std::exchange(FPopupFocusTold, false) && FRibbon->Focused() && !FRibbon->IsDestroying())
+  if (std::exchange(FPopupFocusTold, false) && TellFocus && FRibbon->Focused() && !FRibbon->IsDestroying())
     if (TAccessibleNode* Node = FocusedNode()) NotifyAccessible(Node, TAccessibleEvent::aeFocus);
 }
 
@@ -767,7 +774,7 @@ void TVeskRibbonAccessible::FollowCurrentTab() {
 }
 
 void TVeskRibbonAccessible::ForgetChunk(TVeskCustomRibbonItem* Chunk) {
-  if (Chunk == FPopupChunk) ForgetPopup();
+  if (Chunk == FPopupChunk) ForgetPopup(false);
   for (int K = 0; K < Chunk->ChildCount(); ++K) FItems.erase(Chunk->GetItem(K));
   FLaunchers.erase(Chunk);
   FItems.erase(Chunk);
@@ -785,7 +792,7 @@ void TVeskRibbonAccessible::ItemGone(TVeskCustomRibbonItem* Item) {
     for (int K = 0; K < Item->ChildCount(); ++K) ForgetChunk(Item->GetItem(K));
     FPaneTab = nullptr;
   }
-  if (Item == FPopupChunk) ForgetPopup();
+  if (Item == FPopupChunk) ForgetPopup(false);
   FPopupItems.erase(Item);
   FLaunchers.erase(Item);
   FItems.erase(Item);

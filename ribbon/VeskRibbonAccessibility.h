@@ -73,8 +73,9 @@ private:
   /// The node of Item (an item of the open popup's chunk, or that chunk for its launcher) in
   /// the popup, made on first use; nullptr for anything else.
   TNode* PopupNodeOf(TVeskCustomRibbonItem* Item);
-  /// The popup's nodes go; the focus it had goes back to the ribbon's focused node.
-  void ForgetPopup();
+  /// The popup's nodes go; with TellFocus, a focus told in it goes back to the ribbon's
+  /// focused node (not while the chunk itself goes).
+  void ForgetPopup(bool TellFocus);
 
   TVeskRibbonBase* FRibbon;
   std::unique_ptr<TRootNode> FRoot;

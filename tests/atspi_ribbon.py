@@ -20,7 +20,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 TIMEOUT = 10  # seconds for anything to happen; a pass takes a small part of that
 START_TIMEOUT = 30  # seconds for the demo to start, on a busy machine
@@ -41,6 +41,9 @@ class Demo:
         self.process = subprocess.Popen([os.environ["QUORVEL"], *args], env=env)
         self.events = []
         self.app = wait_until(self.find_app, "the demo on the accessibility bus", timeout=START_TIMEOUT)
+        # Every question goes to the demo: a cached answer would hide a change told before the
+        # cache heard of the object.
+        self.app.set_cache_mask(Atspi.Cache.NONE)
         self.frame = wait_until(lambda: self.find_window("VeskRibbon Quorvel"), "the demo's window", timeout=START_TIMEOUT)
         wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), "the demo's window active")
         self.ribbon = find(self.frame, "panel", "Ribbon")

@@ -30,16 +30,30 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server picks a free display and writes its number once it takes connections.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
+# A display of its own, away from the low numbers that other servers and tools take first; one
+# taken already makes the server exit, and another is tried. The server writes the number to
+# fd 3 once it takes connections.
+for _ in $(seq 20); do
+  display=$((600 + RANDOM % 9000))
+  : > "$work/display"
+  Xvfb ":$display" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
   [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-  sleep 0.05
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=
 done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb gave no display within 10 s" >&2; exit 1; }
-export DISPLAY=":$(tr -d '[:space:]' < "$work/display")"
+if [ -z "$xvfb" ]; then
+  cat "$work/xvfb.log" >&2
+  echo "FAIL: Xvfb did not start on any display tried" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
 
 # Nothing from the calling session: the bus, the accessibility bus and the runtime folder are ours.
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS

@@ -3,7 +3,8 @@
 // a click on empty popup space, a key, the wheel, a press on another collapsed chunk (which
 // then opens), a release outside after the ignored first one — with the mouse given back on
 // every path, also when a handler throws; a drop menu opened from an item inside it, whose
-// loop nests in the popup's; and the tooltips of what it shows.
+// loop nests in the popup's; the tooltips of what it shows; and the popup as assistive
+// technology sees it.
 // VESK_XCB_TOO
 //
 // The fixture lays its items out by hand, in ribbon client pixels:
@@ -14,6 +15,7 @@
 //       Copy (48,27)-(88,49), both relative to the chunk
 //     Small chunk (410,25)-(452,111), collapsed, full width 30: Tiny (2,27)-(26,49)
 
+#include <VeskRibbon/Accessibility.h>
 #include <VeskRibbon/Drawing.h>
 #include <VeskRibbon/Forms.h>
 #include <VeskRibbon/Hints.h>
@@ -27,10 +29,12 @@
 #include <VeskRibbon/VeskRibbonItems.h>
 #include <VeskRibbon/VeskSuperTooltips.h>
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -516,6 +520,61 @@ private slots:
     QCOMPARE(F.Ribbon->FocusItem(), Big);
     QCOMPARE(Big->Events()->State, TRibbonItemState::risHot);
     QCOMPARE(F.Item(u"Copy")->Events()->State, TRibbonItemState::risNormal);
+  }
+
+  // The open popup is a grouping of its chunk's items of its own, the keys' item focused in it;
+  // an item freed while it is open takes its node along, and closing takes them all and tells
+  // the focus back on the chunk.
+  void thePopupIsAGroupingOfItsItemsForAssistiveTechnology() {
+    static QStringList Focus;
+    Focus.clear();
+    SetAccessibleListener([](TAccessibleNode* Node, TAccessibleEvent Event, TAccessibleStates) {
+      if (Event == TAccessibleEvent::aeFocus) Focus << Q(Node->AccName());
+    });
+    struct TUnlisten {
+      ~TUnlisten() { SetAccessibleListener(nullptr); }
+    } Unlisten;
+    Fixture F;
+    auto* Big = F.Item(u"Big");
+    Big->SetCaption(u"Big");
+    for (const char16_t* Name : {u"Cut", u"Copy"}) F.Item(Name)->SetCaption(Name);
+    QVERIFY(QAccessible::queryAccessibleInterface(F.Ribbon));  // the ribbon's tree, as a reader asks
+    F.Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F.Form));
+    F.Ribbon->setFocus();
+    QTRY_VERIFY(F.Ribbon->Focused());
+    QVERIFY(F.Ribbon->SetFocusItem(Big));
+    Focus.clear();
+    QStringList Seen;
+    QAccessible::Id CopyId = 0;
+    F.WhileOpen.push_back([&](TVeskRibbonChunkPopup* P) {
+      QAccessibleInterface* I = QAccessible::queryAccessibleInterface(P);
+      QVERIFY(I && I->role() == QAccessible::Grouping);
+      QCOMPARE(I->text(QAccessible::Name), QString("Big"));
+      QCOMPARE(I->childCount(), 2);
+      QAccessibleInterface* Copy = I->child(1);
+      QCOMPARE(Copy->text(QAccessible::Name), QString("Copy"));
+      QCOMPARE(Copy->parent(), I);
+      QVERIFY(!Copy->state().invisible);
+      QVERIFY(P->geometry().contains(Copy->rect()));
+      QCOMPARE(I->focusChild(), I->child(0));
+      QTest::keyClick(P->windowHandle(), Qt::Key_Right);
+      QVERIFY(Copy->state().focused && !I->child(0)->state().focused);
+      QCOMPARE(I->focusChild(), Copy);
+      // The keys' item goes while the popup is open.
+      CopyId = QAccessible::uniqueId(Copy);
+      F.Item(u"Copy")->Free();
+      Seen << QString("Copy's node %1").arg(QAccessible::accessibleInterface(CopyId) ? "kept" : "gone");
+      Seen << QString("%1 child, focus %2").arg(I->childCount()).arg(I->focusChild() ? "on one" : "on none");
+      QTest::keyClick(P->windowHandle(), Qt::Key_Escape);
+    });
+    QTest::keyClick(F.Ribbon, Qt::Key_Down);
+    QCOMPARE(Seen, (QStringList{"Copy's node gone", "1 child, focus on none"}));
+    QVERIFY(!OpenPopup());
+    // A platform that activates the popup on a key (the offscreen one) gives the ribbon its focus
+    // back at once, which tells the same item again.
+    Focus.erase(std::unique(Focus.begin(), Focus.end()), Focus.end());
+    QCOMPARE(Focus, (QStringList{"Cut", "Copy", "Big"}));
   }
 
   // Escape hands the keyboard back to the chunk only where the ribbon holds it; the chunk then
