@@ -65,6 +65,10 @@ example="$tmp/build/hello_ribbon"
 cmp -s "$tmp/code.png" "$tmp/description.png" || fail "the ribbon built in code and the one read from hello.vrd differ"
 "$tmp/build/qt_ribbon" --screenshot "$tmp/actions.png" 2>/dev/null
 cmp -s "$tmp/code.png" "$tmp/actions.png" || fail "the ribbon made of QActions (qt_ribbon) and hello_ribbon's differ"
+"$tmp/build/wordpad" --screenshot "$tmp/wordpad.png" 2>/dev/null || fail "wordpad cannot draw its window"
+[ -s "$tmp/wordpad.png" ] || fail "wordpad made no screenshot"
+lines=$(cat "$VESK_SOURCE_DIR"/examples/wordpad/* | wc -l)
+[ "$lines" -lt 400 ] || fail "examples/wordpad has $lines lines, not well under 400"
 lines=$(wc -l < "$VESK_SOURCE_DIR/examples/qt_ribbon/main.cpp")
 [ "$lines" -le 35 ] || fail "examples/qt_ribbon/main.cpp has $lines lines, more than the 35 a newcomer should need"
 
