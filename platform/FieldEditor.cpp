@@ -47,8 +47,14 @@ public:
       case QEvent::KeyPress: {
         auto* K = static_cast<QKeyEvent*>(Event);
         // Enter goes through the editor first (returnPressed, editingFinished) and reaches the
-        // field from its returnPressed.
-        if (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter) return false;
+        // field from its returnPressed. The line edit leaves the key unaccepted, for a dialog's
+        // default button; the field is that button here, so the key goes no further (the host
+        // would take it as its own Enter and click the item it has selected).
+        if (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter) {
+          Watched->event(Event);
+          Event->accept();
+          return true;
+        }
         if (!FieldKey(K->key()) || !FOwner->OnKey) return false;
         uint16_t VK = K->key() == Qt::Key_Backtab ? VK_TAB : QtKeyToVirtualKey(K->key(), K->modifiers() & Qt::KeypadModifier);
         TShiftState Shift = ShiftStateFromQt(K->modifiers());

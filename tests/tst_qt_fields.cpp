@@ -6,6 +6,7 @@
 #include <VeskRibbon/FieldEditor.h>
 #include <VeskRibbon/RibbonWidget.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -104,6 +105,25 @@ private slots:
     QVERIFY(Finished.count() >= 1);
     QVERIFY(!Edit->isVisible());
     QVERIFY(W.Doc->hasFocus());
+  }
+
+  // Enter ends the edit and goes no further: the ribbon does not take it as its own Enter and
+  // click the item it has selected.
+  void enterStaysInTheField() {
+    Window W;
+    QAction Before("Paste");
+    QSignalSpy Triggered(&Before, &QAction::triggered);
+    W.Chunk->addSmall(&Before);
+    QLineEdit* Edit = W.Chunk->addLineEdit("Find");
+    QVERIFY(W.Show());
+    for (const char* Typed : {"x", "y", "z"}) {
+      QTest::mouseClick(W.Ribbon->core(), Qt::LeftButton, {}, W.FieldCenter(W.Chunk->fieldOf(Edit)));
+      QVERIFY(Edit->hasFocus());
+      QTest::keyClicks(Edit, Typed);
+      QTest::keyClick(Edit, Qt::Key_Return);
+      QCOMPARE(Triggered.count(), 0);
+      QVERIFY(W.Doc->hasFocus());
+    }
   }
 
   void deletingEitherTakesTheOther() {

@@ -73,7 +73,9 @@ WordPad::WordPad(QWidget* Parent) : QMainWindow(Parent), Ribbon(new RibbonWidget
 
   // Home: clipboard, font, paragraph.
   RibbonChunk* Clipboard = Home->addChunk("Clipboard");
-  Clipboard->addLarge(act("edit-paste", "&Paste", [this] { Editor->paste(); }));
+  Clipboard->addLarge(act("edit-paste", "&Paste", [this] {
+    if (Editor->canPaste()) Editor->paste();  // an empty clipboard has nothing to give
+  }));
   Clipboard->addSmall(act("edit-cut", "Cu&t", [this] { Editor->cut(); }));
   Clipboard->addSmall(act("edit-copy", "&Copy", [this] { Editor->copy(); }));
 
