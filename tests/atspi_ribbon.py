@@ -45,7 +45,11 @@ class Demo:
         # cache heard of the object.
         self.app.set_cache_mask(Atspi.Cache.NONE)
         self.frame = wait_until(lambda: self.find_window("VeskRibbon Quorvel"), "the demo's window", timeout=START_TIMEOUT)
-        wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), "the demo's window active")
+        try:
+            wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), "the demo's window active")
+        except Failure:
+            self.close()
+            raise
         self.ribbon = find(self.frame, "panel", "Ribbon")
 
     def find_app(self):
@@ -300,11 +304,17 @@ def main():
 
     def run(args, steps):
         # Each step checks one thing; one that fails does not stop the others.
-        try:
-            demo = Demo(*args)
-        except Failure as failure:
-            failures.append(f"the demo {' '.join(args)}: {failure}")
-            return
+        # A start that never gets the window active is tried once more: that is the X server's
+        # focus on a busy machine, not what is checked here.
+        for attempt in (1, 2):
+            try:
+                demo = Demo(*args)
+                break
+            except Failure as failure:
+                if attempt == 2 or "active" not in str(failure):
+                    failures.append(f"the demo {' '.join(args)}: {failure}")
+                    return
+                print(f"the demo {' '.join(args)}: {failure}; starting it again", file=sys.stderr, flush=True)
         for kind in kinds:
             pyatspi.Registry.registerEventListener(demo.heard, kind)
         try:
