@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace vesk {
@@ -76,6 +77,120 @@ TColor HSLToRGB(int H, int S, int L) {
 }
 
 // ---------------------------------------------------------------------------
+// Contrast and text slots
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The channel values 0..255 made linear, as luminance takes them.
+const std::array<double, 256>& LinearChannels() {
+  static const std::array<double, 256> Table = [] {
+    std::array<double, 256> T{};
+    for (size_t V = 0; V < T.size(); ++V) {
+      const double S = static_cast<double>(V) / 255.0;
+      T[V] = S <= 0.03928 ? S / 12.92 : std::pow((S + 0.055) / 1.055, 2.4);
+    }
+    return T;
+  }();
+  return Table;
+}
+
+double Ratio(double LA, double LB) { return (std::max(LA, LB) + 0.05) / (std::min(LA, LB) + 0.05); }
+
+uint32_t OpaqueARGB(TColor RGB) {
+  return MakeARGB(255, RGB & 0xFF, (RGB >> 8) & 0xFF, (RGB >> 16) & 0xFF);
+}
+
+TColor ARGBToRGB(uint32_t ARGB) {
+  return PackRGB((ARGB >> 16) & 0xFF, (ARGB >> 8) & 0xFF, ARGB & 0xFF);
+}
+
+}  // namespace
+
+double RelativeLuminance(uint32_t ARGB) {
+  const auto& Lin = LinearChannels();
+  return 0.2126 * Lin[(ARGB >> 16) & 0xFF] + 0.7152 * Lin[(ARGB >> 8) & 0xFF] + 0.0722 * Lin[ARGB & 0xFF];
+}
+
+double ContrastRatio(uint32_t A, uint32_t B) { return Ratio(RelativeLuminance(A), RelativeLuminance(B)); }
+
+std::span<const TTextSlotInfo> TextSlots() {
+  // What each text is drawn on: the fills under it, not the lines and glows drawn over them.
+  static const std::vector<TTextSlotInfo> Table = {
+      // tab captions (and the tab strip's scroll arrows): the strip, selected and hot tabs
+      {"clrTabText", &clrTabText, TextContrast,
+       {&clrRibbonBackground, &clrTabBodyLight, &clrTabBodyDark, &clrTabHotBodyLight, &clrTabHotBodyDark}},
+      // chunk captions: the caption band, plain and hot, and a collapsed chunk's face
+      {"clrChunkText", &clrChunkText, TextContrast,
+       {&clrChunkCaptionBand1, &clrChunkCaptionBand2, &clrChunkCaptionBand3, &clrChunkHotCaptionBand1,
+        &clrChunkHotCaptionBand2, &clrChunkHotCaptionBand3, &clrCollapsedFace3, &clrCollapsedFace4,
+        &clrCollapsedFace5}},
+      // item captions: the panel and a chunk popup, and the faces of hot, pressed and checked buttons
+      {"clrItemText", &clrItemText, TextContrast,
+       {&clrPanelBackground, &clrPanelHeaderTop, &clrPanelHeaderBottom, &clrPanelBodyTop, &clrPanelBodyMiddle,
+        &clrPanelBodyBottom, &clrButtonHotFace2, &clrButtonHotFace3, &clrButtonDownFace2, &clrButtonDownFace3,
+        &clrButtonCheckedFace2, &clrButtonCheckedFace3}},
+      {"clrItemTextDisabled", &clrItemTextDisabled, DisabledTextContrast,
+       {&clrPanelBackground, &clrPanelHeaderTop, &clrPanelHeaderBottom, &clrPanelBodyTop, &clrPanelBodyMiddle,
+        &clrPanelBodyBottom}},
+      // tooltips and key tips
+      {"clrTipText", &clrTipText, TextContrast, {&clrTipBackTop, &clrTipBackBottom}},
+      // menu items, edit fields, toolbars and the status bar's band
+      {"clrMenuText", &clrMenuText, TextContrast,
+       {&clrMenuBack, &clrMenuItemBack, &clrPopupViewBack, &clrEditBack, &clrEditBackHot, &clrChunkHotCaptionBand1,
+        &clrChunkOutlineTop, &clrChunkOutlineBottom, &clrMenuCaptionBand1, &clrMenuCaptionBand2,
+        &clrMenuCaptionBand3, &clrMenuCaptionBand4, &clrButtonHotFace2, &clrButtonHotFace3}},
+      {"clrMenuTextDisabled", &clrMenuTextDisabled, DisabledTextContrast,
+       {&clrMenuBack, &clrMenuItemBack, &clrEditBackDisabled}},
+      // the status bar's grip dots, each over its shadow
+      {"clrMenuStatusText", &clrMenuStatusText, MarkContrast, {&clrMenuStatusBack}},
+  };
+  return Table;
+}
+
+uint32_t ReadableTextColor(uint32_t Text, std::span<const uint32_t> Backgrounds, double Floor) {
+  std::vector<double> Lum;
+  Lum.reserve(Backgrounds.size());
+  for (const uint32_t B : Backgrounds) Lum.push_back(RelativeLuminance(B));
+  const size_t N = Lum.size();
+  auto Worst = [&](uint32_t C) {
+    const double L = RelativeLuminance(C);
+    double W = 21;
+    for (size_t I = 0; I < N; ++I) W = std::min(W, Ratio(L, Lum[I]));
+    return W;
+  };
+  double BestWorst = Worst(Text);
+  if (N == 0 || BestWorst >= Floor) return Text;
+
+  int H = 0, S = 0, L = 0;
+  RGBToHSL(ARGBToRGB(Text), H, S, L);
+  const uint32_t Alpha = Text & 0xFF000000u;
+  uint32_t Best = Text;
+  int BestMove = MaxLum + 1;
+  bool Reached = false;
+  // Every lightness is tried, nearest first, toward black and toward white: 240 steps at most.
+  for (const int Way : {-1, 1}) {
+    for (int Lum2 = L + Way; Lum2 >= 0 && Lum2 <= MaxLum; Lum2 += Way) {
+      const uint32_t C = Alpha | (OpaqueARGB(HSLToRGB(H, S, Lum2)) & 0x00FFFFFFu);
+      const double W = Worst(C);
+      if (W >= Floor) {
+        if (!Reached || std::abs(Lum2 - L) < BestMove) {
+          Best = C;
+          BestMove = std::abs(Lum2 - L);
+        }
+        Reached = true;
+        break;
+      }
+      if (!Reached && (Lum2 == 0 || Lum2 == MaxLum) && W > BestWorst) {
+        BestWorst = W;
+        Best = C;
+      }
+    }
+  }
+  return Best;
+}
+
+// ---------------------------------------------------------------------------
 // Colour manager
 // ---------------------------------------------------------------------------
 
@@ -91,30 +206,97 @@ constexpr TColorSlotGroup DerivationOrder[] = {
     TColorSlotGroup::sgMenuItems,      TColorSlotGroup::sgTips,           TColorSlotGroup::sgMenuTheme,
 };
 
+// The lightest colour of hue H and saturation S whose luminance is at least Y (white when
+// none is): lightness raises every channel, so a halving search finds it.
+TColor ColorOfLuminance(int H, int S, double Y) {
+  int Lo = 0, Hi = MaxLum;
+  while (Lo < Hi) {
+    const int Mid = (Lo + Hi) / 2;
+    if (RelativeLuminance(OpaqueARGB(HSLToRGB(H, S, Mid))) >= Y) Hi = Mid;
+    else Lo = Mid + 1;
+  }
+  return HSLToRGB(H, S, Lo);
+}
+
+// The dark scheme's palette runs from near black (entry 0, the backgrounds' end) to near white
+// (27, the text's end), by luminance, so that every hue gives the same steps of lightness: a
+// yellow and a blue panel are equally dark. Backgrounds take part of the base's saturation.
+enum { DarkBackgroundSatPercent = 60 };
+constexpr double DarkLumLow = 0.008, DarkLumSpan = 0.792, DarkLumCurve = 2.2;
+
+double DarkPaletteLuminance(int Entry) {
+  const double T = static_cast<double>(Entry) / (TVeskRibbonColorsManager::PaletteSize - 1);
+  return DarkLumLow + DarkLumSpan * std::pow(T, DarkLumCurve);
+}
+
+// A fixed accent (a hot face, a pressed border) in the dark scheme: the base's hue at a
+// luminance that keeps the accents' order of lightness but stays dark enough for light text.
+constexpr double DarkAccentLumLow = 0.02, DarkAccentLumSpan = 0.13;
+
+uint32_t DarkAccent(uint32_t DefaultRGB, int H, int S) {
+  const double Y = DarkAccentLumLow + DarkAccentLumSpan * RelativeLuminance(DefaultRGB);
+  return OpaqueARGB(ColorOfLuminance(H, S, Y));
+}
+
 }  // namespace
 
-void TVeskRibbonColorsManager::ApplyBaseColor(uint8_t Alpha, TColor BaseColor, bool Highlights) {
+void TVeskRibbonColorsManager::Derive(uint8_t Alpha, TColor BaseColor, bool Highlights) {
+  const bool Dark = FSchemeKind == TColorSchemeKind::cskDark;
   int H = 0, S = 0, L = 0;
   RGBToHSL(ColorToRGB(BaseColor), H, S, L);
-  L = std::clamp<int>(L, MinPaletteLum, MaxPaletteLum);
-  const int Step = L < MaxLum / 2 ? (2 * L) / PaletteSize : (2 * (MaxLum - L)) / PaletteSize;
-  const int Top = L + MiddlePaletteEntry * Step;
-  for (int I = 0; I < PaletteSize; ++I) {
-    const TColor C = HSLToRGB(H, S, Top - I * Step);
-    ColorPalette[static_cast<size_t>(I)] = MakeARGB(Alpha, C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+  if (Dark) {
+    for (int I = 0; I < PaletteSize; ++I) {
+      const int Sat = I <= MiddlePaletteEntry ? S * DarkBackgroundSatPercent / 100 : S;
+      const TColor C = ColorOfLuminance(H, Sat, DarkPaletteLuminance(I));
+      ColorPalette[static_cast<size_t>(I)] = (uint32_t(Alpha) << 24) | (OpaqueARGB(C) & 0x00FFFFFFu);
+    }
+  } else {
+    L = std::clamp<int>(L, MinPaletteLum, MaxPaletteLum);
+    const int Step = L < MaxLum / 2 ? (2 * L) / PaletteSize : (2 * (MaxLum - L)) / PaletteSize;
+    const int Top = L + MiddlePaletteEntry * Step;
+    for (int I = 0; I < PaletteSize; ++I) {
+      const TColor C = HSLToRGB(H, S, Top - I * Step);
+      ColorPalette[static_cast<size_t>(I)] = MakeARGB(Alpha, C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+    }
   }
 
+  auto Written = [&](TColorSlotGroup Group) { return Group != TColorSlotGroup::sgItems || Highlights; };
   for (TColorSlotGroup Group : DerivationOrder) {
-    if (Group == TColorSlotGroup::sgItems && !Highlights) continue;
+    if (!Written(Group)) continue;
     for (const TColorSlotInfo& Slot : ColorSlots()) {
       if (Slot.Group != Group) continue;
-      *Slot.Slot = Slot.Derived == TColorSlotInfo::Fixed ? 0xFF000000u | Slot.DefaultRGB
-                                                         : ColorPalette[static_cast<size_t>(Slot.Derived)];
+      if (Slot.Derived != TColorSlotInfo::Fixed) *Slot.Slot = ColorPalette[static_cast<size_t>(Slot.Derived)];
+      else if (Dark) *Slot.Slot = DarkAccent(Slot.DefaultRGB, H, S);
+      else *Slot.Slot = 0xFF000000u | Slot.DefaultRGB;
+    }
+  }
+
+  if (!ExactDerivation) {
+    std::vector<uint32_t> Backgrounds;
+    for (const TTextSlotInfo& Text : TextSlots()) {
+      const TColorSlotInfo* Info = FindColorSlot(Text.Name);
+      if (!Info || !Written(Info->Group)) continue;
+      Backgrounds.clear();
+      for (const uint32_t* B : Text.Backgrounds) Backgrounds.push_back(*B);
+      *Text.Slot = ReadableTextColor(*Text.Slot, Backgrounds, Text.Floor);
     }
   }
   // pictures of the old scheme would never be asked for again
   DropPictures();
   NotifyThemeColorsChanged();
+}
+
+void TVeskRibbonColorsManager::ApplyBaseColor(uint8_t Alpha, TColor BaseColor, bool Highlights) {
+  FBaseColorChosen = true;
+  FChosenBase = BaseColor;
+  FChosenAlpha = Alpha;
+  FChosenHighlights = Highlights;
+  Derive(Alpha, BaseColor, Highlights);
+}
+
+void TVeskRibbonColorsManager::DeriveScheme(uint8_t Alpha, TColor BaseColor, bool Highlights, TColorSchemeKind Kind) {
+  FSchemeKind = Kind;
+  Derive(Alpha, BaseColor, Highlights);
 }
 
 void TVeskRibbonColorsManager::ApplyBaseRGB(uint8_t Alpha, uint8_t Red, uint8_t Green, uint8_t Blue,
@@ -123,16 +305,23 @@ void TVeskRibbonColorsManager::ApplyBaseRGB(uint8_t Alpha, uint8_t Red, uint8_t 
 }
 
 void TVeskRibbonColorsManager::ResetDefaults() {
+  FBaseColorChosen = false;
   vesk::ResetDefaults();
   DropPictures();
   NotifyThemeColorsChanged();
 }
 
-std::shared_ptr<IVeskRibbonColorsManager> GetColorsManager() {
+namespace {
+std::shared_ptr<TVeskRibbonColorsManager>& TheManager() {
   // A function-local static: created on the first call, released when the program exits.
-  static std::shared_ptr<IVeskRibbonColorsManager> Manager = std::make_shared<TVeskRibbonColorsManager>();
+  static std::shared_ptr<TVeskRibbonColorsManager> Manager = std::make_shared<TVeskRibbonColorsManager>();
   return Manager;
 }
+}  // namespace
+
+std::shared_ptr<IVeskRibbonColorsManager> GetColorsManager() { return TheManager(); }
+
+TVeskRibbonColorsManager& ColorsManager() { return *TheManager(); }
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -142,7 +331,7 @@ void InitializeColors() {
   static bool Done = false;
   if (Done) return;
   Done = true;
-  GetColorsManager()->ApplyBaseColor(255, StartupBaseColor, true);
+  ColorsManager().DeriveScheme(255, StartupBaseColor, true, TColorSchemeKind::cskLight);
 }
 
 void RegisterPaintClasses() { RegisterClass(TVeskRibbonCoolColors::StaticClass()); }

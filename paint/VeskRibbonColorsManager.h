@@ -1,9 +1,11 @@
 #pragma once
 // The colour manager recolours the whole scheme from one base colour: a 28-step palette of
 // lighter and darker shades of the base colour's hue and saturation is copied into every
-// colour slot. TVeskRibbonCoolColors is the component that drives it from a form.
+// colour slot, in a light scheme or a dark one, and every text slot is then kept readable on
+// what it is drawn on. TVeskRibbonCoolColors is the component that drives it from a form.
 //
-// Sections: HSL conversion · colour manager · start-up · cool colours component.
+// Sections: HSL conversion · contrast and text slots · colour manager · start-up · cool
+// colours component.
 
 #include <VeskRibbon/Classes.h>
 #include <VeskRibbon/VeskExport.h>
@@ -12,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace vesk {
 
@@ -29,6 +33,39 @@ inline constexpr int MaxLum = 240;
 VESK_PAINT_EXPORT void RGBToHSL(TColor RGB, int& H, int& S, int& L);
 /// Converts hue, saturation and lightness on the scales above to an RGB colour (0x00BBGGRR).
 VESK_PAINT_EXPORT TColor HSLToRGB(int H, int S, int L);
+
+// ---------------------------------------------------------------------------
+// Contrast and text slots
+// ---------------------------------------------------------------------------
+
+/// The relative luminance of an ARGB colour's red, green and blue (0 black .. 1 white; alpha
+/// is not looked at), as contrast ratios for text take it.
+VESK_PAINT_EXPORT double RelativeLuminance(uint32_t ARGB);
+/// The contrast ratio of two ARGB colours, 1 (the same lightness) to 21 (black on white).
+VESK_PAINT_EXPORT double ContrastRatio(uint32_t A, uint32_t B);
+
+/// The contrast every text slot keeps against the slots it is drawn on, the lower one of
+/// disabled text, and that of marks that are no letters (the status bar's grip dots).
+inline constexpr double TextContrast = 4.5;
+inline constexpr double DisabledTextContrast = 3.0;
+inline constexpr double MarkContrast = 3.0;
+
+/// A text slot, the slots it is drawn on, and the contrast it keeps against each of them.
+struct TTextSlotInfo {
+  const char* Name;
+  uint32_t* Slot;
+  double Floor;
+  std::vector<const uint32_t*> Backgrounds;
+};
+
+/// Every text slot of the scheme: captions of tabs, chunks and items (enabled and disabled),
+/// menu, toolbar and status-bar text, tooltip and key-tip text, the status bar's grip.
+VESK_PAINT_EXPORT std::span<const TTextSlotInfo> TextSlots();
+
+/// Text moved along its own hue and saturation toward black or white, the shorter way that
+/// reaches Floor against every colour of Backgrounds; Text itself (exactly) when it already
+/// does. When neither way reaches it, the end (black or white) that comes nearest. Alpha is kept.
+VESK_PAINT_EXPORT uint32_t ReadableTextColor(uint32_t Text, std::span<const uint32_t> Backgrounds, double Floor);
 
 // ---------------------------------------------------------------------------
 // Colour manager
@@ -49,18 +86,58 @@ public:
   virtual void ResetDefaults() = 0;
 };
 
+/// Light (the default) or dark: what ApplyBaseColor derives.
+enum class TColorSchemeKind { cskLight, cskDark };
+
 /// The colour manager of the suite (the one GetColorsManager gives).
 class VESK_PAINT_EXPORT TVeskRibbonColorsManager : public IVeskRibbonColorsManager {
 public:
   /// The number of palette entries.
   enum { PaletteSize = 28 };
-  /// The palette of the last ApplyBaseColor as ARGB, entry 0 the lightest, 27 the darkest.
+  /// The palette of the last ApplyBaseColor as ARGB. Entry 0 is the end the backgrounds take
+  /// and 27 the end of text: in the light scheme 0 the lightest and 27 the darkest, in the
+  /// dark scheme the other way round.
   std::array<uint32_t, PaletteSize> ColorPalette{};
 
+  /// Derives the palette and writes the slots in the current scheme kind; then every text slot
+  /// of a group it wrote that falls under its floor against what it is drawn on is moved
+  /// toward black or white (ReadableTextColor), unless ExactDerivation is set.
   void ApplyBaseColor(uint8_t Alpha, TColor BaseColor, bool Highlights) override;
   void ApplyBaseRGB(uint8_t Alpha, uint8_t Red, uint8_t Green, uint8_t Blue, bool Highlights) override;
   void ResetDefaults() override;
+
+  /// The scheme ApplyBaseColor derives. The dark scheme has dark backgrounds and panels, light
+  /// text, and faces and highlights in the base colour's hue. Setting it derives nothing.
+  TColorSchemeKind SchemeKind() const { return FSchemeKind; }
+  void SetSchemeKind(TColorSchemeKind Value) { FSchemeKind = Value; }
+
+  /// With it set, ApplyBaseColor writes the derivation as it is, text slots unmoved.
+  bool ExactDerivation = false;
+
+  /// Whether a program chose a base colour: ApplyBaseColor or ApplyBaseRGB ran since start-up
+  /// or since the last ResetDefaults, other than through DeriveScheme.
+  bool BaseColorChosen() const { return FBaseColorChosen; }
+  /// The base colour, alpha and highlights of that choice (meaningful while BaseColorChosen).
+  TColor ChosenBaseColor() const { return FChosenBase; }
+  uint8_t ChosenAlpha() const { return FChosenAlpha; }
+  bool ChosenHighlights() const { return FChosenHighlights; }
+
+  /// ApplyBaseColor in the given kind, without counting as a program's choice of base colour:
+  /// the start-up and a ribbon following the desktop palette derive through it.
+  void DeriveScheme(uint8_t Alpha, TColor BaseColor, bool Highlights, TColorSchemeKind Kind);
+
+private:
+  void Derive(uint8_t Alpha, TColor BaseColor, bool Highlights);
+
+  TColorSchemeKind FSchemeKind = TColorSchemeKind::cskLight;
+  bool FBaseColorChosen = false;
+  TColor FChosenBase = 0;
+  uint8_t FChosenAlpha = 255;
+  bool FChosenHighlights = true;
 };
+
+/// The colour manager of the process as its class (GetColorsManager's object).
+VESK_PAINT_EXPORT TVeskRibbonColorsManager& ColorsManager();
 
 /// The one manager of the process, created on first use and released at exit. Holders share it.
 VESK_PAINT_EXPORT std::shared_ptr<IVeskRibbonColorsManager> GetColorsManager();

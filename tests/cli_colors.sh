@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# veskribbon colors: prints every colour slot with its derived or default value, as JSON.
+# veskribbon colors: prints every colour slot with its derived or default value, as JSON: text
+# slots kept readable on what they are drawn on, or (--exact) as derived; light or --dark.
 set -euo pipefail
 : "${VESKRIBBON:?VESKRIBBON must name the veskribbon program}"
 export QT_QPA_PLATFORM=offscreen
@@ -261,11 +262,16 @@ run() {  # run NAME ARGS...: the output must be one valid JSON object
   "$VESKRIBBON" colors "$@" > "$WORK/$name.json"
   python3 -m json.tool "$WORK/$name.json" > /dev/null
 }
-run startup
+run startup --exact
 run defaults --defaults
-run green --base 90,205,50
-run half --base 90,205,50 --alpha 128
-run nohigh --base 90,205,50 --no-highlights
+run green --base 90,205,50 --exact
+run half --base 90,205,50 --alpha 128 --exact
+run nohigh --base 90,205,50 --no-highlights --exact
+run readable
+run pale --base 214,244,172
+run pale_exact --base 214,244,172 --exact
+run dark --dark
+run dark_exact --dark --exact
 
 python3 - "$WORK" <<'PY'
 import json, sys, collections
@@ -276,7 +282,8 @@ for line in open(f"{work}/slots.txt"):
     table.append(dict(name=name, group=group, rgb=None if r == "-" else (int(r), int(g), int(b)),
                       alpha=alpha, derived=None if derived == "fixed" else int(derived)))
 out = {n: json.load(open(f"{work}/{n}.json"), object_pairs_hook=collections.OrderedDict)
-       for n in ("startup", "defaults", "green", "half", "nohigh")}
+       for n in ("startup", "defaults", "green", "half", "nohigh", "readable", "pale", "pale_exact", "dark",
+                 "dark_exact")}
 failures = []
 def check(cond, what):
     if not cond: failures.append(what)
@@ -323,10 +330,55 @@ for t in table:
 for t in table:
     v = argb(out["defaults"]["slots"][t["name"]])
     if t["alpha"] == "none" or t["group"] == "MenuTheme":
-        check(out["defaults"]["slots"][t["name"]] == out["startup"]["slots"][t["name"]],
+        check(out["defaults"]["slots"][t["name"]] == out["readable"]["slots"][t["name"]],
               f"defaults: {t['name']} was touched")
     else:
         check(v == (255,) + t["rgb"], f"defaults: {t['name']} is {v}, wants {(255,) + t['rgb']}")
+
+# Readable text: the text slots, the fills each is drawn on and its floor.
+def lum(text):
+    def lin(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    _, r, g, b = argb(text)
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b)
+def contrast(a, b):
+    la, lb = lum(a), lum(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+panel = ["clrPanelBackground", "clrPanelHeaderTop", "clrPanelHeaderBottom", "clrPanelBodyTop",
+         "clrPanelBodyMiddle", "clrPanelBodyBottom"]
+texts = {
+    "clrTabText": (4.5, ["clrRibbonBackground", "clrTabBodyLight", "clrTabBodyDark", "clrTabHotBodyLight",
+                         "clrTabHotBodyDark"]),
+    "clrChunkText": (4.5, ["clrChunkCaptionBand1", "clrChunkCaptionBand2", "clrChunkCaptionBand3"]),
+    "clrItemText": (4.5, panel),
+    "clrItemTextDisabled": (3.0, panel),
+    "clrTipText": (4.5, ["clrTipBackTop", "clrTipBackBottom"]),
+    "clrMenuText": (4.5, ["clrMenuBack", "clrMenuItemBack"]),
+}
+for run, exact in (("readable", "startup"), ("pale", "pale_exact"), ("dark", "dark_exact")):
+    a, e = out[run]["slots"], out[exact]["slots"]
+    check(out[run]["palette"] == out[exact]["palette"], f"{run}: palette differs from --exact")
+    for name in names:
+        if name in texts:
+            floor, backs = texts[name]
+            worst = min(contrast(a[name], a[b]) for b in backs)
+            check(worst >= floor, f"{run}: {name} {a[name]} only {worst:.2f}:1")
+            if min(contrast(e[name], e[b]) for b in backs) >= floor:
+                check(a[name] == e[name], f"{run}: {name} passed as derived but moved to {a[name]}")
+        elif name not in ("clrMenuTextDisabled", "clrMenuStatusText"):
+            check(a[name] == e[name], f"{run}: {name} is not text but differs from --exact")
+# the pale base's derived chunk caption is unreadable (#A4E643 on #DEF6BB), the kept one is not
+check(out["pale_exact"]["slots"]["clrChunkText"] == "#FFA4E643", "pale: derived chunk text")
+check(out["pale"]["slots"]["clrChunkText"] != "#FFA4E643", "pale: chunk text not moved")
+check(out["readable"]["slots"]["clrTabText"] == out["startup"]["slots"]["clrTabText"],
+      "the start-up tab text moved")
+# dark: dark fills, light text
+d = out["dark"]["slots"]
+for name in ("clrRibbonBackground", "clrPanelBackground", "clrMenuBack", "clrTipBackTop", "clrButtonHotFace2"):
+    check(lum(d[name]) < 0.2, f"dark: {name} {d[name]} is not dark")
+for name in ("clrTabText", "clrItemText", "clrMenuText", "clrTipText", "clrChunkText"):
+    check(lum(d[name]) > 0.4, f"dark: {name} {d[name]} is not light")
 
 for f in failures: print("FAIL:", f)
 sys.exit(1 if failures else 0)

@@ -1,14 +1,19 @@
-// The colour scheme: slots and their defaults, the colour manager's palette and derivation,
-// and the cool colours component's setters, notifications and destruction.
+// The colour scheme: slots and their defaults, the colour manager's palette and derivation
+// (light and dark, with text kept readable), and the cool colours component's setters,
+// notifications and destruction.
 
 #include <VeskRibbon/VeskRibbonColors.h>
 #include <VeskRibbon/VeskRibbonColorsManager.h>
 
 #include <QtTest>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 using namespace vesk;
+
+Q_DECLARE_METATYPE(std::vector<uint32_t>)
 
 namespace {
 
@@ -45,6 +50,28 @@ protected:
   using TStandInRibbon::TStandInRibbon;
 };
 VESK_IMPLEMENT_COMPONENT(TDerivedRibbon, TStandInRibbon, nullptr)
+
+// The name of the slot at that address.
+QString FindSlotName(const uint32_t* Slot) {
+  for (const TColorSlotInfo& S : ColorSlots())
+    if (S.Slot == Slot) return S.Name;
+  return "?";
+}
+
+bool IsTextSlot(const uint32_t* Slot) {
+  for (const TTextSlotInfo& T : TextSlots())
+    if (T.Slot == Slot) return true;
+  return false;
+}
+
+// Derives in one scheme kind while it lives, then goes back to the light one with the start-up colours.
+struct TKindScope {
+  explicit TKindScope(TColorSchemeKind Kind) { Manager().SetSchemeKind(Kind); }
+  ~TKindScope() {
+    Manager().SetSchemeKind(TColorSchemeKind::cskLight);
+    Manager().ApplyBaseColor(255, StartupBaseColor, true);
+  }
+};
 
 // A colour no derivation or default produces, to see whether a slot was written.
 constexpr uint32_t Untouched = 0x01020304;
@@ -154,7 +181,7 @@ private slots:
       if (S.Group == TColorSlotGroup::sgItems) {
         QVERIFY2(After[I] == Before[I], S.Name);
         ++Kept;
-      } else if (S.Derived != TColorSlotInfo::Fixed) {
+      } else if (S.Derived != TColorSlotInfo::Fixed && !IsTextSlot(S.Slot)) {
         QVERIFY2(After[I] == Manager().ColorPalette[S.Derived], S.Name);
         ++Changed;
       }
@@ -428,6 +455,169 @@ private slots:
     Cool->Free();
     Ribbon->Free();
     TakeInvalidated();
+  }
+
+  // Whatever the base, every text slot stands out from each fill it is drawn on by its floor.
+  // In the light scheme some dark, strongly coloured bases give a text fills on both sides of
+  // the middle (a dark panel and the light fixed hot faces, or a caption band from light to
+  // dark): there no colour reaches the floor on all of them, and the text takes the end, black
+  // or white, that comes nearest. The dark scheme keeps every fill dark enough for light text.
+  void textReadableOnAnyBase_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("light") << int(TColorSchemeKind::cskLight);
+    QTest::newRow("dark") << int(TColorSchemeKind::cskDark);
+  }
+  void textReadableOnAnyBase() {
+    QFETCH(int, kind);
+    const TKindScope Scope{TColorSchemeKind(kind)};
+    const bool Dark = TColorSchemeKind(kind) == TColorSchemeKind::cskDark;
+    std::mt19937 Random(34);
+    std::uniform_int_distribution<int> Byte(0, 255);
+    QStringList Failures;
+    for (int N = 0; N < 200; ++N) {
+      const int R = Byte(Random), G = Byte(Random), B = Byte(Random);
+      Manager().ApplyBaseRGB(255, uint8_t(R), uint8_t(G), uint8_t(B), true);
+      const QString Base = QString("base %1,%2,%3: ").arg(R).arg(G).arg(B);
+      for (const TTextSlotInfo& Text : TextSlots()) {
+        auto Worst = [&](uint32_t C) {
+          double W = 21;
+          for (const uint32_t* Back : Text.Backgrounds) W = std::min(W, ContrastRatio(C, *Back));
+          return W;
+        };
+        const double Got = Worst(*Text.Slot), Black = Worst(0xFF000000u), White = Worst(0xFFFFFFFFu);
+        if (Got >= Text.Floor) continue;
+        if (!Dark && Black < Text.Floor && White < Text.Floor && Got == std::max(Black, White)) continue;
+        Failures << Base + QString("%1 at %2:1 (black %3, white %4)")
+                               .arg(Text.Name)
+                               .arg(Got, 0, 'f', 2)
+                               .arg(Black, 0, 'f', 2)
+                               .arg(White, 0, 'f', 2);
+      }
+    }
+    QVERIFY2(Failures.isEmpty(), qPrintable(Failures.mid(0, 20).join('\n')));
+  }
+
+  // Moving text: the shorter way that reaches the floor, along the text's own hue; a text that
+  // passes stays exactly as it is, alpha included.
+  void readableTextColor_data() {
+    QTest::addColumn<uint32_t>("text");
+    QTest::addColumn<std::vector<uint32_t>>("backs");
+    QTest::addColumn<double>("floor");
+    QTest::addColumn<uint32_t>("want");  // 0: any colour that reaches the floor
+    QTest::newRow("passes: kept exactly") << 0x80123456u << std::vector<uint32_t>{0xFFFFFFFFu} << 4.5 << 0x80123456u;
+    QTest::newRow("no fills: kept") << 0xFFFFFFFEu << std::vector<uint32_t>{} << 4.5 << 0xFFFFFFFEu;
+    QTest::newRow("light green on pale green: darker") << 0xFFA4E643u << std::vector<uint32_t>{0xFFDEF6BBu} << 4.5 << 0u;
+    QTest::newRow("grey on dark: lighter") << 0xFF606060u << std::vector<uint32_t>{0xFF202020u, 0xFF303030u} << 4.5
+                                           << 0u;
+    QTest::newRow("disabled floor") << 0xFF9090A0u << std::vector<uint32_t>{0xFFE0E0E0u} << 3.0 << 0u;
+    // mid grey fills on both sides of the middle: nothing reaches 4.5, black comes nearest
+    QTest::newRow("unreachable: the nearer end") << 0xFF777777u << std::vector<uint32_t>{0xFF707070u, 0xFFA0A0A0u}
+                                                 << 4.5 << 0xFF000000u;
+  }
+  void readableTextColor() {
+    QFETCH(uint32_t, text);
+    QFETCH(std::vector<uint32_t>, backs);
+    QFETCH(double, floor);
+    QFETCH(uint32_t, want);
+    const uint32_t Got = ReadableTextColor(text, backs, floor);
+    if (want != 0) {
+      QCOMPARE(Got, want);
+      return;
+    }
+    QCOMPARE(Got >> 24, text >> 24);
+    for (const uint32_t B : backs) QVERIFY2(ContrastRatio(Got, B) >= floor, qPrintable(QString::number(Got, 16)));
+    // along its own hue and saturation, and no further than needed: one step back fails
+    int H0, S0, L0, H1, S1, L1;
+    RGBToHSL(PlatformColor(RGBOf(text)[0], RGBOf(text)[1], RGBOf(text)[2]), H0, S0, L0);
+    RGBToHSL(PlatformColor(RGBOf(Got)[0], RGBOf(Got)[1], RGBOf(Got)[2]), H1, S1, L1);
+    QVERIFY2(std::abs(H1 - H0) <= 2 && std::abs(S1 - S0) <= 3, qPrintable(QString("%1 %2 -> %3 %4").arg(H0).arg(S0).arg(H1).arg(S1)));
+    const int Back = L1 < L0 ? L1 + 1 : L1 - 1;
+    const TColor Prev = HSLToRGB(H0, S0, Back);
+    const uint32_t PrevARGB = 0xFF000000u | (uint32_t(Prev & 0xFF) << 16) | (uint32_t(Prev) & 0xFF00) | ((Prev >> 16) & 0xFF);
+    bool PrevPasses = true;
+    for (const uint32_t B : backs) PrevPasses = PrevPasses && ContrastRatio(PrevARGB, B) >= floor;
+    QVERIFY(!PrevPasses);
+  }
+
+  // The adjusted scheme is the derivation with only the failing text slots moved: the start-up
+  // scheme's readable captions keep their colours, the pale base's chunk caption (#A4E643 on
+  // #DEF6BB) does not.
+  void onlyFailingTextMoves_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<TColor>("base");
+    QTest::newRow("light start-up") << int(TColorSchemeKind::cskLight) << StartupBaseColor;
+    QTest::newRow("light pale green") << int(TColorSchemeKind::cskLight) << PlatformColor(214, 244, 172);
+    QTest::newRow("light black") << int(TColorSchemeKind::cskLight) << PlatformColor(0, 0, 0);
+    QTest::newRow("dark start-up") << int(TColorSchemeKind::cskDark) << StartupBaseColor;
+    QTest::newRow("dark yellow") << int(TColorSchemeKind::cskDark) << PlatformColor(255, 255, 0);
+  }
+  void onlyFailingTextMoves() {
+    QFETCH(int, kind);
+    QFETCH(TColor, base);
+    const TKindScope Scope{TColorSchemeKind(kind)};
+    Manager().ExactDerivation = true;
+    Manager().ApplyBaseColor(255, base, true);
+    Manager().ExactDerivation = false;
+    const std::vector<uint32_t> Exact = Snapshot();
+    Manager().ApplyBaseColor(255, base, true);
+    const std::vector<uint32_t> Adjusted = Snapshot();
+    for (size_t I = 0; I < Exact.size(); ++I) {
+      const TColorSlotInfo& S = ColorSlots()[I];
+      const auto Text = std::find_if(TextSlots().begin(), TextSlots().end(),
+                                      [&](const TTextSlotInfo& T) { return T.Slot == S.Slot; });
+      if (Text == TextSlots().end()) {
+        QVERIFY2(Adjusted[I] == Exact[I], S.Name);
+        continue;
+      }
+      bool Passed = true;
+      for (const uint32_t* B : Text->Backgrounds) Passed = Passed && ContrastRatio(Exact[I], *B) >= Text->Floor;
+      if (Passed) QVERIFY2(Adjusted[I] == Exact[I], S.Name);
+      else QVERIFY2(Adjusted[I] != Exact[I], S.Name);
+    }
+    if (base == StartupBaseColor && TColorSchemeKind(kind) == TColorSchemeKind::cskLight) {
+      QCOMPARE(clrTabText, Exact[size_t(FindColorSlot("clrTabText") - ColorSlots().data())]);
+      QCOMPARE(clrChunkText, Exact[size_t(FindColorSlot("clrChunkText") - ColorSlots().data())]);
+      QCOMPARE(clrItemText, Exact[size_t(FindColorSlot("clrItemText") - ColorSlots().data())]);
+    }
+    if (base == PlatformColor(214, 244, 172)) {
+      QCOMPARE(Exact[size_t(FindColorSlot("clrChunkText") - ColorSlots().data())], 0xFFA4E643u);
+      QVERIFY(ContrastRatio(clrChunkText, clrChunkCaptionBand2) >= TextContrast);
+    }
+  }
+
+  // The dark scheme: dark fills, light text, and the accents (hot and pressed faces) in the
+  // base's hue instead of the light scheme's fixed yellows, dark enough for light text.
+  void darkScheme_data() {
+    QTest::addColumn<TColor>("base");
+    QTest::newRow("start-up") << StartupBaseColor;
+    QTest::newRow("blue") << PlatformColor(40, 90, 200);
+    QTest::newRow("yellow") << PlatformColor(250, 220, 20);
+    QTest::newRow("white") << PlatformColor(255, 255, 255);
+  }
+  void darkScheme() {
+    QFETCH(TColor, base);
+    const TKindScope Scope{TColorSchemeKind::cskDark};
+    Manager().ApplyBaseColor(255, base, true);
+    for (const uint32_t* Fill : {&clrRibbonBackground, &clrPanelBackground, &clrPanelBodyTop, &clrTabBodyLight,
+                                 &clrChunkCaptionBand2, &clrMenuBack, &clrMenuItemBack, &clrTipBackTop, &clrEditBack,
+                                 &clrButtonHotFace3, &clrButtonDownFace3})
+      QVERIFY2(RelativeLuminance(*Fill) < 0.18, qPrintable(FindSlotName(Fill)));
+    for (const uint32_t* Text : {&clrTabText, &clrChunkText, &clrItemText, &clrMenuText, &clrTipText})
+      QVERIFY2(RelativeLuminance(*Text) > 0.45, qPrintable(FindSlotName(Text)));
+    // the panel is darker than its text, and a hot face lighter than the panel
+    QVERIFY(RelativeLuminance(clrButtonHotFace3) > RelativeLuminance(clrPanelBodyMiddle));
+    int BH, BS, BL;
+    RGBToHSL(base, BH, BS, BL);
+    if (BS > 60) {
+      for (const uint32_t Accent : {clrButtonHotFace3, clrButtonCheckedFace3, clrTabHotSelectedFill}) {
+        int H, S, L;
+        RGBToHSL(PlatformColor(RGBOf(Accent)[0], RGBOf(Accent)[1], RGBOf(Accent)[2]), H, S, L);
+        const int Apart = std::min(std::abs(H - BH), MaxHue + 1 - std::abs(H - BH));
+        QVERIFY2(Apart <= 4, qPrintable(QString("hue %1, base %2").arg(H).arg(BH)));
+      }
+    }
+    // the palette runs from the backgrounds' end to the text's
+    QVERIFY(RelativeLuminance(Manager().ColorPalette[0]) < RelativeLuminance(Manager().ColorPalette[27]));
   }
 
   void cleanupTestCase() { SetRibbonInvalidator(nullptr); }

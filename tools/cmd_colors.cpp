@@ -1,6 +1,6 @@
 // veskribbon colors: prints the colour palette and every colour slot as one JSON object,
 // after the start-up derivation and then a derivation from the given base colour (or the
-// defaults).
+// defaults), light or dark, with the text slots kept readable or (--exact) as derived.
 
 #include "Command.h"
 #include "Output.h"
@@ -38,7 +38,7 @@ bool ParseRGB(const std::string& Text, int (&RGB)[3]) {
 
 int Colors(const TArgs& Args) {
   const std::set<std::string> WithValue = {"--base", "--alpha"};
-  const std::set<std::string> Flags = {"--no-highlights", "--defaults"};
+  const std::set<std::string> Flags = {"--no-highlights", "--defaults", "--exact", "--dark"};
   std::set<std::string> Seen;
   for (size_t I = 0; I < Args.size(); ++I) {
     const std::string& A = Args[I];
@@ -56,15 +56,19 @@ int Colors(const TArgs& Args) {
   const bool Defaults = Seen.count("--defaults") != 0;
   if (Defaults && Seen.size() > 1) return UsageError("colors: --defaults takes no other option");
 
+  TVeskRibbonColorsManager& Manager = ColorsManager();
+  // the start-up derivation too, for what --no-highlights keeps of it
+  Manager.ExactDerivation = Seen.count("--exact") != 0;
   InitializeColors();
-  std::shared_ptr<IVeskRibbonColorsManager> Manager = GetColorsManager();
-  if (Defaults)
-    Manager->ResetDefaults();
-  else
-    Manager->ApplyBaseRGB(static_cast<uint8_t>(Alpha), static_cast<uint8_t>(RGB[0]), static_cast<uint8_t>(RGB[1]),
-                          static_cast<uint8_t>(RGB[2]), !Seen.count("--no-highlights"));
+  if (Defaults) {
+    Manager.ResetDefaults();
+  } else {
+    Manager.SetSchemeKind(Seen.count("--dark") ? TColorSchemeKind::cskDark : TColorSchemeKind::cskLight);
+    Manager.ApplyBaseRGB(static_cast<uint8_t>(Alpha), static_cast<uint8_t>(RGB[0]), static_cast<uint8_t>(RGB[1]),
+                         static_cast<uint8_t>(RGB[2]), !Seen.count("--no-highlights"));
+  }
 
-  const auto& Palette = static_cast<TVeskRibbonColorsManager&>(*Manager).ColorPalette;
+  const auto& Palette = Manager.ColorPalette;
   std::string Out = "{\"palette\":[";
   for (size_t I = 0; I < Palette.size(); ++I) Out += (I ? "," : "") + Hex(Palette[I]);
   Out += "],\"slots\":{";
@@ -78,7 +82,7 @@ int Colors(const TArgs& Args) {
   return 0;
 }
 
-const TCommandRegistration Registration("colors", "[--base R,G,B] [--alpha A] [--no-highlights] [--defaults]",
+const TCommandRegistration Registration("colors", "[--base R,G,B] [--alpha A] [--no-highlights] [--dark] [--exact] [--defaults]",
                                         Colors);
 
 }  // namespace
