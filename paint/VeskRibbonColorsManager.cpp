@@ -304,6 +304,31 @@ void TVeskRibbonColorsManager::ApplyBaseRGB(uint8_t Alpha, uint8_t Red, uint8_t 
   ApplyBaseColor(Alpha, PackRGB(Red, Green, Blue), Highlights);
 }
 
+// The window colour of a dark desktop: darker than the middle grey (#777777, luminance 0.18).
+constexpr double DarkWindowLuminance = 0.18;
+
+bool TVeskRibbonColorsManager::FollowPalette(TColor Window, TColor Highlight) {
+  const bool Dark = RelativeLuminance(OpaqueARGB(ColorToRGB(Window))) < DarkWindowLuminance;
+  TFollowed Want{Dark ? TColorSchemeKind::cskDark : TColorSchemeKind::cskLight,
+                 FBaseColorChosen ? FChosenBase : ColorToRGB(Highlight),
+                 FBaseColorChosen ? FChosenAlpha : uint8_t(255),
+                 FBaseColorChosen ? FChosenHighlights : true,
+                 ColorSchemeStamp()};
+  if (FFollowed && *FFollowed == Want) return false;
+  DeriveScheme(Want.Alpha, Want.Base, Want.Highlights, Want.Kind);
+  Want.Stamp = ColorSchemeStamp();
+  FFollowed = Want;
+  return true;
+}
+
+bool TVeskRibbonColorsManager::LeavePalette() {
+  FFollowed.reset();
+  if (FSchemeKind == TColorSchemeKind::cskLight) return false;
+  DeriveScheme(FBaseColorChosen ? FChosenAlpha : uint8_t(255), FBaseColorChosen ? FChosenBase : StartupBaseColor,
+               FBaseColorChosen ? FChosenHighlights : true, TColorSchemeKind::cskLight);
+  return true;
+}
+
 void TVeskRibbonColorsManager::ResetDefaults() {
   FBaseColorChosen = false;
   vesk::ResetDefaults();

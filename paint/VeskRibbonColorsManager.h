@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -126,6 +127,15 @@ public:
   /// the start-up and a ribbon following the desktop palette derive through it.
   void DeriveScheme(uint8_t Alpha, TColor BaseColor, bool Highlights, TColorSchemeKind Kind);
 
+  /// The scheme of a ribbon that follows the desktop palette: dark when Window (the palette's
+  /// window colour) is darker than the middle, else light, from the program's chosen base
+  /// colour or, without one, from Highlight (the palette's). Derives only when that differs from
+  /// what this call derived last or the slots changed since; returns whether it derived.
+  bool FollowPalette(TColor Window, TColor Highlight);
+  /// Back to the light scheme, from the chosen base colour or the start-up one, when the dark
+  /// one shows; returns whether it derived.
+  bool LeavePalette();
+
 private:
   void Derive(uint8_t Alpha, TColor BaseColor, bool Highlights);
 
@@ -134,6 +144,16 @@ private:
   TColor FChosenBase = 0;
   uint8_t FChosenAlpha = 255;
   bool FChosenHighlights = true;
+  // what FollowPalette derived last, and the scheme's stamp just after
+  struct TFollowed {
+    TColorSchemeKind Kind;
+    TColor Base;
+    uint8_t Alpha;
+    bool Highlights;
+    uint32_t Stamp;
+    bool operator==(const TFollowed&) const = default;
+  };
+  std::optional<TFollowed> FFollowed;
 };
 
 /// The colour manager of the process as its class (GetColorsManager's object).

@@ -560,6 +560,10 @@ bool TControl::event(QEvent* Event) {
     case QEvent::EnabledChange:
       Guarded([this] { EnabledChanged(); });
       break;
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+      Guarded([this] { PaletteChanged(); });
+      break;
     case QEvent::ToolTip: {
       bool Handled = !Application()->ShowHint();
       if (!Handled) {

@@ -266,6 +266,8 @@ protected:
   virtual void ColorChanged();
   virtual void EnabledChanged() { Invalidate(); }
   virtual void CaptionChanged() { Invalidate(); }
+  /// The desktop's palette changed (the application's, or the one the widget inherits).
+  virtual void PaletteChanged() {}
   /// The widget that takes focus and tab stops (an inner Qt widget for wrappers).
   virtual QWidget* FocusTarget() { return this; }
   /// True for controls that are windows of their own when they have no parent (forms, and

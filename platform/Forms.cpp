@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPalette>
 #include <QScreen>
 #include <QToolTip>
 
@@ -157,6 +158,65 @@ void TApplication::SetShowHint(bool Value) {
   FShowHint = Value;
   if (!Value) CancelHint();
 }
+
+namespace {
+TColor PaletteColor(QPalette::ColorRole Role) {
+  const QColor C = QGuiApplication::palette().color(QPalette::Active, Role);
+  return static_cast<TColor>(uint32_t(C.red()) | (uint32_t(C.green()) << 8) | (uint32_t(C.blue()) << 16));
+}
+}  // namespace
+
+namespace {
+// The application object hears of a new palette at once, also before its loop runs (widgets
+// hear of it only later, through their own palette events).
+class TPaletteWatch : public QObject {
+public:
+  std::vector<std::pair<const void*, std::function<void()>>> Watches;
+  bool Installed = false;
+
+  bool eventFilter(QObject* Object, QEvent* Event) override {
+    if (Object == QCoreApplication::instance() && Event->type() == QEvent::ApplicationPaletteChange) {
+      // a watch may end or begin while the others run: each runs if it is still there
+      std::vector<const void*> Owners;
+      for (const auto& W : Watches) Owners.push_back(W.first);
+      for (const void* Owner : Owners) {
+        auto It = std::find_if(Watches.begin(), Watches.end(), [&](const auto& W) { return W.first == Owner; });
+        if (It == Watches.end()) continue;
+        const std::function<void()> Fn = It->second;
+        GuardEvent(nullptr, Fn);
+      }
+    }
+    return false;
+  }
+};
+
+TPaletteWatch& PaletteWatch() {
+  static TPaletteWatch* Watch = new TPaletteWatch;  // lives as long as the process
+  return *Watch;
+}
+}  // namespace
+
+void TApplication::WatchPalette(const void* Owner, std::function<void()> Fn) {
+  TPaletteWatch& W = PaletteWatch();
+  if (!W.Installed && QCoreApplication::instance()) {
+    QCoreApplication::instance()->installEventFilter(&W);
+    W.Installed = true;
+  }
+  for (auto& Entry : W.Watches)
+    if (Entry.first == Owner) {
+      Entry.second = std::move(Fn);
+      return;
+    }
+  W.Watches.emplace_back(Owner, std::move(Fn));
+}
+
+void TApplication::UnwatchPalette(const void* Owner) {
+  std::erase_if(PaletteWatch().Watches, [&](const auto& W) { return W.first == Owner; });
+}
+
+TColor TApplication::PaletteWindowColor() const { return PaletteColor(QPalette::Window); }
+
+TColor TApplication::PaletteHighlightColor() const { return PaletteColor(QPalette::Highlight); }
 
 void TApplication::CancelHint() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;

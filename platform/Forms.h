@@ -115,6 +115,14 @@ public:
   /// Hides the hint on screen; the next one shows after the usual pause.
   void CancelHint();
 
+  /// The desktop palette's window background and highlight, as the application has them now.
+  TColor PaletteWindowColor() const;
+  TColor PaletteHighlightColor() const;
+  /// Runs Fn the moment the application's palette changes, until UnwatchPalette(Owner) (each
+  /// owner has one watch; a second call replaces it). Owner is only a key, never used.
+  void WatchPalette(const void* Owner, std::function<void()> Fn);
+  void UnwatchPalette(const void* Owner);
+
   /// The main window (weak; cleared when it is destroyed).
   TForm* MainForm() const { return FMainForm; }
   void SetMainForm(TForm* Value);

@@ -441,6 +441,7 @@ TVeskQtRibbon* RibbonWidgetPrivate::NewCore() {
   // Tooltips show as on any Qt tool button; the ribbon has no form whose hint setting it could
   // take. A description read into it may turn them off.
   Ribbon->SetShowHint(true);
+  Ribbon->SetFollowPalette(FollowPalette);
   return Ribbon;
 }
 
@@ -1008,6 +1009,15 @@ void RibbonWidget::resetBaseColor() {
   d->BaseColor = QColor();
   Q_EMIT baseColorChanged(QColor());
 }
+
+void RibbonWidget::setFollowPalette(bool Follow) {
+  if (Follow == d->FollowPalette) return;
+  d->FollowPalette = Follow;
+  d->Core->SetFollowPalette(Follow);
+  Q_EMIT followPaletteChanged(Follow);
+}
+
+bool RibbonWidget::followPalette() const { return d->FollowPalette; }
 
 void RibbonWidget::loadDescription(const QString& Path) {
   QFile In(Path);

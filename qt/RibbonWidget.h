@@ -63,6 +63,8 @@ class VESK_QT_EXPORT RibbonWidget : public QWidget {
   Q_PROPERTY(bool minimized READ isMinimized WRITE setMinimized NOTIFY minimizedChanged)
   /// The base colour of the ribbon's own colour scheme (see baseColor()).
   Q_PROPERTY(QColor baseColor READ baseColor WRITE setBaseColor RESET resetBaseColor NOTIFY baseColorChanged)
+  /// The scheme follows the application palette (see setFollowPalette()).
+  Q_PROPERTY(bool followPalette READ followPalette WRITE setFollowPalette NOTIFY followPaletteChanged)
 public:
   /// The suite starts on first use; the tab collection and the quick-access toolbar exist at once.
   explicit RibbonWidget(QWidget* Parent = nullptr);
@@ -138,6 +140,14 @@ public:
   /// shows, from Base as setBaseColor does.
   static void setDefaultBaseColor(const QColor& Base, bool Highlights = true);
 
+  /// While on (the default), the colour scheme follows the application palette: the dark
+  /// scheme when its window colour is dark, the light one otherwise, derived from the colour
+  /// given to setBaseColor or, without one, from the palette's highlight; a palette change
+  /// recolours at once. The scheme is the process's: ribbons, menus, tooltips, key tips,
+  /// docks, toolbars and status bars all show it. Off, the scheme is the light one.
+  void setFollowPalette(bool Follow);
+  bool followPalette() const;
+
   /// Replaces the ribbon's content with the description in the file at Path (a TVeskRibbon
   /// description, as `veskribbon check` reads). Handlers it names are bound afterwards with
   /// bind(). Raises vesk::Exception with "PATH:LINE: message" for a file that cannot be read.
@@ -180,6 +190,8 @@ Q_SIGNALS:
   void baseColorChanged(const QColor& Base);
   /// A recent file was chosen in the application menu.
   void recentFileTriggered(const QString& File);
+  /// followPalette changed.
+  void followPaletteChanged(bool Follow);
 
 protected:
   /// A palette or style change reads the style sheet's font and background again.

@@ -197,6 +197,8 @@ public:
   bool ReadStyleSheet();
 
   bool WatchPosted = false;
+  // the colour scheme follows the application palette (kept across loaded descriptions)
+  bool FollowPalette = true;
   int LastTab = -1;
   std::unordered_map<TVeskCustomRibbonItem*, int> LastStage;
   /// The fields of addLineEdit (and the kinds made on them) by their Qt editors.

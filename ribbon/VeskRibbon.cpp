@@ -582,6 +582,7 @@ static void DefineRibbon(TPropList& L) {
       .Ord("AutoKeyTips", &TVeskRibbon::AutoKeyTips, &TVeskRibbon::SetAutoKeyTips, 0)
       .Ord("Minimized", &TVeskRibbon::Minimized, &TVeskRibbon::SetMinimized, 0)
       .Ord("ShowMinimizeButton", &TVeskRibbon::ShowMinimizeButton, &TVeskRibbon::SetShowMinimizeButton, 0)
+      .Ord("FollowPalette", &TVeskRibbon::FollowPalette, &TVeskRibbon::SetFollowPalette, 0)
       .Sub("ApplicationButton", &TVeskRibbon::ApplicationButton)
       .Ref("ApplicationMenu", &TVeskRibbon::ApplicationMenu, &TVeskRibbon::SetApplicationMenu)
       .Event("OnShortCut", &TVeskRibbon::OnShortCut)
@@ -593,6 +594,7 @@ TVeskRibbon::TVeskRibbon(TComponent* AOwner) : TVeskRibbonBase(AOwner) {}
 
 void TVeskRibbon::Loaded() {
   TVeskRibbonBase::Loaded();
+  if (FFollowPalette) FollowDesktopPalette();
   // Checking the current tab may just have laid everything out: measuring a large ribbon
   // twice would double the cost of reading it.
   RelayoutForWidth();
@@ -612,6 +614,27 @@ void TVeskRibbon::FontChanged() {
 }
 
 void TVeskRibbon::Paint() { PaintRibbon(this, Canvas()); }
+
+TVeskRibbon::~TVeskRibbon() { Application()->UnwatchPalette(this); }
+
+void TVeskRibbon::SetFollowPalette(bool Value) {
+  if (Value == FFollowPalette) return;
+  FFollowPalette = Value;
+  if (Value) Application()->WatchPalette(this, [this] { PaletteChanged(); });
+  else Application()->UnwatchPalette(this);
+  if (IsLoading()) return;
+  if (Value) FollowDesktopPalette();
+  else if (ColorsManager().LeavePalette()) Invalidate();
+}
+
+void TVeskRibbon::PaletteChanged() {
+  if (FFollowPalette && !IsLoading() && !IsDestroying()) FollowDesktopPalette();
+}
+
+void TVeskRibbon::FollowDesktopPalette() {
+  if (ColorsManager().FollowPalette(Application()->PaletteWindowColor(), Application()->PaletteHighlightColor()))
+    Invalidate();
+}
 
 bool TVeskRibbon::HintShow(THintInfo& HintInfo) { return RibbonHintShow(this, HintInfo); }
 

@@ -12,6 +12,7 @@ namespace vesk {
 class VESK_RIBBON_EXPORT TVeskRibbon : public TVeskRibbonBase {
   VESK_COMPONENT(TVeskRibbon, TVeskRibbonBase)
 public:
+  ~TVeskRibbon() override;
   /// An item changed: lays out again when Relayout is set (a chunk shown in a popup lays the
   /// popup out) and repaints; nothing while loading or being destroyed.
   void ItemChanged(bool Relayout, TRibbonItemKind ItemKind, TVeskCustomRibbonItem* Item) override;
@@ -24,6 +25,14 @@ public:
   /// The super tooltip of what is under the pointer (see VeskSuperTooltips.h).
   bool HintShow(THintInfo& HintInfo) override;
 
+  /// While set, the colour scheme follows the desktop palette: the dark scheme on a dark window
+  /// colour, the light one otherwise, derived from the program's base colour or, when the
+  /// program chose none, from the palette's highlight; a palette change recolours at once.
+  /// Off by default, so descriptions keep their look. The scheme is the process's: every
+  /// ribbon, menu and tooltip shows it.
+  bool FollowPalette() const { return FFollowPalette; }
+  void SetFollowPalette(bool Value);
+
 protected:
   /// Made through the component framework, owned by AOwner.
   explicit TVeskRibbon(TComponent* AOwner);
@@ -31,6 +40,7 @@ protected:
   void Resize() override;
   /// Every caption measures anew in another font.
   void FontChanged() override;
+  void PaletteChanged() override;
   /// The whole client area: background, panel, toolbar items, tabs, and the current tab's
   /// chunks with their items.
   void Paint() override;
@@ -43,6 +53,10 @@ protected:
 private:
   /// Makes the nearest shown tab current before the current tab at A is removed.
   void SelectNeighbourOf(int A);
+  /// Derives the scheme from the desktop palette now, repainting when it changed.
+  void FollowDesktopPalette();
+
+  bool FFollowPalette = false;
 };
 
 /// Registers every ribbon class for descriptions.

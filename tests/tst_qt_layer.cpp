@@ -8,6 +8,8 @@
 // The classes of the ribbon and of the items the add... methods return come with it.
 #include <VeskRibbon/RibbonWidget.h>
 #include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonColorsManager.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonTabContexts.h>
 #include <VeskRibbon/VeskSuperTooltips.h>
@@ -1053,6 +1055,61 @@ private slots:
     F.Ribbon->setStyleSheet(QString());
     const QColor Own = Corner();
     QVERIFY2(Own.red() > Own.blue(), qPrintable(Own.name()));
+  }
+
+  // The scheme follows the application palette: light or dark by its window colour, from its
+  // highlight until the program chooses a base colour, recoloured the moment the palette changes.
+  void schemeFollowsThePalette() {
+    const QPalette Original = QApplication::palette();
+    TVeskRibbonColorsManager& Manager = ColorsManager();
+    Manager.ResetDefaults();  // no base colour chosen
+    auto Palette = [&](QColor Window, QColor Highlight) {
+      QPalette P = Original;
+      P.setColor(QPalette::Window, Window);
+      P.setColor(QPalette::Highlight, Highlight);
+      QApplication::setPalette(P);
+    };
+    auto Hue = [](uint32_t ARGB) { return QColor::fromRgb(ARGB & 0xFFFFFF).hsvHue(); };
+    Palette(QColor(239, 239, 239), QColor(200, 40, 40));
+    Fixture F;
+    QVERIFY(F.Ribbon->followPalette());
+    QVERIFY(F.Ribbon->property("followPalette").toBool());
+    QCOMPARE(Manager.SchemeKind(), TColorSchemeKind::cskLight);
+    QCOMPARE(Manager.ColorPalette[14] & 0xFFFFFF, 0xC82828u);  // the highlight is the base
+    QVERIFY(F.Show());
+
+    Palette(QColor(40, 40, 44), QColor(40, 120, 220));
+    QCOMPARE(Manager.SchemeKind(), TColorSchemeKind::cskDark);
+    QVERIFY(RelativeLuminance(clrPanelBackground) < 0.18);
+    QVERIFY(RelativeLuminance(clrItemText) > 0.45);
+    QVERIFY(std::abs(Hue(clrTabText) - 213) <= 6);
+    const QImage Dark = F.Ribbon->grab().toImage();
+    const QColor Panel = Dark.pixelColor(Dark.width() / 2, Dark.height() - 12);
+    QVERIFY2(Panel.lightness() < 90, qPrintable(Panel.name()));
+
+    // a base colour the program chose wins over the highlight, and keeps the dark scheme
+    RibbonWidget::setBaseColor(QColor(30, 160, 60));
+    QCOMPARE(Manager.SchemeKind(), TColorSchemeKind::cskDark);
+    Palette(QColor(30, 30, 30), QColor(220, 40, 200));
+    QVERIFY(std::abs(Hue(clrTabText) - QColor(30, 160, 60).hsvHue()) <= 6);
+
+    // off: the light scheme of the chosen colour, and a palette change no longer recolours
+    QSignalSpy Changed(F.Ribbon, &RibbonWidget::followPaletteChanged);
+    F.Ribbon->setFollowPalette(false);
+    F.Ribbon->setFollowPalette(false);
+    QCOMPARE(Changed.count(), 1);
+    QCOMPARE(Manager.SchemeKind(), TColorSchemeKind::cskLight);
+    const uint32_t Light = clrPanelBackground;
+    Palette(QColor(20, 20, 20), QColor(20, 20, 200));
+    QCOMPARE(clrPanelBackground, Light);
+    QCOMPARE(Manager.SchemeKind(), TColorSchemeKind::cskLight);
+
+    // the core's ribbon keeps its look unless told: off by default
+    TVeskRibbon* Core = TVeskRibbon::Create(nullptr);
+    QVERIFY(!Core->FollowPalette());
+    Core->Free();
+    QApplication::setPalette(Original);
+    RibbonWidget::setBaseColor(QColor(114, 105, 152));
   }
 };
 

@@ -149,6 +149,19 @@ const char* const StripsOff = R"(object VeskRibbon1: TVeskRibbon
 end
 )";
 
+const char* const FollowingPalette = R"(object VeskRibbon1: TVeskRibbon
+  Left = 0
+  Top = 0
+  Width = 600
+  Height = 200
+  FollowPalette = True
+  object VeskRibbonTabs1: TVeskRibbonTabs
+  end
+  object VeskRibbonToolbar1: TVeskRibbonToolbar
+  end
+end
+)";
+
 /// The demo's description with its own form class read as a generic form.
 QString AsForm(QString Text) {
   Text.replace(QRegularExpression("^object (\\w+): \\w+"), "object \\1: TForm");
@@ -294,6 +307,7 @@ private slots:
     QTest::newRow("the form of these tests") << QString(RibbonForm) << true;
     QTest::newRow("a ribbon as the root, with the image lists its items use") << QString(RibbonRoot) << true;
     QTest::newRow("a ribbon without tabs and toolbar strip, with automatic key tips") << QString(StripsOff) << true;
+    QTest::newRow("a ribbon following the desktop palette") << QString(FollowingPalette) << true;
     QFile File(qEnvironmentVariable("VESK_SOURCE_DIR") + "/demo/QuorvelMainWin.vrd");
     QVERIFY(File.open(QIODevice::ReadOnly));
     QTest::newRow("the demo window") << AsForm(QString::fromUtf8(File.readAll())) << false;

@@ -52,6 +52,8 @@ T* AddItem(TVeskCustomRibbonItem* Parent, const char16_t* Caption, int Image = -
 // The ribbon built in code: Home (Clipboard, Font) and File (Document).
 TVeskRibbon* BuildRibbon() {
   TVeskRibbon* Ribbon = TVeskRibbon::Create(nullptr);
+  // light or dark with the desktop, as a RibbonWidget is by default
+  Ribbon->SetFollowPalette(true);
   TImageList* Large = ThemeImages(Ribbon, 32);
   TImageList* Small = ThemeImages(Ribbon, 16);
 
