@@ -1,7 +1,10 @@
 #include "DemoControls.h"
 
+#include <VeskRibbon/Forms.h>
+
 #include <QLinearGradient>
 #include <QListWidget>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolBox>
@@ -29,7 +32,10 @@ TSLHColorPicker::TSLHColorPicker(TComponent* AOwner) : TControl(AOwner) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   SetBounds(0, 0, DefaultWidth, DefaultHeight);
+  Application()->WatchPalette(this, [this] { PaletteChanged(); });
 }
+
+TSLHColorPicker::~TSLHColorPicker() { Application()->UnwatchPalette(this); }
 
 TColor TSLHColorPicker::SelectedColor() const {
   return QColorToColor(QColor::fromHsl(FHue, FSaturation, FLightness));
@@ -173,7 +179,7 @@ const QImage& TSLHColorPicker::FieldImage() {
 void TSLHColorPicker::paintEvent(QPaintEvent*) {
   if (IsDestroying()) return;
   QPainter P(this);
-  P.fillRect(rect(), ColorToQColor(Color()));
+  P.fillRect(rect(), DesktopColor(Color(), QPalette::Window));
   const TRect Field = FieldRect();
   if (Field.Width() > 0) P.drawImage(QPoint(0, 0), FieldImage());
 
@@ -215,9 +221,18 @@ TFlipPanel::TFlipPanel(TComponent* AOwner)
   SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csAcceptsControls});
   FHeaderFont->OnChange = [this](TObject*) { Invalidate(); };
   SetBounds(0, 0, DefaultWidth, DefaultHeight);
+  // Its lists show the desktop's colours, not the panel's font colour (black on a dark list).
+  FToolBox->setPalette(QGuiApplication::palette());
+  FToolBox->setAutoFillBackground(true);
+  Application()->WatchPalette(this, [this] { PaletteChanged(); });
 }
 
-TFlipPanel::~TFlipPanel() = default;
+TFlipPanel::~TFlipPanel() { Application()->UnwatchPalette(this); }
+
+void TFlipPanel::PaletteChanged() {
+  FToolBox->setPalette(QGuiApplication::palette());
+  Invalidate();
+}
 
 void TFlipPanel::SetHeaderHeight(int Value) {
   Value = std::max(Value, 0);
@@ -258,18 +273,23 @@ void TFlipPanel::Resize() {
 
 void TFlipPanel::Paint() {
   QPainter* P = Canvas()->Painter();
-  const QColor Face = ColorToQColor(Color());
+  const QColor Face = DesktopColor(Color(), QPalette::Button);
   QLinearGradient Header(0, 0, 0, FHeaderHeight);
   Header.setColorAt(0, Face.lighter(125));
   Header.setColorAt(1, Face.darker(115));
   P->fillRect(QRect(0, 0, width(), FHeaderHeight), Header);
   if (!Caption().empty()) {
     P->setFont(FHeaderFont->ToQFont());
-    P->setPen(ColorToQColor(FHeaderFont->Color()));
+    P->setPen(DesktopColor(FHeaderFont->Color(), QPalette::ButtonText));
     enum { CaptionIndent = 4 };
     P->drawText(QRect(CaptionIndent, 0, width() - 2 * CaptionIndent, FHeaderHeight), Qt::AlignVCenter | Qt::AlignLeft,
                 QString::fromStdU16String(Caption()));
   }
+}
+
+QColor DesktopColor(TColor Color, QPalette::ColorRole Role) {
+  if ((Color & clSystemColor) == clSystemColor) return QGuiApplication::palette().color(QPalette::Active, Role);
+  return ColorToQColor(Color);
 }
 
 void RegisterDemoControlClasses() {

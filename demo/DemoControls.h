@@ -6,6 +6,7 @@
 #include <VeskRibbon/Graphics.h>
 
 #include <QImage>
+#include <QPalette>
 
 #include <memory>
 
@@ -26,6 +27,7 @@ class TSLHColorPicker : public TControl {
 public:
   enum { DefaultWidth = 249, DefaultHeight = 193 };
   enum { HueBarWidth = 14, HueBarGap = 6, MarkerRadius = 4 };
+  ~TSLHColorPicker() override;
 
   TColor SelectedColor() const;
   /// Takes the colour's hue, saturation and lightness; a grey keeps the current hue.
@@ -58,6 +60,7 @@ protected:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Resize() override;
+  void PaletteChanged() override { update(); }
   void paintEvent(QPaintEvent* Event) override;
 
 private:
@@ -108,6 +111,8 @@ protected:
   explicit TFlipPanel(TComponent* AOwner);
   void Paint() override;
   void Resize() override;
+  /// The tool box takes the application's palette anew.
+  void PaletteChanged() override;
 
 private:
   void PlaceToolBox();
@@ -117,6 +122,11 @@ private:
   int FHeaderHeight = DefaultHeaderHeight;
   int FItemHeight = DefaultItemHeight;
 };
+
+/// Color as the desktop shows it: a system colour (clBtnFace, clWindowText, ...) is the
+/// application palette's Role, so the demo's own panels go dark with a dark desktop; any other
+/// colour is itself.
+QColor DesktopColor(TColor Color, QPalette::ColorRole Role);
 
 /// Registers the classes above for descriptions.
 void RegisterDemoControlClasses();

@@ -68,6 +68,14 @@ TQuorvelMainWin::TQuorvelMainWin(TComponent* AOwner) : TForm(AOwner) {
   PublishMethod(u"vskTableSizeSelector1SizeChanged", this, &TQuorvelMainWin::vskTableSizeSelector1SizeChanged);
 }
 
+TQuorvelMainWin::~TQuorvelMainWin() { Application()->UnwatchPalette(this); }
+
+void TQuorvelMainWin::PaletteChanged() {
+  QPalette P = palette();
+  P.setColor(backgroundRole(), demo::DesktopColor(Color(), QPalette::Window));
+  setPalette(P);
+}
+
 template <class T>
 T* TQuorvelMainWin::Need(const WideString& ComponentName) const {
   if (auto* Found = As<T>(FindComponent(ComponentName))) return Found;
@@ -144,6 +152,10 @@ void TQuorvelMainWin::CreateExtraControls() {
     Panel->AddCategory(QStringLiteral("Category %1").arg(C), Entries);
   }
   FFlipPanel = Panel;
+
+  // The ribbon follows the desktop palette (its description says so); the window does too.
+  Application()->WatchPalette(this, [this] { PaletteChanged(); });
+  PaletteChanged();
 }
 
 // ---------------------------------------------------------------------------

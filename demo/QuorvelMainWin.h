@@ -94,8 +94,12 @@ public:
   /// The menu of the toolbar's "File" item: New, Open, Save, Save As, Print, Close, recent files.
   TVeskRibbonApplicationMenu* ApplicationMenu() const;
 
+  ~TQuorvelMainWin() override;
+
 protected:
   explicit TQuorvelMainWin(TComponent* AOwner);
+  /// The window's background is the desktop palette's.
+  void PaletteChanged() override;
 
 private:
   template <class T>

@@ -108,6 +108,29 @@ changed = [y for y in range(min(len(plain), len(hint))) if plain[y] != hint[y][:
 assert changed and 18 <= changed[0] <= 30, changed[:3]
 PY
 
+# --dark: a ribbon that follows the desktop palette takes the dark scheme, its window the
+# palette's window colour; one that does not keeps its look.
+"$VESKRIBBON" render "$VESK_SOURCE_DIR/examples/hello_ribbon/hello.vrd" --width 500 -o "$WORK/hello.png" \
+  || fail "render hello.vrd"
+"$VESKRIBBON" render "$VESK_SOURCE_DIR/examples/hello_ribbon/hello.vrd" --width 500 --dark -o "$WORK/hello-dark.png" \
+  || fail "render --dark"
+"$VESKRIBBON" render "$DEMO" --width 1400 --dark -o "$WORK/demo-dark.png" || fail "render the demo --dark"
+sed 's/^    FollowPalette = True$//' "$DEMO" > "$WORK/unfollowing.vrd"
+"$VESKRIBBON" render "$WORK/unfollowing.vrd" --width 1400 --dark -o "$WORK/unfollowing-dark.png" || fail "render --dark"
+python3 - "$VESK_SOURCE_DIR/tests" "$WORK" <<'PY' || fail "--dark"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_rows import load
+def grey(name, x, y):
+    w, h, bpp, rows = load(f"{sys.argv[2]}/{name}.png")
+    r, g, b = rows[y][x * bpp:x * bpp + 3]
+    return (r + g + b) // 3
+# the panel under the chunks, the demo's window below its dock
+assert grey("hello", 400, 100) > 150 and grey("hello-dark", 400, 100) < 80, (grey("hello", 400, 100), grey("hello-dark", 400, 100))
+assert grey("demo-dark", 1300, 60) < 80 and grey("demo-dark", 650, 300) < 80
+assert grey("unfollowing-dark", 1300, 60) > 150
+PY
+
 # Toolbars of a form measure their items with the pictures render puts in the empty lists and
 # with the demo's stand-ins for the Windows fonts the form names: a caption beside an image is
 # as whole as one without.
@@ -184,6 +207,7 @@ expect_error 2 "-o OUT.png is required" "$DEMO" --width 709
 expect_error 2 "--width wants a whole number" "$DEMO" --width 0 -o "$WORK/x.png"
 expect_error 2 "--tab 99 names no tab" "$DEMO" --width 709 --tab 99 -o "$WORK/x.png"
 expect_error 2 "unknown option '--zoom'" "$DEMO" --width 709 --zoom 2 -o "$WORK/x.png"
+expect_error 2 "--dark given twice" "$DEMO" --width 709 --dark --dark -o "$WORK/x.png"
 for S in 0 0.5 9 abc -2 1e1 ""; do
   expect_error 2 "--scale wants a pixel ratio from 1 to 8" "$DEMO" --width 709 --scale "$S" -o "$WORK/x.png"
 done

@@ -14,6 +14,7 @@
 #include <VeskRibbon/VeskRibbonItems.h>
 #include <VeskRibbon/VeskRibbonTabContexts.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QStyle>
@@ -95,6 +96,7 @@ private slots:
   void messageBoxIsModalWithOneButton();
   void checkBoxesSwitchTheStrip();
   void changeColorRecolours();
+  void followsADarkDesktop();
   void colorPickerFollowsThePointer_data();
   void colorPickerFollowsThePointer();
   void missingComponentIsNamed();
@@ -368,6 +370,44 @@ void TestDemoWindow::changeColorRecolours() {
   // The menu theme is selected again so that menus repaint in the new colours.
   QCOMPARE(Counter.Changes, 1);
   QCOMPARE(Q(CurrentTheme()->Name()), Q(TQuorvelMainWin::MenuThemeName));
+}
+
+// A dark desktop palette darkens the ribbon (its colours from the demo's base colour), the
+// status bar and toolbars, the window and the demo's own panels at once; light again after.
+void TestDemoWindow::followsADarkDesktop() {
+  Window->Show();
+  QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+  const QPalette Original = QApplication::palette();
+  QPalette Dark = Original;
+  for (auto [Role, Color] : {std::pair{QPalette::Window, QColor(45, 45, 48)}, {QPalette::Button, QColor(55, 55, 58)},
+                             {QPalette::Base, QColor(30, 30, 32)}, {QPalette::WindowText, QColor(230, 230, 230)},
+                             {QPalette::ButtonText, QColor(230, 230, 230)}, {QPalette::Text, QColor(230, 230, 230)}})
+    Dark.setColor(Role, Color);
+  const uint32_t LightTab = clrTabText;
+  QApplication::setPalette(Dark);
+  auto Lightness = [](const QImage& Image, QPoint At) { return Image.pixelColor(At).lightness(); };
+  const QImage Shot = Window->grab().toImage();
+  QCOMPARE(ColorsManager().SchemeKind(), TColorSchemeKind::cskDark);
+  QVERIFY(clrTabText != LightTab);
+  // the ribbon's panel, the status bar, the window between the controls, the panel's header
+  // and lists, the picker's frame
+  TFlipPanel* Panel = Window->FlipPanel();
+  TSLHColorPicker* Picker = Window->ColorPicker();
+  auto* StatusBar = As<TControl>(Window->FindComponent(u"TBXStatusBar1"));
+  QVERIFY(StatusBar);
+  const QPoint Probes[] = {{300, 100},
+                           QPoint(300, StatusBar->Top() + 9),
+                           {660, 440},
+                           QPoint(Panel->Width() - 10, Panel->Top() + 3),
+                           Panel->ToolBox()->mapTo(Window.get(), QPoint(Panel->Width() / 2, Panel->ToolBox()->height() - 20)),
+                           QPoint(Picker->Left() + Picker->FieldRect().Right + Picker->HueBarGap / 2, Picker->Top() + 10)};
+  for (const QPoint& P : Probes)
+    QVERIFY2(Lightness(Shot, P) < 100, qPrintable(QString("%1,%2: %3").arg(P.x()).arg(P.y()).arg(Shot.pixelColor(P).name())));
+  QApplication::setPalette(Original);
+  QCOMPARE(ColorsManager().SchemeKind(), TColorSchemeKind::cskLight);
+  QCOMPARE(clrTabText, LightTab);
+  const QImage Again = Window->grab().toImage();
+  for (const QPoint& P : Probes) QVERIFY2(Lightness(Again, P) > 150, qPrintable(Again.pixelColor(P).name()));
 }
 
 void TestDemoWindow::colorPickerFollowsThePointer_data() {

@@ -25,11 +25,13 @@
 #include <VeskRibbon/VeskSuperTooltips.h>
 #include <VeskRibbon/VeskRibbonKeyTips.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
@@ -64,6 +66,7 @@ struct TRenderOptions {
   int Height = -1;
   int Tab = -1;
   bool KeyTips = false;
+  bool Dark = false;
   std::string Drop;
   std::vector<std::string> Check, Hover, Press;
   std::string Popup, Hint;
@@ -125,6 +128,9 @@ int ParseRenderArgs(const TArgs& Args, TRenderOptions& Options) {
       else if (A == "--hint") Options.Hint = V;
     } else if (A == "--keytips") {
       Options.KeyTips = true;
+    } else if (A == "--dark") {
+      if (!Seen.insert(A).second) return UsageError("render: --dark given twice");
+      Options.Dark = true;
     } else if (A.size() > 1 && A[0] == '-') {
       return UsageError("render: unknown option '" + A + "'");
     } else if (!Options.File.empty()) {
@@ -446,6 +452,25 @@ void ShowKeyTips(TVeskRibbon* Ribbon, const TRenderOptions& Options, std::vector
 // Command
 // ---------------------------------------------------------------------------
 
+/// The palette of a dark desktop: dark window, base and buttons, light text.
+QPalette DarkDesktopPalette() {
+  QPalette P = QGuiApplication::palette();
+  const QColor Window(45, 45, 48), Base(30, 30, 32), Button(55, 55, 58), Text(230, 230, 230);
+  for (const QPalette::ColorGroup G : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    P.setColor(G, QPalette::Window, Window);
+    P.setColor(G, QPalette::Base, Base);
+    P.setColor(G, QPalette::AlternateBase, Window);
+    P.setColor(G, QPalette::Button, Button);
+    P.setColor(G, QPalette::ToolTipBase, Window);
+    const QColor Ink = G == QPalette::Disabled ? QColor(128, 128, 128) : Text;
+    for (const QPalette::ColorRole R : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+      P.setColor(G, R, Ink);
+    P.setColor(G, QPalette::Highlight, QColor(61, 142, 201));
+    P.setColor(G, QPalette::HighlightedText, Qt::white);
+  }
+  return P;
+}
+
 int RunRender(const TArgs& Args) {
   TRenderOptions O;
   if (const int Error = ParseRenderArgs(Args, O)) return Error;
@@ -455,6 +480,8 @@ int RunRender(const TArgs& Args) {
   // and one naming them gets captions that fit as in the program.
   InitializeRibbonSuite();
   InstallFontSubstitutes();
+  // before the description is read, so that a ribbon following the palette starts dark
+  if (O.Dark) QApplication::setPalette(DarkDesktopPalette());
   auto Loaded = LoadDescription(O.File);
   if (!Loaded) return 1;
   TVeskRibbon* Ribbon = FindRibbon(Loaded->Root);
@@ -473,6 +500,12 @@ int RunRender(const TArgs& Args) {
 
     auto* Form = As<TForm>(Loaded->Root);
     TControl* Target = Form ? static_cast<TControl*>(Form) : Ribbon;
+    if (Form && O.Dark && (Form->Color() & clSystemColor) == clSystemColor) {
+      // the window's own background is the desktop's too
+      QPalette P = Form->palette();
+      P.setColor(Form->backgroundRole(), QGuiApplication::palette().color(QPalette::Window));
+      Form->setPalette(P);
+    }
     if (Form) {
       Form->SetClientWidth(O.Width);
       if (O.Height > 0) Form->SetClientHeight(O.Height);
@@ -531,7 +564,7 @@ int RunRender(const TArgs& Args) {
 const TCommandRegistration Registration(
     "render",
     "FILE --width W [--height H] [--tab I] [--hover NAME[:drop]] [--press NAME[:drop]] [--check NAME] "
-    "[--popup CHUNK] [--hint NAME[:drop]] [--keytips] [--drop NAME] [--scale F] -o OUT.png   paint the ribbon (or the "
+    "[--popup CHUNK] [--hint NAME[:drop]] [--keytips] [--drop NAME] [--scale F] [--dark] -o OUT.png   paint the ribbon (or the "
     "whole form) to a PNG, F device pixels per pixel",
     RunRender);
 
