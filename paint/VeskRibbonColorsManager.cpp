@@ -117,9 +117,10 @@ double ContrastRatio(uint32_t A, uint32_t B) { return Ratio(RelativeLuminance(A)
 std::span<const TTextSlotInfo> TextSlots() {
   // What each text is drawn on: the fills under it, not the lines and glows drawn over them.
   static const std::vector<TTextSlotInfo> Table = {
-      // tab captions (and the tab strip's scroll arrows): the strip, selected and hot tabs
+      // tab captions (and the tab strip's scroll arrows): the strip (the panel's fill covers the
+      // whole ribbon, the arrows sit on the ribbon's background), selected and hot tabs
       {"clrTabText", &clrTabText, TextContrast,
-       {&clrRibbonBackground, &clrTabBodyLight, &clrTabBodyDark, &clrTabHotBodyLight, &clrTabHotBodyDark}},
+       {&clrPanelBackground, &clrRibbonBackground, &clrTabBodyLight, &clrTabBodyDark, &clrTabHotBodyLight, &clrTabHotBodyDark}},
       // chunk captions: the caption band, plain and hot, and a collapsed chunk's face
       {"clrChunkText", &clrChunkText, TextContrast,
        {&clrChunkCaptionBand1, &clrChunkCaptionBand2, &clrChunkCaptionBand3, &clrChunkHotCaptionBand1,

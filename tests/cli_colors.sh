@@ -348,7 +348,7 @@ def contrast(a, b):
 panel = ["clrPanelBackground", "clrPanelHeaderTop", "clrPanelHeaderBottom", "clrPanelBodyTop",
          "clrPanelBodyMiddle", "clrPanelBodyBottom"]
 texts = {
-    "clrTabText": (4.5, ["clrRibbonBackground", "clrTabBodyLight", "clrTabBodyDark", "clrTabHotBodyLight",
+    "clrTabText": (4.5, ["clrPanelBackground", "clrRibbonBackground", "clrTabBodyLight", "clrTabBodyDark", "clrTabHotBodyLight",
                          "clrTabHotBodyDark"]),
     "clrChunkText": (4.5, ["clrChunkCaptionBand1", "clrChunkCaptionBand2", "clrChunkCaptionBand3"]),
     "clrItemText": (4.5, panel),
