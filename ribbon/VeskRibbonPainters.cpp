@@ -1111,7 +1111,10 @@ void TVeskRibbonTabPainter::PaintLook(TCanvas* Canvas, const TRect& Rect) {
       if (Contextual) PaintContextTab(G, clrTabHotGlow);
       else PaintSelectedHotTab(G);
       break;
-    default: break;
+    default:
+      // a contextual tab shows its context also at rest
+      if (Contextual) PaintRestingContextTab(G, Context);
+      break;
   }
   G.SetClipRect({Rect.Left + TabCaptionClipMargin, Rect.Top, Rect.Right - TabCaptionClipMargin, Rect.Bottom});
   PaintTabCaption(G);
@@ -1164,19 +1167,39 @@ void TVeskRibbonTabPainter::PaintSelectedHotTab(TGraphics& G) {
   }
 }
 
+namespace {
+enum : uint8_t {
+  HotGlowMiddleAlpha = 60, HotBottomAlpha = 170, HotContextBottomAlpha = 80,
+  // a contextual tab at rest: the hot look's contextual glow, fainter
+  RestingContextAlpha = 80, RestingGlowMiddleAlpha = 30, RestingBottomAlpha = 40,
+};
+
+/// The glow of a tab's hot look: rising from both bottom corners towards the middle (Glow there,
+/// Middle alpha in the middle), and from the bottom edge (up to Bottom alpha).
+void PaintTabGlow(TGraphics& G, const TRect& Rc, TARGB Glow, uint8_t Middle, uint8_t Bottom) {
+  const int L = Rc.Left, T = Rc.Top, R = Rc.Right, B = Rc.Bottom;
+  const int Hh = (B - T) / 2, Mx = L + (R - L) / 2;
+  FillRect(G, CreateMidBlendBrush(PF(L + 3, B - 2), PF(Mx, T + 1), 0.3, Glow, ColorWithAlpha(Middle, Glow), 0), L + 3,
+           T + 1, (R - L) / 2 - 3, B - T - 2);
+  FillRect(G, CreateMidBlendBrush(PF(Mx, T + 1), PF(R - 4, B - 2), 0.7, 0, ColorWithAlpha(Middle, Glow), Glow), Mx,
+           T + 1, (R - L) / 2 - 3, B - T - 2);
+  FillRect(G, Vertical(L + 3, B - Hh - 1, B - 1, ColorWithAlpha(0, Glow), ColorWithAlpha(Bottom, Glow)), L + 3,
+           B - Hh + 1, R - L - 6, Hh + 1);
+}
+}  // namespace
+
+void TVeskRibbonTabPainter::PaintRestingContextTab(TGraphics& G, TARGB Color) {
+  PaintTabGlow(G, Item()->Metrics()->GetBoundsRect(), ColorWithAlpha(RestingContextAlpha, Color),
+               RestingGlowMiddleAlpha, RestingBottomAlpha);
+}
+
 void TVeskRibbonTabPainter::PaintHotTab(TGraphics& G, TARGB Glow, bool Contextual) {
   const TRect Rc = Item()->Metrics()->GetBoundsRect();
   const int L = Rc.Left, T = Rc.Top, R = Rc.Right, B = Rc.Bottom;
-  const int Hh = (B - T) / 2, Mx = L + (R - L) / 2;
+  const int Hh = (B - T) / 2;
   FillRect(G, Vertical(L + 3, T + 1, T + Hh + 1, clrTabHotBodyLight, clrTabHotBodyDark), L + 3, T + 1, R - L - 6, Hh + 1);
   Line(G, WhiteA(160), L + 3, T + Hh + 1, R - 4, T + Hh + 1);
-  // the glow rises from both bottom corners towards the middle
-  FillRect(G, CreateMidBlendBrush(PF(L + 3, B - 2), PF(Mx, T + 1), 0.3, Glow, ColorWithAlpha(60, Glow), 0), L + 3,
-           T + 1, (R - L) / 2 - 3, B - T - 2);
-  FillRect(G, CreateMidBlendBrush(PF(Mx, T + 1), PF(R - 4, B - 2), 0.7, 0, ColorWithAlpha(60, Glow), Glow), Mx, T + 1,
-           (R - L) / 2 - 3, B - T - 2);
-  FillRect(G, Vertical(L + 3, B - Hh - 1, B - 1, ColorWithAlpha(0, Glow), ColorWithAlpha(Contextual ? 80 : 170, Glow)),
-           L + 3, B - Hh + 1, R - L - 6, Hh + 1);
+  PaintTabGlow(G, Rc, Glow, HotGlowMiddleAlpha, Contextual ? HotContextBottomAlpha : HotBottomAlpha);
   TLinearGradientBrush OutlineBrush(PF(L + 1, T), PF(R - 2, T), 0, 0);
   if (Contextual) SetHalfBlend(OutlineBrush, clrTabHotOutline, ColorWithAlpha(200, clrTabHotOutline), clrTabHotOutline);
   else SetMirrorBlend(OutlineBrush, clrTabOutline, clrTabOutlineEnd);

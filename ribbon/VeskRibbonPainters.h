@@ -137,7 +137,7 @@ private:
 // Tabs
 // ---------------------------------------------------------------------------
 
-/// A tab's hot, selected, hot-selected and contextual looks and its caption.
+/// A tab's hot, selected, hot-selected and contextual looks (at rest too) and its caption.
 class VESK_RIBBON_EXPORT TVeskRibbonTabPainter : public TVeskCustomRibbonItemPainter {
   VESK_COMPANION(TVeskRibbonTabPainter, TVeskCustomRibbonItemPainter, TVeskCustomRibbonItemPainter)
 public:
@@ -150,6 +150,8 @@ protected:
   virtual void PaintSelectedHotTab(TGraphics& Graphics);
   virtual void PaintHotTab(TGraphics& Graphics, TARGB Glow, bool Contextual);
   virtual void PaintContextTab(TGraphics& Graphics, TARGB Color);
+  /// A contextual tab neither hot nor selected: its context's colour, fainter than when hot.
+  virtual void PaintRestingContextTab(TGraphics& Graphics, TARGB Color);
   virtual void PaintTabCaption(TGraphics& Graphics);
 
 private:

@@ -10,6 +10,7 @@
 #include <VeskRibbon/VeskRibbonColors.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonMetrics.h>
+#include <VeskRibbon/VeskRibbonTabContexts.h>
 
 #include <algorithm>
 
@@ -108,6 +109,26 @@ TVeskSuperTooltipWindow::TVeskSuperTooltipWindow(TComponent* AOwner) : THintWind
   SetControlStyle(ControlStyle() + TControlStyle{TControlStyleFlag::csOpaque});
 }
 
+namespace {
+/// The caption of a contextual tab's context; empty for another item or a context without one.
+WideString ContextCaptionOf(TObject* Item) {
+  auto* Tab = As<TVeskCustomRibbonTab>(Item);
+  TVeskRibbonBase* Ribbon = Tab ? Tab->GetRibbon() : nullptr;
+  if (!Ribbon || !Ribbon->Tabs()) return {};
+  TVeskRibbonContexts* Contexts = Ribbon->Tabs()->Contexts();
+  const int Index = Tab->ContextIndex();
+  if (!Contexts || Index < 0 || Index >= Contexts->Count()) return {};
+  return Contexts->Items(Index)->Caption();
+}
+
+/// Caption, and for a contextual tab its context after it: "Design (Table Tools)".
+WideString WithContext(TObject* Item, const WideString& Caption) {
+  const WideString Context = ContextCaptionOf(Item);
+  if (Context.empty()) return Caption;
+  return Caption.empty() ? Context : Caption + u" (" + Context + u")";
+}
+}  // namespace
+
 WideString TVeskSuperTooltipWindow::ShortCutSuffix() const {
   if (!FData || !FData->OwnerItem() || !Application()->HintShortCuts()) return {};
   const TPropInfo* P = FindPropInfo(FData->OwnerItem(), "ShortCut");
@@ -132,7 +153,7 @@ void TVeskSuperTooltipWindow::TakeData(const WideString& Hint, TObject* Data) {
     FTitle = FData->Caption() + (FData->OwnerItem() ? ShortCutSuffix() : WideString());
   } else if (FData->OwnerItem()) {
     const WideString OwnerCaption = StringProperty(FData->OwnerItem(), "Caption");
-    FTitle = (OwnerCaption.empty() ? Hint : OwnerCaption) + ShortCutSuffix();
+    FTitle = (OwnerCaption.empty() ? Hint : WithContext(FData->OwnerItem(), OwnerCaption)) + ShortCutSuffix();
   } else {
     FTitle = Hint;
   }
@@ -362,13 +383,15 @@ bool RibbonHintShow(TVeskRibbonBase* Ribbon, THintInfo& Info) {
   TVeskCustomRibbonItem* Item = Ribbon->RibbonEvents()->FindItemAt(Info.CursorPos);
   if (!Item) return false;
   if (Item->GetItemKind() == TRibbonItemKind::ikTab) {
-    // A tab has a tooltip only while its caption is cut short: the whole caption.
+    // A tab has a tooltip while its caption is cut short (the whole caption) or while it is
+    // contextual (the caption and its context: "Design (Table Tools)").
     const auto* M = As<TVeskRibbonTabMetrics>(Item->Metrics());
-    if (!M || !M->CaptionCut() || Item->Caption().empty()) return false;
+    const bool Cut = M && M->CaptionCut() && !Item->Caption().empty();
+    if (!Cut && ContextCaptionOf(Item).empty()) return false;
   }
   if (auto* Chunk = AsChunk(Item)) return ChunkHintShow(Ribbon, Chunk, Info);
   AnchorTooltips(Item, Ribbon);
-  Info.HintStr = Item->Caption();
+  Info.HintStr = WithContext(Item, Item->Caption());
   Info.HintData = Item->SuperTooltip();
   Info.CursorRect = Item->Metrics()->GetBoundsRect();
   return true;

@@ -121,6 +121,7 @@ private slots:
   void selectedAndHotTabs();
   void hotSelectedTabSides();
   void contextualTabAndPanel();
+  void contextualTabAtRestIsTinted();
   void cutTabCaptionEndsInAnEllipsis();
   void scrollArrowsCoverWhatScrolls();
   void chunkCaptionBandAndLauncher_data();
@@ -402,6 +403,27 @@ void TestPainting::contextualTabAndPanel() {
   PROBE(Image, F.Ribbon->Width() - 20, PanelTop + 1, Blend(0xFFFFFFFF, 0xFF00FF00, int(100 - 85 * (1.0 / 18) / 0.3 + 0.5)), 6);
   PROBE(Image, 1, 60, clrPanelShade, 0);
   PROBE(Image, F.Ribbon->Width() / 2, PanelBottomEdge, clrPanelBorder, 0);
+}
+
+// A contextual tab neither selected nor hot shows its context's colour, fainter than when hot;
+// an ordinary tab at rest shows the strip's background.
+void TestPainting::contextualTabAtRestIsTinted() {
+  TPaintFixture F;
+  F.AddTab(u"Home");
+  auto* Design = F.AddTab(u"Design");
+  auto* Context = static_cast<TVeskRibbonContext*>(F.Ribbon->Tabs()->Contexts()->Add());
+  Context->SetColor(clLime);
+  FlatPanel(Blue);
+  const TRect T = Design->Metrics()->GetBoundsRect();
+  const QPoint Corner(T.Left + 4, T.Bottom - 2), Middle(T.Left + T.Width() / 2, T.Top + 4);
+  auto Green = [&](QPoint At) { return qGreen(F.Shot().pixel(At)); };
+  QCOMPARE(Green(Corner), 0);  // no context yet
+  Design->SetContextIndex(0);
+  const int Resting = Green(Corner);
+  QVERIFY2(Resting >= 40 && Resting <= 160, qPrintable(QString::number(Resting)));
+  QVERIFY(Green(Middle) < Resting);  // the glow rises from the bottom corners
+  Design->Events()->State = risHot;
+  QVERIFY(Green(Corner) > Resting);
 }
 
 void TestPainting::chunkCaptionBandAndLauncher_data() {

@@ -22,6 +22,7 @@
 #include <VeskRibbon/VeskRibbon.h>
 #include <VeskRibbon/VeskRibbonMetrics.h>
 #include <VeskRibbon/VeskRibbonColors.h>
+#include <VeskRibbon/VeskRibbonTabContexts.h>
 #include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <QtTest>
@@ -116,6 +117,12 @@ public:
     return C.TextHeight(S);
   }
 
+  // Adds a hand-placed item and names it for Item().
+  template <class T>
+  T* AddItem(TVeskCustomRibbonItem* Parent, const WideString& Name, TRect R) {
+    return Add<T>(Parent, Name, R);
+  }
+
 private:
   template <class T>
   T* Add(TVeskCustomRibbonItem* Parent, const WideString& Name, TRect R) {
@@ -178,6 +185,23 @@ private slots:
     QCOMPARE(F.Shown(W), QString("Home"));
     QCOMPARE(Q(W->Title()), Q(Long));
     QCOMPARE(W->pos(), F.Ribbon->mapToGlobal(QPoint(46, 23)));
+  }
+
+  // A contextual tab names its context; a tab whose context index names none is an ordinary tab.
+  void aContextualTabNamesItsContext() {
+    Fixture F;
+    auto* Context = static_cast<TVeskRibbonContext*>(F.Ribbon->Tabs()->Contexts()->Add());
+    Context->SetCaption(u"Table Tools");
+    Context->SetColor(clRed);
+    auto* Design = F.AddItem<TVeskRibbonTab>(F.Ribbon->Tabs(), u"Design", Bounds(110, 1, 60, 22));
+    Design->SetCaption(u"Design");
+    Design->SetContextIndex(0);
+    TVeskSuperTooltipWindow* W = F.Hint({140, 10});
+    QCOMPARE(F.Shown(W), QString("Design"));
+    QCOMPARE(Q(W->Title()), QString("Design (Table Tools)"));
+    Design->SetContextIndex(1);
+    QCOMPARE(F.Shown(F.Hint({140, 10})), QString("none"));
+    QCOMPARE(F.Shown(F.Hint({60, 10})), QString("none"));  // Home, ordinary and whole
   }
 
   void theTitleComesFromTheItemWithItsShortcut() {
