@@ -26,7 +26,10 @@ TVeskColorScheme TVeskColorScheme::FromBaseColor(uint8_t Alpha, TColor Base, boo
   const auto Palette = Concrete ? Concrete->ColorPalette : decltype(Concrete->ColorPalette){};
   TVeskColorScheme Derived;
   try {
-    Manager->ApplyBaseColor(Alpha, Base, Highlights);
+    // in the scheme kind the process shows (light or dark), and no program's choice of the
+    // process-wide base colour
+    if (Concrete) Concrete->DeriveScheme(Alpha, Base, Highlights, Concrete->SchemeKind());
+    else Manager->ApplyBaseColor(Alpha, Base, Highlights);
     Derived = Current();
   } catch (...) {
     Saved.Apply();

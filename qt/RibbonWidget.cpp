@@ -149,6 +149,11 @@ void TVeskQtRibbon::RestoreBaseColor(uint8_t Alpha, TColor Base, bool Highlights
   Layer->q->setBaseColor(QColor(Base & 0xFF, (Base >> 8) & 0xFF, (Base >> 16) & 0xFF, Alpha), Highlights);
 }
 
+void TVeskQtRibbon::PaletteChanged() {
+  TVeskRibbon::PaletteChanged();
+  if (Layer && FollowPalette()) Layer->RederiveScheme();
+}
+
 void TVeskQtRibbon::MinimizedChanged() {
   const QPointer<RibbonWidget> Widget(Layer ? Layer->q : nullptr);
   TVeskRibbon::MinimizedChanged();
@@ -995,6 +1000,7 @@ void RibbonWidget::setBaseColor(const QColor& Base, bool Highlights) {
   d->Scheme = std::make_shared<const TVeskColorScheme>(
       TVeskColorScheme::FromBaseColor(static_cast<uint8_t>(Base.alpha()), QColorToColor(Opaque), Highlights));
   d->ApplyScheme();
+  d->BaseHighlights = Highlights;
   if (d->BaseColor == Base) return;
   d->BaseColor = Base;
   Q_EMIT baseColorChanged(Base);
@@ -1014,7 +1020,19 @@ void RibbonWidget::setFollowPalette(bool Follow) {
   if (Follow == d->FollowPalette) return;
   d->FollowPalette = Follow;
   d->Core->SetFollowPalette(Follow);
+  d->RederiveScheme();
   Q_EMIT followPaletteChanged(Follow);
+}
+
+void RibbonWidgetPrivate::RederiveScheme() {
+  if (BaseColor.isValid() && Scheme) {
+    const QColor Opaque(BaseColor.red(), BaseColor.green(), BaseColor.blue());
+    auto Next = std::make_shared<const TVeskColorScheme>(TVeskColorScheme::FromBaseColor(
+        static_cast<uint8_t>(BaseColor.alpha()), QColorToColor(Opaque), BaseHighlights));
+    if (*Next != *Scheme) Scheme = std::move(Next);
+  }
+  // a style sheet's background lies over the scheme as it is now
+  if (Scheme || SheetBackground.isValid()) ApplyScheme();
 }
 
 bool RibbonWidget::followPalette() const { return d->FollowPalette; }

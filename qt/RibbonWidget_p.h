@@ -43,6 +43,8 @@ protected:
   explicit TVeskQtRibbon(TComponent* AOwner) : TVeskRibbon(AOwner) {}
   void Resize() override;
   void MinimizedChanged() override;
+  /// A ribbon with a scheme of its own derives it anew in the kind the palette now asks for.
+  void PaletteChanged() override;
   /// A toolbar item without a component name is kept by its action's object name.
   WideString StateNameOf(const TVeskCustomRibbonItem* Item) const override;
   TVeskCustomRibbonItem* FindStateItem(const WideString& Name) const override;
@@ -187,6 +189,7 @@ public:
   // The base colour of the ribbon's own scheme (invalid: the process-wide one); kept for a
   // ribbon underneath that a description replaces.
   QColor BaseColor;
+  bool BaseHighlights = true;
   std::shared_ptr<const TVeskColorScheme> Scheme;
   // The background a style sheet gives the widget (invalid: none).
   QColor SheetBackground;
@@ -195,6 +198,8 @@ public:
   void ApplyScheme();
   /// Reads the background a style sheet gives the widget; true when it changed.
   bool ReadStyleSheet();
+  // The ribbon's own scheme derived anew, in the scheme kind (light or dark) the process shows now.
+  void RederiveScheme();
 
   bool WatchPosted = false;
   // the colour scheme follows the application palette (kept across loaded descriptions)

@@ -8,6 +8,7 @@
 // The classes of the ribbon and of the items the add... methods return come with it.
 #include <VeskRibbon/RibbonWidget.h>
 #include <VeskRibbon/VeskRibbonChunkPopup.h>
+#include <VeskRibbon/VeskColorScheme.h>
 #include <VeskRibbon/VeskRibbonColors.h>
 #include <VeskRibbon/VeskRibbonColorsManager.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
@@ -1088,10 +1089,20 @@ private slots:
     QVERIFY2(Panel.lightness() < 90, qPrintable(Panel.name()));
 
     // a base colour the program chose wins over the highlight, and keeps the dark scheme
-    RibbonWidget::setBaseColor(QColor(30, 160, 60));
+    RibbonWidget::setDefaultBaseColor(QColor(30, 160, 60));
     QCOMPARE(Manager.SchemeKind(), TColorSchemeKind::cskDark);
     Palette(QColor(30, 30, 30), QColor(220, 40, 200));
     QVERIFY(std::abs(Hue(clrTabText) - QColor(30, 160, 60).hsvHue()) <= 6);
+
+    // a ribbon's own scheme goes with the palette too
+    F.Ribbon->setBaseColor(QColor(200, 100, 0));
+    auto OwnPanel = [&] { return F.Ribbon->core()->ColorScheme()->Value("clrPanelBackground"); };
+    QVERIFY(RelativeLuminance(OwnPanel()) < 0.18);
+    Palette(QColor(235, 235, 235), QColor(220, 40, 200));
+    QVERIFY(RelativeLuminance(OwnPanel()) > 0.3);
+    Palette(QColor(30, 30, 30), QColor(220, 40, 200));
+    QVERIFY(RelativeLuminance(OwnPanel()) < 0.18);
+    F.Ribbon->resetBaseColor();
 
     // off: the light scheme of the chosen colour, and a palette change no longer recolours
     QSignalSpy Changed(F.Ribbon, &RibbonWidget::followPaletteChanged);
@@ -1109,7 +1120,7 @@ private slots:
     QVERIFY(!Core->FollowPalette());
     Core->Free();
     QApplication::setPalette(Original);
-    RibbonWidget::setBaseColor(QColor(114, 105, 152));
+    RibbonWidget::setDefaultBaseColor(QColor(114, 105, 152));
   }
 };
 
