@@ -53,9 +53,13 @@ inline constexpr double MarkContrast = 3.0;
 
 /// A text slot, the slots it is drawn on, and the contrast it keeps against each of them.
 struct TTextSlotInfo {
+  /// The text slot's name, as the slot table has it.
   const char* Name;
+  /// The text slot itself.
   uint32_t* Slot;
+  /// The contrast it keeps (TextContrast, DisabledTextContrast or MarkContrast).
   double Floor;
+  /// The slots it is drawn on.
   std::vector<const uint32_t*> Backgrounds;
 };
 
@@ -110,6 +114,7 @@ public:
   /// The scheme ApplyBaseColor derives. The dark scheme has dark backgrounds and panels, light
   /// text, and faces and highlights in the base colour's hue. Setting it derives nothing.
   TColorSchemeKind SchemeKind() const { return FSchemeKind; }
+  /// Sets the kind the next derivation takes.
   void SetSchemeKind(TColorSchemeKind Value) { FSchemeKind = Value; }
 
   /// With it set, ApplyBaseColor writes the derivation as it is, text slots unmoved.
@@ -118,9 +123,11 @@ public:
   /// Whether a program chose a base colour: ApplyBaseColor or ApplyBaseRGB ran since start-up
   /// or since the last ResetDefaults, other than through DeriveScheme.
   bool BaseColorChosen() const { return FBaseColorChosen; }
-  /// The base colour, alpha and highlights of that choice (meaningful while BaseColorChosen).
+  /// The base colour of that choice (meaningful while BaseColorChosen).
   TColor ChosenBaseColor() const { return FChosenBase; }
+  /// The alpha of that choice.
   uint8_t ChosenAlpha() const { return FChosenAlpha; }
+  /// The highlights flag of that choice.
   bool ChosenHighlights() const { return FChosenHighlights; }
 
   /// ApplyBaseColor in the given kind, without counting as a program's choice of base colour:

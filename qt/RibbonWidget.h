@@ -146,6 +146,7 @@ public:
   /// recolours at once. The scheme is the process's: ribbons, menus, tooltips, key tips,
   /// docks, toolbars and status bars all show it. Off, the scheme is the light one.
   void setFollowPalette(bool Follow);
+  /// Whether the scheme follows the application palette (see setFollowPalette).
   bool followPalette() const;
 
   /// Replaces the ribbon's content with the description in the file at Path (a TVeskRibbon

@@ -31,6 +31,7 @@ public:
   /// Off by default, so descriptions keep their look. The scheme is the process's: every
   /// ribbon, menu and tooltip shows it.
   bool FollowPalette() const { return FFollowPalette; }
+  /// Turns following on (deriving from the palette at once) or off (the light scheme again).
   void SetFollowPalette(bool Value);
 
 protected:
@@ -40,6 +41,7 @@ protected:
   void Resize() override;
   /// Every caption measures anew in another font.
   void FontChanged() override;
+  /// The desktop palette changed: a ribbon that follows it recolours.
   void PaletteChanged() override;
   /// The whole client area: background, panel, toolbar items, tabs, and the current tab's
   /// chunks with their items.
