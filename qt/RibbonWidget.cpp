@@ -447,6 +447,8 @@ TVeskQtRibbon* RibbonWidgetPrivate::NewCore() {
   // take. A description read into it may turn them off.
   Ribbon->SetShowHint(true);
   Ribbon->SetFollowPalette(FollowPalette);
+  // A right click (the Menu key, Shift+F10) on an item offers to add it to the toolbar.
+  Ribbon->SetCustomizeMenu(true);
   return Ribbon;
 }
 

@@ -401,6 +401,7 @@ void TVeskRibbonBase::Notification(TComponent* Component, TOperation Operation) 
   if (Component == FToolbarItem) FToolbarItem = nullptr;
   if (Component == FFocusItem) FFocusItem = nullptr;
   if (Component == FApplicationMenu) FApplicationMenu = nullptr;
+  if (Component == FCustomizePopup) FCustomizePopup = nullptr;
   QuickAccessItemGone(Component);
 }
 
@@ -585,6 +586,7 @@ static void DefineRibbon(TPropList& L) {
       .Ord("FollowPalette", &TVeskRibbon::FollowPalette, &TVeskRibbon::SetFollowPalette, 0)
       .Sub("ApplicationButton", &TVeskRibbon::ApplicationButton)
       .Ref("ApplicationMenu", &TVeskRibbon::ApplicationMenu, &TVeskRibbon::SetApplicationMenu)
+      .Ord("CustomizeMenu", &TVeskRibbon::CustomizeMenu, &TVeskRibbon::SetCustomizeMenu, 0)
       .Event("OnShortCut", &TVeskRibbon::OnShortCut)
       .Event("OnMinimizedChanged", &TVeskRibbon::OnMinimizedChanged);
 }

@@ -863,6 +863,19 @@ public:
   void ResetQuickAccess();
   /// The copies on the toolbar came, went or moved.
   TNotifyEvent OnQuickAccessChanged;
+  /// Right-clicking an item that offers no menu of its own (nor does its chunk), or the Menu
+  /// key or Shift+F10 on the focused one, shows the ribbon's own menu: "Add to Quick Access
+  /// Toolbar" (or "Remove from Quick Access Toolbar") and "Minimize the Ribbon". Off by default.
+  bool CustomizeMenu() const { return FCustomizeMenu; }
+  void SetCustomizeMenu(bool V) { FCustomizeMenu = V; }
+  /// Shows the ribbon's own menu for Item with its top-left corner at the screen point At and
+  /// returns when it has closed, the chosen entry done.
+  void ShowCustomizeMenu(TVeskCustomRibbonItem* Item, TPoint At);
+  /// The ribbon's own menu (made on first use): its entries "Add"/"Remove" and "Minimize".
+  TComponent* CustomizePopup();
+  /// The menu Item offers (its own, its chunk's, else the ribbon's own while CustomizeMenu
+  /// holds) shown below Item, as the Menu key and Shift+F10 do; false when it offers none.
+  bool ShowContextMenuOf(TVeskCustomRibbonItem* Item);
 
   /// The ribbon's accessibility tree, made on first use (VeskRibbonAccessibility.h).
   TVeskRibbonAccessible* Accessible();
@@ -1002,6 +1015,8 @@ private:
   std::unordered_map<const TVeskCustomRibbonItem*, TVeskCustomRibbonItem*> FQuickAccessCopies;  // by original
   std::unordered_map<const TVeskCustomRibbonItem*, TVeskCustomRibbonItem*> FQuickAccessOriginals;  // by copy
   bool FSyncingCopy = false;
+  bool FCustomizeMenu = false;
+  TComponent* FCustomizePopup = nullptr;  // owned by the ribbon as its component
   std::unique_ptr<TThemeRepainter> FThemeRepainter;  // a new colour scheme or theme shows at once
   friend class TKeyTipBatch;
 };

@@ -317,7 +317,10 @@ void TVeskCustomRibbonItemEvents::DoContextPopup(TPoint P, bool& Handled) {
   TVeskCustomRibbonChunk* Chunk = ParentChunk();
   TCustomPopupMenu* Menu = I->PopupMenu();
   if (!Menu && Chunk) Menu = Chunk->PopupMenu();
-  if (!Menu) return;
+  // Without a menu of its own the item offers the ribbon's, when the ribbon has one.
+  TVeskRibbonBase* Ribbon = I->GetRibbon();
+  const bool Customize = !Menu && Ribbon && Ribbon->CustomizeMenu() && I != Ribbon->ApplicationButtonItem();
+  if (!Menu && !Customize) return;
   if (auto* ChunkEvents = As<TVeskRibbonChunkEvents>(this)) {
     // The item under the pointer offers its own menu when the release reaches it.
     if (ChunkEvents->ItemAtPoint(P, true)) return;
@@ -330,6 +333,7 @@ void TVeskCustomRibbonItemEvents::DoContextPopup(TPoint P, bool& Handled) {
   const TPoint At = GetCursorPos();
   Handled = true;
   MouseLeave();
+  if (Customize) return Ribbon->ShowCustomizeMenu(I, At);
   Menu->SetPopupComponent(I);
   Menu->Popup(At.X, At.Y);
 }

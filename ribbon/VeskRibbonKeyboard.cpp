@@ -254,6 +254,11 @@ void TVeskRibbonBase::KeyDown(uint16_t& Key, TShiftState Shift) {
   }
   const bool Alt = Shift.Contains(TShiftStateFlag::ssAlt);
   if (Shift.Contains(TShiftStateFlag::ssCtrl)) return;
+  // The Menu key and Shift+F10 open the focused item's menu below it.
+  if ((Key == VK_APPS && Shift.Empty()) || (Key == VK_F10 && Shift == TShiftState{TShiftStateFlag::ssShift})) {
+    if (FFocusItem && ShowContextMenuOf(FFocusItem)) Key = 0;
+    return;
+  }
   switch (Key) {
     case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_F4: case VK_HOME: case VK_END: case VK_RETURN:
     case VK_SPACE: break;

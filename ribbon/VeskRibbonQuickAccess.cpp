@@ -3,11 +3,16 @@
 
 #include <VeskRibbon/VeskRibbonBase.h>
 
+#include <VeskRibbon/Forms.h>
+#include <VeskRibbon/Keys.h>
+#include <VeskRibbon/TBXItems.h>
+#include <VeskRibbon/TBXPopup.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonItems.h>
 #include <VeskRibbon/VeskSuperTooltips.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace vesk {
 
@@ -99,6 +104,63 @@ void TVeskRibbonBase::ResetQuickAccess() {
   std::vector<TVeskCustomRibbonItem*> Copies;
   for (const auto& [Copy, Original] : FQuickAccessOriginals) Copies.push_back(const_cast<TVeskCustomRibbonItem*>(Copy));
   for (TVeskCustomRibbonItem* Copy : Copies) Copy->Free();
+}
+
+namespace {
+enum { ciAdd, ciMinimize };
+constexpr const char16_t* AddCaption = u"Add to Quick Access Toolbar";
+constexpr const char16_t* RemoveCaption = u"Remove from Quick Access Toolbar";
+constexpr const char16_t* MinimizeCaption = u"Minimize the Ribbon";
+}  // namespace
+
+TComponent* TVeskRibbonBase::CustomizePopup() {
+  if (FCustomizePopup) return FCustomizePopup;
+  auto* Menu = TTBXPopupMenu::Create(this);
+  auto* Add = TTBXItem::Create(Menu);
+  Add->SetCaption(AddCaption);
+  Menu->Items()->Add(Add);
+  Menu->Items()->Add(TTBXSeparatorItem::Create(Menu));
+  auto* Minimize = TTBXItem::Create(Menu);
+  Minimize->SetCaption(MinimizeCaption);
+  Menu->Items()->Add(Minimize);
+  FCustomizePopup = Menu;
+  return Menu;
+}
+
+void TVeskRibbonBase::ShowCustomizeMenu(TVeskCustomRibbonItem* Item, TPoint At) {
+  auto* Menu = static_cast<TTBXPopupMenu*>(CustomizePopup());
+  TTBCustomItem* Add = Menu->Items()->Items(0);
+  TTBCustomItem* Minimize = Menu->Items()->Items(2);
+  const bool On = Item && (QuickAccessOriginal(Item) || QuickAccessCopyOf(Item));
+  Add->SetCaption(On ? RemoveCaption : AddCaption);
+  Add->SetEnabled(On || CanAddToQuickAccess(Item));
+  Minimize->SetChecked(Minimized());
+  Menu->SetPopupComponent(Item);
+  // The entries act on the item the menu was opened for, while it is there; the menu is the
+  // ribbon's, so the ribbon is there while an entry runs.
+  const auto Target = std::make_shared<TComponentPtr<TVeskCustomRibbonItem>>(Item);
+  Add->OnClick = [this, Target](TObject*) {
+    if (TVeskCustomRibbonItem* T = Target->Get(); T && !RemoveFromQuickAccess(T)) AddToQuickAccess(T);
+  };
+  Minimize->OnClick = [this](TObject*) { SetMinimized(!Minimized()); };
+  Menu->Popup(At.X, At.Y);
+}
+
+bool TVeskRibbonBase::ShowContextMenuOf(TVeskCustomRibbonItem* Item) {
+  if (!Item || Item->InTeardown()) return false;
+  TCustomPopupMenu* Menu = Item->PopupMenu();
+  if (const TVeskCustomRibbonChunk* Chunk = AsChunk(Item->ParentItem()); !Menu && Chunk) Menu = Chunk->PopupMenu();
+  const TControl* Window = Item->Events()->GetWindow();
+  if (!Window || (!Menu && !FCustomizeMenu)) return false;
+  const TRect R = Item->Events()->GetShownRect();
+  const TPoint At = Window->ClientToScreen({R.Left, R.Bottom});
+  if (Menu) {
+    Menu->SetPopupComponent(Item);
+    Menu->Popup(At.X, At.Y);
+  } else {
+    ShowCustomizeMenu(Item, At);
+  }
+  return true;
 }
 
 void TVeskRibbonBase::SyncQuickAccessCopy(TVeskCustomRibbonItem* Original) {

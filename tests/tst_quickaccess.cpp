@@ -1,12 +1,17 @@
 // The quick-access toolbar the user arranges: copies of chunk items that follow their
-// originals, added, moved and removed, gone with their originals, and left out of descriptions.
+// originals, added, moved and removed, gone with their originals, and left out of descriptions;
+// the ribbon's own menu on items that offer none, from the pointer and the keyboard.
+// VESK_XCB_TOO
 
 #include <VeskRibbon/FormStream.h>
 #include <VeskRibbon/Forms.h>
+#include <VeskRibbon/TBXPopup.h>
 #include <VeskRibbon/VeskRibbon.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonItems.h>
 #include <VeskRibbon/VeskSuperTooltips.h>
+
+#include "MenuRunner.h"
 
 #include <QtTest>
 
@@ -101,6 +106,7 @@ private Q_SLOTS:
   void addMoveRemove();
   void badItemsAreRefused();
   void copiesGoWithOriginalsAndStayOutOfDescriptions();
+  void customizeMenuFromPointerAndKeys();
 };
 
 void TestQuickAccess::copyFollowsOriginal() {
@@ -207,6 +213,68 @@ void TestQuickAccess::copiesGoWithOriginalsAndStayOutOfDescriptions() {
   G.Ribbon->AddToQuickAccess(G.Item(u"Paste"));
   G.Ribbon->Free();
   G.Ribbon = nullptr;
+}
+
+void TestQuickAccess::customizeMenuFromPointerAndKeys() {
+  Fixture F;
+  F.Form->Show();
+  QVERIFY(QTest::qWaitForWindowExposed(F.Form));
+  TVeskCustomRibbonItem* Paste = F.Item(u"Paste");
+  auto RightClick = [&](TVeskCustomRibbonItem* Item) {
+    const TRect R = Item->Events()->GetItemRect();
+    const QPoint P((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    QTest::mouseMove(F.Ribbon, P);
+    QTest::mousePress(F.Ribbon, Qt::RightButton, {}, P);
+    QTest::mouseRelease(F.Ribbon, Qt::RightButton, {}, P);
+  };
+  // Off by default: a right click on an item without a menu shows nothing.
+  QVERIFY(!F.Ribbon->CustomizeMenu());
+  QVERIFY(!F.Ribbon->ShowContextMenuOf(Paste));
+  F.Ribbon->SetCustomizeMenu(true);
+  auto* Menu = static_cast<TTBXPopupMenu*>(F.Ribbon->CustomizePopup());
+  QStringList Shown;
+  auto Choose = [&](int Index) {
+    return [&, Index] {
+      TTBXPopupWindow* W = Menu->ActiveChain()->Windows(0);
+      Shown.clear();
+      for (int K = 0; K < W->View()->ViewerCount(); ++K) {
+        const TTBItemViewer* V = W->View()->Viewers(K);
+        Shown << Q(V->Item()->Caption()) + (V->Item()->Enabled() ? "" : " (disabled)");
+      }
+      const TRect A = W->View()->Viewers(Index)->BoundsRect();
+      const QPoint P((A.Left + A.Right) / 2, (A.Top + A.Bottom) / 2);
+      QTest::mouseMove(W, P);
+      QTest::mouseClick(W, Qt::LeftButton, {}, P);
+    };
+  };
+  fixture::RunOpened(Menu, [&] { RightClick(Paste); }, Choose(0));
+  QCOMPARE(Shown, (QStringList{"Add to Quick Access Toolbar", "", "Minimize the Ribbon"}));
+  TVeskCustomRibbonItem* Copy = F.Ribbon->QuickAccessCopyOf(Paste);
+  QVERIFY(Copy);
+  // On the copy the entry removes it.
+  fixture::RunOpened(Menu, [&] { RightClick(Copy); }, Choose(0));
+  QCOMPARE(Shown.at(0), QString("Remove from Quick Access Toolbar"));
+  QVERIFY(!F.Ribbon->QuickAccessCopyOf(Paste));
+  // On a chunk there is nothing to add; the other entry minimises the ribbon.
+  TVeskCustomRibbonItem* Chunk = F.Item(u"Clipboard");
+  fixture::RunOpened(Menu, [&] { QVERIFY(F.Ribbon->ShowContextMenuOf(Chunk)); }, Choose(2));
+  QCOMPARE(Shown.at(0), QString("Add to Quick Access Toolbar (disabled)"));
+  QVERIFY(F.Ribbon->Minimized());
+  F.Ribbon->SetMinimized(false);
+  // Shift+F10 and the Menu key open it for the focused item, below it.
+  F.Ribbon->setFocus();
+  QVERIFY(F.Ribbon->SetFocusItem(F.Item(u"Bold")));
+  QPoint At;
+  fixture::RunOpened(Menu, [&] { QTest::keyClick(F.Ribbon, Qt::Key_F10, Qt::ShiftModifier); }, [&] {
+    At = Menu->ActiveChain()->Windows(0)->pos();
+    Choose(0)();
+  });
+  const TRect B = F.Item(u"Bold")->Events()->GetItemRect();
+  QCOMPARE(At, F.Ribbon->mapToGlobal(QPoint(B.Left, B.Bottom)));
+  QVERIFY(F.Ribbon->QuickAccessCopyOf(F.Item(u"Bold")));
+  QVERIFY(F.Ribbon->SetFocusItem(F.Item(u"Bold")));
+  fixture::RunOpened(Menu, [&] { QTest::keyClick(F.Ribbon, Qt::Key_Menu); }, Choose(0));
+  QVERIFY(!F.Ribbon->QuickAccessCopyOf(F.Item(u"Bold")));
 }
 
 QTEST_MAIN(TestQuickAccess)
