@@ -279,7 +279,8 @@ void TTBXPanedPopup::paintEvent(QPaintEvent* Event) {
   QPainter P(this);
   const QRect C = Event->rect();
   const TRect Clip = Bounds(C.x(), C.y(), C.width(), C.height());
-  GuardEvent(nullptr, [&] {
+  // Painted in the colour scheme of whatever opened it, as the other popup windows are.
+  GuardEvent(nullptr, [&] { PaintInScope(this, [&] {
     TCanvasPainting Painting(*FCanvas, P, Clip);
     TTBXTheme* Theme = CurrentTheme();
     if (!Theme) {
@@ -322,7 +323,7 @@ void TTBXPanedPopup::paintEvent(QPaintEvent* Event) {
     FCommands->DrawSubitems(FCanvas.get(), IntersectRect(Clip, FCommandPane));
     if (FSide) FSide->DrawSubitems(FCanvas.get(), IntersectRect(Clip, FSidePane));
     if (FFooter) FFooter->DrawSubitems(FCanvas.get(), IntersectRect(Clip, FFooterPane));
-  });
+  }); });
 }
 
 TTBView* TTBXPanedPopup::ViewAt(TPoint P, TPane& Pane) const {

@@ -10,6 +10,7 @@
 #include <VeskRibbon/VeskRibbonAccessibility.h>
 #include <VeskRibbon/TBXPanedPopup.h>
 #include <VeskRibbon/VeskRibbon.h>
+#include <VeskRibbon/VeskColorScheme.h>
 #include <VeskRibbon/VeskRibbonApplicationMenu.h>
 #include <VeskRibbon/VeskRibbonEvents.h>
 #include <VeskRibbon/VeskRibbonKeyTips.h>
@@ -180,6 +181,7 @@ private Q_SLOTS:
   void recentListRules_data();
   void recentListRules();
   void qtLayerMenuAndRecentFiles();
+  void aRibbonsOwnSchemeReachesTheMenu();
 };
 
 void TestAppMenu::buttonPlaceAndStreaming_data() {
@@ -490,6 +492,24 @@ void TestAppMenu::qtLayerMenuAndRecentFiles() {
   }
   QVERIFY(!Core->ApplicationButtonItem()->Visible());
   QVERIFY(!Widget.applicationMenu());
+}
+
+// The menu paints in the colour scheme of the ribbon whose button opened it.
+void TestAppMenu::aRibbonsOwnSchemeReachesTheMenu() {
+  Fixture F;
+  auto Grabbed = [&F] {
+    QImage Image;
+    RunOpened(F.Menu, [&] { PressButton(F); }, [&](TTBXPanedPopup* W) { Image = W->grab().toImage(); });
+    return Image;
+  };
+  const QImage Shared = Grabbed();
+  QVERIFY(!Shared.isNull());
+  F.Ribbon->SetColorScheme(std::make_shared<const TVeskColorScheme>(TVeskColorScheme::FromBaseColor(255, 0x002828C8, true)));
+  const QImage Own = Grabbed();
+  QCOMPARE(Own.size(), Shared.size());
+  QVERIFY(Own != Shared);
+  F.Ribbon->SetColorScheme(nullptr);
+  QCOMPARE(Grabbed(), Shared);
 }
 
 QTEST_MAIN(TestAppMenu)
