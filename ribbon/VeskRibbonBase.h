@@ -738,8 +738,8 @@ public:
   /// altered, or naming what no longer exists restores what it can, drops the rest and
   /// returns false; true when all of it was restored.
   bool RestoreState(const TBytes& State);
-  /// The name the saved state keeps a toolbar item by: its component name; empty when it has
-  /// none (the item is not kept).
+  /// The name the saved state keeps a toolbar item, or the chunk item a copy on the toolbar
+  /// stands for, by: its component name; empty when it has none (the item is not kept).
   virtual WideString StateNameOf(const TVeskCustomRibbonItem* Item) const;
   /// The toolbar item a name kept by StateNameOf stands for, or nullptr.
   virtual TVeskCustomRibbonItem* FindStateItem(const WideString& Name) const;

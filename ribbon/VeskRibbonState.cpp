@@ -26,6 +26,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vesk {
 
@@ -41,6 +44,7 @@ enum TStateTag : uint8_t {
   stCurrentTab = 4,
   stBaseColor = 5,
   stResizeLists = 6,
+  stQuickAccessCopies = 7,
 };
 
 // A name longer than any component's is no name.
@@ -154,6 +158,22 @@ void ForEachResizeList(const TVeskRibbonBase* Ribbon, F&& Visit) {
   }
 }
 
+/// The chunk items a copy on the quick-access toolbar may stand for, by the upper-case name
+/// StateNameOf gives each (the first of a name wins).
+std::unordered_map<WideString, TVeskCustomRibbonItem*> QuickAccessOriginalsByName(const TVeskRibbonBase* Ribbon) {
+  std::unordered_map<WideString, TVeskCustomRibbonItem*> Found;
+  std::vector<TVeskCustomRibbonItem*> Pending;
+  if (TVeskRibbonTabs* Tabs = Ribbon->Tabs()) Pending.push_back(Tabs);
+  while (!Pending.empty()) {
+    TVeskCustomRibbonItem* Item = Pending.back();
+    Pending.pop_back();
+    for (int K = 0; K < Item->ChildCount(); ++K) Pending.push_back(Item->GetItem(K));
+    if (!Ribbon->CanAddToQuickAccess(Item)) continue;
+    if (const WideString Name = Ribbon->StateNameOf(Item); !Name.empty()) Found.emplace(AnsiUpperCase(Name), Item);
+  }
+  return Found;
+}
+
 /// The cool-colours component that colours Ribbon, or nullptr.
 TVeskRibbonCoolColors* LinkedCoolColors(const TVeskRibbonBase* Ribbon) {
   const TComponent* Owner = Ribbon->Owner();
@@ -227,6 +247,21 @@ TBytes TVeskRibbonBase::SaveState() const {
       for (const WideString& Name : Names) W.Str(Name);
     });
   }
+  // Copies of chunk items the user put on the toolbar, by their originals' names, each with
+  // its place; after the toolbar's own items, which they go between.
+  std::vector<std::pair<WideString, uint32_t>> Copies;
+  const std::vector<TQuickAccessEntry> Entries = QuickAccessItems();
+  for (size_t K = 0; K < Entries.size(); ++K)
+    if (Entries[K].Original)
+      if (WideString Name = StateNameOf(Entries[K].Original); !Name.empty()) Copies.emplace_back(std::move(Name), uint32_t(K));
+  if (!Copies.empty())
+    W.Record(stQuickAccessCopies, [&] {
+      W.U32(uint32_t(Copies.size()));
+      for (const auto& [Name, Place] : Copies) {
+        W.Str(Name);
+        W.U32(Place);
+      }
+    });
   // The toolbar shows above the ribbon.
   W.Record(stToolbarPlace, [&] { W.U8(0); });
   W.Record(stMinimized, [&] { W.U8(FMinimized ? 1 : 0); });
@@ -302,6 +337,30 @@ bool TVeskRibbonBase::RestoreState(const TBytes& State) {
     }
     return All && P.AtEnd();
   };
+  // The copies kept replace those on the toolbar; each goes to its place as far as the
+  // toolbar reaches.
+  auto QuickAccessCopies = [&](TStateReader& P) {
+    uint32_t Count = 0;
+    if (!P.U32(Count)) return false;
+    ResetQuickAccess();
+    if (!Alive) return false;
+    const auto Originals = QuickAccessOriginalsByName(this);
+    TVeskRibbonToolbar* Bar = Toolbar();
+    bool All = Bar != nullptr;
+    for (uint32_t K = 0; K < Count; ++K) {
+      WideString Name;
+      uint32_t Place = 0;
+      if (!P.Str(Name) || !P.U32(Place)) return false;
+      const auto Found = Originals.find(AnsiUpperCase(Name));
+      if (!Bar || Found == Originals.end() || QuickAccessCopyOf(Found->second)) {
+        All = false;  // gone meanwhile, or named twice
+        continue;
+      }
+      AddToQuickAccess(Found->second, int(std::min<uint32_t>(Place, uint32_t(Bar->ChildCount()))));
+      if (!Alive) return false;
+    }
+    return All && P.AtEnd();
+  };
   auto ToolbarPlace = [&](TStateReader& P) {
     uint8_t Place = 0;
     // Below the ribbon is a place this ribbon does not give the toolbar.
@@ -371,6 +430,7 @@ bool TVeskRibbonBase::RestoreState(const TBytes& State) {
       case stCurrentTab: Done = CurrentTab(Part); break;
       case stBaseColor: Done = BaseColor(Part); break;
       case stResizeLists: Done = ResizeLists(Part); break;
+      case stQuickAccessCopies: Done = QuickAccessCopies(Part); break;
       default: Done = Version != StateVersion; break;  // a later version's record
     }
     if (!Alive) return false;

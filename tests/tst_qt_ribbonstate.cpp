@@ -462,6 +462,10 @@ private slots:
       QVERIFY(A.Show());
       TVeskRibbon* R = A.Core();
       R->Toolbar()->MoveItem(2, 0);  // Redo, Save, Undo
+      // The user puts Paste between Redo and Save.
+      TVeskCustomRibbonItem* Paste = R->Tabs()->GetItem(0)->GetItem(0)->GetItem(0);
+      QCOMPARE(Paste->Name(), u"Paste");
+      R->AddToQuickAccess(Paste, 1);
       A.Ribbon->setCurrentIndex(1);
       A.List->SetMaxVisibleItems(5);
       A.List->SetMinWidth(230);
@@ -488,6 +492,9 @@ private slots:
     QVERIFY(LayoutOf(B.Core()) != Before);
     QVERIFY(B.Ribbon->restoreState(State));
     QCOMPARE(LayoutOf(B.Core()), Before);
+    TVeskCustomRibbonItem* Copy = B.Core()->Toolbar()->GetItem(1);
+    QCOMPARE(B.Core()->QuickAccessOriginal(Copy), B.Core()->Tabs()->GetItem(0)->GetItem(0)->GetItem(0));
+    QCOMPARE(Copy->Caption(), u"Paste");
     QVERIFY(B.Ribbon->isMinimized());
     QCOMPARE(B.List->MaxVisibleItems(), 5);
     QCOMPARE(B.List->MinWidth(), 230);
@@ -527,6 +534,10 @@ private slots:
     QTest::newRow("a count of names past the record")
         << WithRecord(Good, Bytes({1, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F})) << true;
     QTest::newRow("a record this version does not know") << WithRecord(Good, Bytes({99, 0, 0, 0, 0})) << true;
+    QTest::newRow("a copy of an item that no longer exists")
+        << WithRecord(Good, Bytes({7, 16, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0}).append("Gone").append(Bytes({0, 0, 0, 0}))) << true;
+    QTest::newRow("a copy of a tab")
+        << WithRecord(Good, Bytes({7, 16, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0}).append("Home").append(Bytes({0, 0, 0, 0}))) << true;
     QTest::newRow("the toolbar below the ribbon") << WithRecord(Good, Bytes({2, 1, 0, 0, 0, 1})) << true;
     QTest::newRow("a resize list that no longer exists")
         << WithRecord(Good, Bytes({6, 20, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0}).append("Gone").append(Bytes({4, 0, 0, 0, 9, 0, 0, 0})))
