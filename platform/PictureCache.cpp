@@ -255,6 +255,18 @@ QImage PaintOpaquePicture(TCanvas* Canvas, const TRect& Rect, const QRect& Devic
   return Picture;
 }
 
+// The opaque picture kept under Key, painted and kept first when there is none: kDirect when
+// the drawing is not opaque (it is then drawn where it goes each time).
+const TKeptPicture& KeptOpaquePicture(TPictureKey&& Key, TCanvas* Canvas, const TRect& Rect, const QRect& Device,
+                                      QImage::Format Format, const TPicturePaint& Paint) {
+  TStore& Cache = Store();
+  if (auto It = Cache.Pictures.find(Key); It != Cache.Pictures.end() && It->second.Kind != TKind::kOver)
+    return It->second;
+  QImage Picture = PaintOpaquePicture(Canvas, Rect, Device, Format, Paint);
+  if (Picture.isNull()) return Cache.Keep(std::move(Key), TKeptPicture{TKind::kDirect, {}, {}});
+  return Cache.Keep(std::move(Key), TKeptPicture{TKind::kOpaque, std::move(Picture), {}});
+}
+
 }  // namespace
 
 void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const TPicturePaint& Paint) {
@@ -266,18 +278,9 @@ void DrawOpaqueCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, const
   const QImage::Format Format = Place.Target->format();
   if (qint64(Device.right() + 1) * (Device.bottom() + 1) > MaxScratchPixels) return Paint(Canvas, Rect);
   AddPlace(Key, Place);
-  TStore& Cache = Store();
-  auto It = Cache.Pictures.find(Key);
-  const TKeptPicture* Kept = It != Cache.Pictures.end() && It->second.Kind != TKind::kOver ? &It->second : nullptr;
-  if (!Kept) {
-    QImage Picture = PaintOpaquePicture(Canvas, Rect, Device, Format, Paint);
-    if (Picture.isNull())
-      Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kDirect, {}, {}});
-    else
-      Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kOpaque, std::move(Picture), {}});
-  }
-  if (Kept->Kind == TKind::kDirect) return Paint(Canvas, Rect);
-  Put(*P, Place, Rect, IntersectRect(Rect, Canvas->ClipRect()), Kept->Drawn);
+  const TKeptPicture& Kept = KeptOpaquePicture(std::move(Key), Canvas, Rect, Device, Format, Paint);
+  if (Kept.Kind == TKind::kDirect) return Paint(Canvas, Rect);
+  Put(*P, Place, Rect, IntersectRect(Rect, Canvas->ClipRect()), Kept.Drawn);
 }
 
 void DrawStretchedCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, int LeftKeep, int RightKeep,
@@ -306,20 +309,11 @@ void DrawStretchedCached(TCanvas* Canvas, const TRect& Rect, TPictureKey Key, in
   const QImage::Format Format = Place.Target->format();
   Key.insert(Key.begin(), {uint32_t(Device.x()), uint32_t(Device.y()), uint32_t(LeftKeep), uint32_t(RightKeep),
                            uint32_t(Device.height()), uint32_t(Format), 0xFFFFFFFFu});
-  TStore& Cache = Store();
-  auto It = Cache.Pictures.find(Key);
-  const TKeptPicture* Kept = It != Cache.Pictures.end() && It->second.Kind != TKind::kOver ? &It->second : nullptr;
-  if (!Kept) {
-    QImage Picture = PaintOpaquePicture(Canvas, Model, Device, Format, Paint);
-    if (Picture.isNull())
-      Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kDirect, {}, {}});
-    else
-      Kept = &Cache.Keep(std::move(Key), TKeptPicture{TKind::kOpaque, std::move(Picture), {}});
-  }
-  if (Kept->Kind == TKind::kDirect) return Paint(Canvas, Rect);
+  const TKeptPicture& Kept = KeptOpaquePicture(std::move(Key), Canvas, Model, Device, Format, Paint);
+  if (Kept.Kind == TKind::kDirect) return Paint(Canvas, Rect);
   // Each shown row: the model's first LeftKeep pixels, its middle pixel repeated, its last
   // RightKeep pixels, each where it lands in the whole drawing.
-  const QImage& M = Kept->Drawn;
+  const QImage& M = Kept.Drawn;
   const int Stretch = Rect.Right - RightKeep;  // the first column of the right end
   auto* Bits = const_cast<uchar*>(Place.Target->constBits());  // the painter draws into these very bytes
   const qsizetype Step = Place.Target->bytesPerLine();
